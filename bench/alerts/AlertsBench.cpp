@@ -102,8 +102,7 @@ void QuestDispatcherEvents(benchmark::State& state)
     auto tables = std::make_shared<SettingsContext>();
     tables->balance = std::make_shared<Settings::Balance>(Settings::kBuiltIn);
     tables->library = std::make_shared<Settings::Library>(*tables->balance, *tables->towers);
-    auto application = std::make_shared<Game::ApplicationContext>(
-        std::make_shared<ApplicationContext>(tables, std::make_shared<RemoteCalendar>()));
+    auto application = std::make_shared<Game::ApplicationContext>(tables, std::make_shared<RemoteCalendar>());
     auto game = std::make_shared<Game::Context>(application, nullptr,
                                                 application->GetSettings()->CreateState({0, 0, 2024}));
     auto predicates = std::make_shared<Game::PredicateFactory>(

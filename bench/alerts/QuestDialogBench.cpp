@@ -35,8 +35,7 @@ struct QuestGame
     {
         tables->balance = std::make_shared<Settings::Balance>(Settings::kBuiltIn);
         tables->library = std::make_shared<Settings::Library>(*tables->balance, *tables->towers);
-        application = std::make_shared<Game::ApplicationContext>(
-            std::make_shared<ApplicationContext>(tables, std::make_shared<RemoteCalendar>()));
+        application = std::make_shared<Game::ApplicationContext>(tables, std::make_shared<RemoteCalendar>());
         game = std::make_shared<Game::Context>(application, nullptr,
                                                application->GetSettings()->CreateState({0, 0, 2024}));
         predicates = std::make_shared<Game::PredicateFactory>(

@@ -37,8 +37,7 @@ struct Play
             rows.Simple.push_back({"Event", 1.0 + i % 7, 0.5, i % 5, 0, 3});
         tables->events = std::make_shared<Settings::Events>(rows);
         remote->OnTimeReceived(1'700'000'000.0);
-        application =
-            std::make_shared<Game::ApplicationContext>(std::make_shared<ApplicationContext>(tables, remote));
+        application = std::make_shared<Game::ApplicationContext>(tables, remote);
         Reset(features);
     }
     void Reset(bool features)

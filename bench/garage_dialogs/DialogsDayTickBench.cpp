@@ -55,7 +55,8 @@ struct Play
     explicit Play(bool bound)
     {
         application = Testing::MakeApplicationContext();
-        model = std::make_shared<Game::ApplicationContext>(application);
+        model =
+            std::make_shared<Game::ApplicationContext>(application->settings, application->remoteCalendar);
         game = std::make_shared<Game::Context>(model, nullptr,
                                                model->GetSettings()->CreateState(Date{0, 0, 2020}));
         executor = std::make_shared<FullVersion::GameLoopExecutor>(game->loop, scheduler, 1.0f);

@@ -53,7 +53,7 @@ public:
         shell_ = SceneContext::Create(stage_.Root(), services_);
         if (shell_ != nullptr)
             loader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*shell_->nodeLoader);
-        model_ = std::make_shared<Game::ApplicationContext>(services_);
+        model_ = std::make_shared<Game::ApplicationContext>(services_->settings, services_->remoteCalendar);
         screen_ = std::make_shared<ItemsScene::ApplicationContext>(services_);
         stage_.Run();
         stage_.Step(0.0f);

@@ -58,7 +58,7 @@ std::shared_ptr<Game::ApplicationContext> MakeGameApplication()
     tables->businesses = std::make_shared<Settings::BusinessSettings>(Settings::kBuiltIn);
     tables->library = std::make_shared<Settings::Library>(*tables->balance, *tables->towers);
     auto application = std::make_shared<ApplicationContext>(tables, std::make_shared<RemoteCalendar>());
-    return std::make_shared<Game::ApplicationContext>(application);
+    return std::make_shared<Game::ApplicationContext>(application->settings, application->remoteCalendar);
 }
 
 void BM_WholeLife(benchmark::State& state)

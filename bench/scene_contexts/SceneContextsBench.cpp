@@ -33,7 +33,8 @@ struct Play
         tables->balance = std::make_shared<Settings::Balance>(Settings::kBuiltIn);
         tables->library = std::make_shared<Settings::Library>(*tables->balance, *tables->towers);
         application = std::make_shared<ApplicationContext>(tables, std::make_shared<RemoteCalendar>());
-        model = std::make_shared<Game::ApplicationContext>(application);
+        model =
+            std::make_shared<Game::ApplicationContext>(application->settings, application->remoteCalendar);
         game = std::make_shared<Game::Context>(model, nullptr,
                                                model->GetSettings()->CreateState(Date{0, 0, 2024}));
         predicates = std::make_shared<Game::PredicateFactory>(

@@ -46,7 +46,8 @@ public:
         tables->balance = std::make_shared<Settings::Balance>(Settings::kBuiltIn);
         tables->library = std::make_shared<Settings::Library>(*tables->balance, *tables->towers);
         application_ = std::make_shared<ApplicationContext>(tables, std::make_shared<RemoteCalendar>());
-        model_ = std::make_shared<Game::ApplicationContext>(application_);
+        model_ =
+            std::make_shared<Game::ApplicationContext>(application_->settings, application_->remoteCalendar);
         std::shared_ptr<Game::State> state = model_->GetSettings()->CreateState(Date{0, 0, 2024});
         state->SetCharacters({{"Character1", 1, 1, false}, {"Character2", 1, 1, true}});
         game_ = std::make_shared<Game::Context>(model_, nullptr, state);

@@ -111,7 +111,8 @@ void BM_OpenGameOverScreen(benchmark::State& state)
             state.SkipWithError("the scene context cannot load its layers: build velmora_resources");
             return;
         }
-        const auto gameModel = std::make_shared<Velmora::Game::ApplicationContext>(stage.Services());
+        const auto gameModel = std::make_shared<Velmora::Game::ApplicationContext>(
+            stage.Services()->settings, stage.Services()->remoteCalendar);
         const Velmora::FullVersion::GameFactory games(gameModel->GetSettings(), nullptr, {});
         const auto composer = std::make_shared<Velmora::FullVersion::GamePreviewComposer>(
             std::make_shared<std::pair<int, int>>(17, 103),

@@ -40,8 +40,7 @@ struct SaveFixture
     std::string folder;
     std::shared_ptr<QethGames::System::ICalendar> calendar =
         std::make_shared<QethGames::System::DefaultCalendar>();
-    std::shared_ptr<Game::ApplicationContext> model =
-        std::make_shared<Game::ApplicationContext>(Testing::MakeApplicationContext());
+    std::shared_ptr<Game::ApplicationContext> model = Testing::MakeGameApplicationContext();
     std::shared_ptr<FullVersion::ApplicationState> state =
         std::make_shared<FullVersion::ApplicationState>(calendar);
     std::shared_ptr<Storage::FileSerializer> serializer;

@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto tables = Testing::MakeSettingsContext();
     const auto remote = std::make_shared<RemoteCalendar>();
     remote->OnTimeReceived(1'700'000'000.0);
-    const auto application =
-        std::make_shared<Game::ApplicationContext>(std::make_shared<ApplicationContext>(tables, remote));
+    const auto application = std::make_shared<Game::ApplicationContext>(tables, remote);
     const auto game = std::make_shared<Game::Context>(application, nullptr, record->GetModelState());
     FullVersion::FinanceFeatures::Services services;
     services.settings = tables;

@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         auto services = std::make_shared<ApplicationContext>(std::make_shared<SettingsContext>(),
                                                              std::make_shared<RemoteCalendar>());
-        return std::make_shared<Game::ApplicationContext>(services);
+        return std::make_shared<Game::ApplicationContext>(services->settings, services->remoteCalendar);
     }();
     {
         Game::Context context(application, nullptr, state);

@@ -390,7 +390,8 @@ void AdsFeatures::HideBanner()
 
 std::shared_ptr<Ads::InterstitialExecutor> AdsFeatures::GetInterstitialExecutor() const
 {
-    return ads_ ? ads_->GetInterstitialExecutor() : nullptr;
+    // The constructor makes a policy that shows nothing when it is given none.
+    return ads_->GetInterstitialExecutor();
 }
 
 void AdsFeatures::SetMainTutorial(std::shared_ptr<TutorialV3::ITutorialContext> tutorial)

@@ -260,6 +260,7 @@ private:
     QethGames::Text::Formatter<double> timeLeftFormatter_;
     std::shared_ptr<Game::Context> game_;
     std::shared_ptr<BannersDelegate> bannersDelegate_ = std::make_shared<BannersDelegate>();
+    // Never null: the given policy, or one that shows nothing.
     std::shared_ptr<Ads::Context> ads_;
     std::shared_ptr<Ads::IRewardPerformer> speedUpPerformer_;
     std::shared_ptr<Ads::IRewardPerformer> coinsPerformer_;

@@ -12,6 +12,7 @@
 #include "game/Ads/IBanner.h"
 #include "game/Ads/State.h"
 #include "game/Base/HandlerRegistration.h"
+#include "game/Game/IAdEffects.h"
 #include "game/Utils/ValueDispatcher.h"
 
 namespace Velmora::Ads
@@ -20,7 +21,7 @@ namespace Velmora::Ads
 // The ad policy of the application: the interstitial, rewarded-video and banner chains over the ad
 // client's units, the interstitial cooldown, and the ad-free and priority-pass switches kept in the
 // saved ad record. Ad requests complete at once wherever ads are switched off.
-class Context : public Storage::IStateHandler
+class Context : public Storage::IStateHandler, public Game::IAdEffects
 {
 public:
     static constexpr double kReloadAttemptCooldown = 5.0;
@@ -60,12 +61,12 @@ public:
     Context& operator=(const Context&) = delete;
 
     // The ad-free purchase: no interstitials, no banner; saved.
-    virtual void DisableAds();
+    void DisableAds() override;
     virtual void EnableAds();
     // The banner off (a premium purchase); not saved.
     virtual void DisableBanner();
     // The priority pass: rewarded videos grant their reward without being shown, no banner; saved.
-    virtual void EnableRewardedVideoSkip();
+    void EnableRewardedVideoSkip() override;
     virtual void DisableRewardedVideoSkip();
 
     // Creates (again) the banner once consent has been settled; it stays hidden while banners are off.

@@ -3,4 +3,4 @@
 velmora_library(velmora_ads
   SOURCES InterstitialAppResumeTrigger.cpp Context.cpp Decorators.cpp State.cpp Cooldown.cpp
     IInterstitial.h IRewardedVideo.h IBanner.h IRewardPerformer.h IAudioAds.h ForwardingDecorators.h AdsContext.h
-  DEPS velmora_base velmora_storage velmora_utils qeth_system qeth_utils)
+  DEPS velmora_base velmora_storage velmora_utils velmora_model qeth_system qeth_utils)

@@ -76,7 +76,12 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
     miniGameInfoSceneContext = std::make_shared<MiniGameInfoScene::ApplicationContext>(text);
     if (services != nullptr && services->settings != nullptr && text != nullptr)
         itemsSceneContext = std::make_shared<ItemsScene::ApplicationContext>(services);
-    gameApplicationContext = std::make_shared<Game::ApplicationContext>(services);
+    // Without the services the model reads empty tables.
+    gameApplicationContext =
+        services != nullptr
+            ? std::make_shared<Game::ApplicationContext>(services->settings, services->remoteCalendar)
+            : std::make_shared<Game::ApplicationContext>(std::make_shared<SettingsContext>(),
+                                                         std::make_shared<RemoteCalendar>());
     statisticsContext =
         std::make_shared<Statistics::Context>(services, state != nullptr ? state->statisticsState : nullptr);
     if (state != nullptr)

@@ -21,6 +21,7 @@
 #include "game/DailyChallenge2/Screen.h"
 #include "game/DailyChallenge2/TextContext.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/ActionFactory.h"
 #include "game/Game/Context.h"
 #include "game/Game/Settings.h"
@@ -300,6 +301,9 @@ bool DailyFeatures::IsAvailable(const DailyBonus::Bonus& bonus)
 
 DailyFeatures::DailyFeatures(const GameState& record, const Services& services)
 {
+    const SceneContext& scenes = Require(services.scenes, "DailyBonus", "scenes");
+    QethGames::KilnStudio::NodeLoader& loader = Require(services.loader, "DailyBonus", "loader");
+    (void)Require(services.game, "DailyBonus", "game");
     const Velmora::ApplicationContext* application = services.application.get();
     if (!application || !application->application || !application->scheduler || !application->calendar ||
         !application->settings || !application->settings->store ||
@@ -322,17 +326,18 @@ DailyFeatures::DailyFeatures(const GameState& record, const Services& services)
         std::make_shared<DailyBonusScene::Context>(adapter_, application->text, application->settings);
     observedDays_ = sceneContext_->CreateDayList();
 
-    const std::shared_ptr<SceneContext>& scenes = services.scenes;
-    layerFactory_ = std::make_shared<DailyBonusScene::LayerFactory>(
-        sceneContext_, scenes ? scenes->presenter : nullptr, scenes ? scenes->animationContext : nullptr,
-        services.loader);
+    layerFactory_ = std::make_shared<DailyBonusScene::LayerFactory>(sceneContext_, scenes.presenter,
+                                                                    scenes.animationContext, services.loader);
     launcher_ = std::make_shared<DailyBonusScene::DailyBonusSceneLauncher>(
         sceneContext_,
         [factory = std::weak_ptr<DailyBonusScene::LayerFactory>(layerFactory_),
          model = std::weak_ptr<DailyBonus::Bonus>(bonus)]() -> kiln::Node*
         {
+            // The factory goes with the play-through.
             const std::shared_ptr<DailyBonusScene::LayerFactory> locked = factory.lock();
-            kiln::Node* node = locked ? locked->Create() : nullptr;
+            if (locked == nullptr)
+                return nullptr;
+            kiln::Node* node = locked->Create();
             if (node != nullptr)
                 if (AutoActivator* activator = AutoActivator::Create(factory, model))
                     node->addComponent(activator);
@@ -342,67 +347,69 @@ DailyFeatures::DailyFeatures(const GameState& record, const Services& services)
         bonus,
         [launcher = std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher>(launcher_)]() -> kiln::Node*
         {
-            const std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher> locked = launcher.lock();
-            return locked ? locked->Create() : nullptr;
+            // The launcher goes with the play-through.
+            if (const std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher> locked = launcher.lock())
+                return locked->Create();
+            return nullptr;
         });
-    arrival_ = std::make_unique<Arrival>(scenes ? scenes->stack : nullptr, notification_);
+    arrival_ = std::make_unique<Arrival>(scenes.stack, notification_);
 
     BuildChallenge(record, services);
 
     // The main screen's daily-bonus button opens the dialog.
-    if (services.loader)
-        services.loader->RegisterHandler<kiln::ui::Widget>(
-            kButtonHandler,
-            [launcher = std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher>(launcher_)](
-                kiln::ui::Widget* button, std::string_view, std::string_view)
-            {
-                button->addClickEventListener(
-                    [launcher](kiln::Ref*)
-                    {
-                        if (const std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher> locked =
-                                launcher.lock())
-                            (void)locked->Create();
-                    });
-            });
+    loader.RegisterHandler<kiln::ui::Widget>(
+        kButtonHandler,
+        [launcher = std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher>(launcher_)](
+            kiln::ui::Widget* button, std::string_view, std::string_view)
+        {
+            button->addClickEventListener(
+                [launcher](kiln::Ref*)
+                {
+                    if (const std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher> locked =
+                            launcher.lock())
+                        (void)locked->Create();
+                });
+        });
 }
 
 void DailyFeatures::BuildChallenge(const GameState& record, const Services& services)
 {
-    const std::shared_ptr<Game::Context>& game = services.game;
+    const Game::Context& game = Require(services.game, "DailyBonus", "game");
+    const SceneContext& scenes = Require(services.scenes, "DailyBonus", "scenes");
+    QethGames::KilnStudio::NodeLoader& loader = Require(services.loader, "DailyBonus", "loader");
     const Velmora::ApplicationContext& application = *services.application;
-    if (!game || !game->balance || !game->job || !game->settings)
-        return;
     const std::shared_ptr<Storage::KeptRecord> kept = record.GetKeptRecord("DailyChallenge");
     std::shared_ptr<DailyChallenge::State> state =
         DailyChallenge::State::Load(kept ? kiln::Value(kept->document) : kiln::Value());
     DailyChallenge::TimedChallenge::Services challenge{
-        application.application,   application.scheduler, application.calendar, game->balance, game->job,
-        game->settings->GetJobs(), game->turnPerformer,   services.save};
+        application.application,  application.scheduler, application.calendar, game.balance, game.job,
+        game.settings->GetJobs(), game.turnPerformer,    services.save};
     challenge_ = std::make_shared<DailyChallenge::TimedChallenge>(std::move(challenge), state);
     challengeLink_ = std::make_unique<RecordLink>(kept, state);
 
-    const std::shared_ptr<SceneContext>& scenes = services.scenes;
     challengeScreen_ = std::make_shared<DailyChallenge::ScreenContext>(
-        challenge_, scenes ? scenes->presenter : nullptr, scenes ? scenes->animationContext : nullptr,
-        application.text);
+        challenge_, scenes.presenter, scenes.animationContext, application.text);
     challengeFactory_ = std::make_shared<DailyChallenge::LayerFactory>(challengeScreen_, services.loader);
     challengeScreen_->SetDialogFactory(
         [factory = std::weak_ptr<DailyChallenge::LayerFactory>(challengeFactory_)]() -> kiln::Node*
         {
-            const std::shared_ptr<DailyChallenge::LayerFactory> locked = factory.lock();
-            return locked ? locked->Create() : nullptr;
+            // The factory goes with the play-through.
+            if (const std::shared_ptr<DailyChallenge::LayerFactory> locked = factory.lock())
+                return locked->Create();
+            return nullptr;
         });
     challenge_->Finish(challenge_->IsFinished());
-    if (services.loader)
-        DailyChallenge::LayerFactory::BindMainScreen(challengeScreen_, *services.loader);
+    DailyChallenge::LayerFactory::BindMainScreen(challengeScreen_, loader);
 }
 
 void DailyFeatures::BuildCampaign(const GameState& record, const Services& services,
                                   CampaignServices campaign)
 {
-    const std::shared_ptr<Game::Context>& game = services.game;
+    const Game::Context& game = Require(services.game, "DailyBonus", "game");
+    const SceneContext& scenes = Require(services.scenes, "DailyBonus", "scenes");
+    const QethGames::KilnStudio::NodeLoader& loader = Require(services.loader, "DailyBonus", "loader");
     const Velmora::ApplicationContext* application = services.application.get();
-    if (!application || !application->remoteCalendar || !game || !game->actionFactory)
+    if (!application || !application->remoteCalendar)
     {
         logger.warning("no quiz campaign: the server clock or the game model is missing");
         return;
@@ -412,7 +419,7 @@ void DailyFeatures::BuildCampaign(const GameState& record, const Services& servi
         DailyChallenge2::State::Load(kept ? kiln::Value(kept->document) : kiln::Value());
     DailyChallenge2::Context::Services model;
     model.calendar = application->remoteCalendar;
-    model.pay = [actions = std::weak_ptr<Game::IActionFactory>(game->actionFactory)](Coins coins)
+    model.pay = [actions = std::weak_ptr<Game::IActionFactory>(game.actionFactory)](Coins coins)
     {
         if (const std::shared_ptr<Game::IActionFactory> locked = actions.lock())
             if (const auto action = locked->Add(coins, false))
@@ -424,13 +431,10 @@ void DailyFeatures::BuildCampaign(const GameState& record, const Services& servi
     campaign_ = std::make_shared<DailyChallenge2::Context>(std::move(model), state);
     campaignLink_ = std::make_unique<RecordLink>(kept, state);
 
-    const std::shared_ptr<SceneContext>& scenes = services.scenes;
     campaignScreens_ = std::make_shared<DailyChallenge2::LayerFactory>(
-        campaign_, scenes ? scenes->stack : nullptr, scenes ? scenes->presenter : nullptr, services.loader,
+        campaign_, scenes.stack, scenes.presenter, services.loader,
         std::make_shared<DailyChallenge2::TextContext>(application->text));
-    challengesLoader_ = services.loader
-                            ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*services.loader)
-                            : std::make_shared<QethGames::KilnStudio::NodeLoader>();
+    challengesLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(loader);
     campaignScreens_->BindLoader(*challengesLoader_, std::move(campaign.openStage));
 }
 

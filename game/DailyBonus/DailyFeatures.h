@@ -153,7 +153,7 @@ public:
         std::shared_ptr<Velmora::ApplicationContext> application;
         std::shared_ptr<SceneContext> scenes;
         std::shared_ptr<Game::ITurnPerformer> turns;
-        // The model whose jobs the timed challenge follows; no challenge without it.
+        // The model whose jobs the timed challenge follows.
         std::shared_ptr<Game::Context> game;
         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
         // The device clock; the system clock when empty.
@@ -165,7 +165,8 @@ public:
 
     static constexpr const char* kButtonHandler = "DailyBonusSceneButton";
 
-    // Registers the button handler on the loader. Without the application's scheduler, calendar or tables
+    // Registers the button handler on the loader. The scenes, the game and the loader are required
+    // (MissingService naming the one missing). Without the application's scheduler, calendar or tables
     // there is no daily bonus (logged); the play-through goes on without it.
     DailyFeatures(const GameState& record, const Services& services);
     ~DailyFeatures();
@@ -183,7 +184,7 @@ public:
     };
 
     // The quiz campaign and its screens, registered on a child of the loader (the challenges screen's);
-    // without the server clock, the texts or the game model there is none (logged).
+    // without the server clock there is none (logged). The game, the scenes and the loader are required.
     void BuildCampaign(const GameState& record, const Services& services, CampaignServices campaign);
 
     // A reward waits: a pending day that is not the rest day.

@@ -18,10 +18,11 @@ FullVersion::DailyFeatures::Services Inputs(const Services& services)
             services.loader,      services.time,   services.save};
 }
 
-// The challenges screen's layout, loaded at the visible size through its own loader.
+// The challenges screen's layout, loaded at the visible size through its own loader (never null: the
+// campaign makes it with its screens).
 struct LayoutFactory
 {
-    kiln::Node* Create(const kiln::Vec2& size) const { return loader ? loader->Create(path, size) : nullptr; }
+    kiln::Node* Create(const kiln::Vec2& size) const { return loader->Create(path, size); }
 
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
     std::string_view path;

@@ -26,9 +26,9 @@ namespace
 
 constexpr kiln::Logger logger{"DEPOSIT"};
 
-std::string Localized(const std::shared_ptr<Context>& context, std::string_view key)
+std::string Localized(const Context& context, std::string_view key)
 {
-    const std::shared_ptr<Velmora::TextContext> text = context ? context->GetTextContext() : nullptr;
+    const std::shared_ptr<Velmora::TextContext>& text = context.GetTextContext();
     const std::shared_ptr<Text::Localization> localization = text ? text->GetLocalization() : nullptr;
     return localization ? std::string(localization->Find(key).value_or("")) : std::string();
 }
@@ -38,8 +38,8 @@ std::string Localized(const std::shared_ptr<Context>& context, std::string_view 
 DialogFactory::DialogFactory(std::shared_ptr<Context> context, std::shared_ptr<Scene::Presenter> presenter,
                              std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader,
                              std::shared_ptr<SceneContext> sceneContext)
-    : context_(std::move(context)), presenter_(std::move(presenter)), loader_(std::move(loader)),
-      sceneContext_(std::move(sceneContext))
+    : context_(std::move(context), "DepositScene", "deposits"), presenter_(std::move(presenter)),
+      loader_(std::move(loader)), sceneContext_(std::move(sceneContext))
 {
 }
 
@@ -80,15 +80,16 @@ DialogFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
                               const std::shared_ptr<SceneContext>& sceneContext,
                               std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
 {
+    const FullVersion::Required<Context> deposits(context, "DepositScene", "deposits");
     if (loader == nullptr)
         return loader;
-    const TextContext texts(context != nullptr ? context->GetTextContext() : nullptr);
+    const TextContext texts(deposits->GetTextContext());
     SceneContext::InfoDialogFactory info =
         sceneContext ? sceneContext->infoDialogFactory : SceneContext::InfoDialogFactory();
     loader->RegisterHandler("DepositDialogComponent",
-                            [context, info](kiln::Node* node, std::string_view, std::string_view)
+                            [deposits, info](kiln::Node* node, std::string_view, std::string_view)
                             {
-                                if (auto* component = DepositDialogComponent::Create(context, info))
+                                if (auto* component = DepositDialogComponent::Create(deposits, info))
                                     (void)node->addComponent(component);
                             });
     loader->RegisterHandler<kiln::ui::Text>("DayNameFormat", AttachingFormatter(texts.dayName));
@@ -97,13 +98,13 @@ DialogFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
     loader->RegisterHandler<kiln::ui::Text>("DayCountFormat", AttachingFormatter(texts.dayCount));
     loader->RegisterHandler<kiln::ui::Text>("DepositDescriptionFormat",
                                             AttachingFormatter(texts.description));
-    loader->RegisterHandler("RemoteCalendarComponent",
-                            [calendar = context ? context->GetRemoteCalendar() : nullptr](
-                                kiln::Node* node, std::string_view, std::string_view)
-                            {
-                                if (auto* component = RemoteCalendarComponent::Create(calendar))
-                                    (void)node->addComponent(component);
-                            });
+    loader->RegisterHandler(
+        "RemoteCalendarComponent",
+        [calendar = deposits->GetRemoteCalendar()](kiln::Node* node, std::string_view, std::string_view)
+        {
+            if (auto* component = RemoteCalendarComponent::Create(calendar))
+                (void)node->addComponent(component);
+        });
     loader->RegisterHandler("LineSpacer",
                             [](kiln::Node* node, std::string_view, std::string_view)
                             {
@@ -118,26 +119,26 @@ DialogFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
 DepositDialogComponent* DepositDialogComponent::Create(std::shared_ptr<Context> context,
                                                        SceneContext::InfoDialogFactory infoDialog)
 {
-    return Kiln::Creation::Make<DepositDialogComponent>(std::move(context), std::move(infoDialog));
+    return Kiln::Creation::Make<DepositDialogComponent>(
+        FullVersion::Required<Context>(std::move(context), "DepositScene", "deposits"),
+        std::move(infoDialog));
 }
 
-DepositDialogComponent::DepositDialogComponent(std::shared_ptr<Context> context,
+DepositDialogComponent::DepositDialogComponent(FullVersion::Required<Context> context,
                                                SceneContext::InfoDialogFactory infoDialog)
     : context_(std::move(context)), infoDialog_(std::move(infoDialog))
 {
-    if (context_ != nullptr)
-        context_->AddHandler(this, 0);
+    context_->AddHandler(this, 0);
 }
 
 DepositDialogComponent::~DepositDialogComponent()
 {
-    if (context_ != nullptr)
-        context_->RemoveHandler(this);
+    context_->RemoveHandler(this);
 }
 
 Coins DepositDialogComponent::GetAmount() const
 {
-    if (context_ == nullptr || slider_ == nullptr)
+    if (slider_ == nullptr)
         return Coins(0);
     return GetAmountForPercent(static_cast<float>(slider_->getPercent()), context_->GetMaxDeposit());
 }
@@ -145,7 +146,7 @@ Coins DepositDialogComponent::GetAmount() const
 void DepositDialogComponent::Update()
 {
     kiln::Node* owner = getOwner();
-    if (owner == nullptr || context_ == nullptr)
+    if (owner == nullptr)
         return;
     const auto find = [owner](std::string_view name) { return QethGames::Kiln::FindNode(owner, name); };
     WriteValue<int>(find("TitleLabel"), index_);
@@ -179,15 +180,13 @@ void DepositDialogComponent::Update()
 
 void DepositDialogComponent::Deposit()
 {
-    if (context_ == nullptr)
-        return;
     const Coins amount = GetAmount();
     // A share below 1 % or one that comes to no coin starts nothing: the player is told instead.
     if (slider_ == nullptr || slider_->getPercent() < 1 || RawCoins(amount) < 1)
     {
         if (infoDialog_)
-            (void)infoDialog_(Localized(context_, "Deposit.Title"), Localized(context_, "Deposit.AlertText"),
-                              std::function<void()>());
+            (void)infoDialog_(Localized(*context_, "Deposit.Title"),
+                              Localized(*context_, "Deposit.AlertText"), std::function<void()>());
         return;
     }
     const Context::Refusal refusal = context_->ActivateDeposit(index_, amount);
@@ -208,8 +207,6 @@ void DepositDialogComponent::Deposit()
 
 void DepositDialogComponent::OnCoinsChanged()
 {
-    if (context_ == nullptr)
-        return;
     WriteValue<Coins>(QethGames::Kiln::FindNode(getOwner(), "TextMaxDeposit"), context_->GetMaxDeposit());
     if (amountText_ != nullptr)
         WriteValue<Coins>(amountText_, GetAmount());

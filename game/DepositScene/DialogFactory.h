@@ -7,6 +7,7 @@
 
 #include "framework/Kiln/Component.h"
 #include "game/DepositScene/Deposits.h"
+#include "game/FullVersion/Install.h"
 #include "game/Kiln/Creation.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/SceneContext/SceneContext.h"
@@ -23,6 +24,7 @@ namespace Velmora::DepositScene
 inline constexpr const char* kDialogName = "DepositDialog";
 inline constexpr const char* kDialogLayout = "Scenes/DepositScene/Dialog.ksb";
 
+// The deposit dialog over the play-through's deposits, which it requires (MissingService when null).
 class DialogFactory
 {
 public:
@@ -33,12 +35,13 @@ public:
     // The dialog's root, shown through the presenter; null when its layout does not load.
     Scene::PresentableNode* Create(int index) const;
 
+    // The deposits are required (MissingService when null).
     static std::shared_ptr<QethGames::KilnStudio::NodeLoader>
     BindNodeLoader(const std::shared_ptr<Context>& context, const std::shared_ptr<SceneContext>& sceneContext,
                    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 
 private:
-    std::shared_ptr<Context> context_;
+    FullVersion::Required<Context> context_;
     std::shared_ptr<Scene::Presenter> presenter_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::shared_ptr<SceneContext> sceneContext_;
@@ -48,6 +51,7 @@ class DepositDialogComponent : public QethGames::Kiln::Component<DepositDialogCo
                                public IDepositHandler
 {
 public:
+    // The deposits are required (MissingService when null).
     [[nodiscard]] static DepositDialogComponent* Create(std::shared_ptr<Context> context,
                                                         SceneContext::InfoDialogFactory infoDialog);
     ~DepositDialogComponent() override;
@@ -66,11 +70,12 @@ public:
 
 private:
     friend struct Kiln::Creation;
-    DepositDialogComponent(std::shared_ptr<Context> context, SceneContext::InfoDialogFactory infoDialog);
+    DepositDialogComponent(FullVersion::Required<Context> context,
+                           SceneContext::InfoDialogFactory infoDialog);
 
     kiln::ui::Text* amountText_ = nullptr;
     kiln::ui::Slider* slider_ = nullptr;
-    std::shared_ptr<Context> context_;
+    FullVersion::Required<Context> context_;
     SceneContext::InfoDialogFactory infoDialog_;
     int index_ = 0;
 };

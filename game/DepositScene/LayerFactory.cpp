@@ -51,8 +51,8 @@ const char* GetStatusTimeline(Status status)
 LayerFactory::LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Scene::Presenter> presenter,
                            std::shared_ptr<SceneContext> sceneContext,
                            std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
-    : context_(std::move(context)), presenter_(std::move(presenter)), sceneContext_(std::move(sceneContext)),
-      loader_(std::move(loader))
+    : context_(std::move(context), "DepositScene", "deposits"), presenter_(std::move(presenter)),
+      sceneContext_(std::move(sceneContext)), loader_(std::move(loader))
 {
 }
 
@@ -74,22 +74,24 @@ LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
                              const std::shared_ptr<Scene::Presenter>& presenter,
                              std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
 {
+    const FullVersion::Required<Context> deposits(context, "DepositScene", "deposits");
     if (loader == nullptr)
         return loader;
-    const TextContext texts(context != nullptr ? context->GetTextContext() : nullptr);
+    const TextContext texts(deposits->GetTextContext());
     loader->RegisterFactory("TwoColorText",
                             QethGames::KilnStudio::Context::NodeFactory(TwoColorTextCreation{}));
     const std::weak_ptr<QethGames::KilnStudio::NodeLoader> weakLoader = loader;
     loader->RegisterHandler(
         "DepositItem",
-        [context, sceneContext, presenter, weakLoader](kiln::Node* node, std::string_view,
-                                                       std::string_view argument)
+        [deposits, sceneContext, presenter, weakLoader](kiln::Node* node, std::string_view,
+                                                        std::string_view argument)
         {
+            // The loader goes with the screen it loaded.
             const std::shared_ptr<QethGames::KilnStudio::NodeLoader> dialogs = weakLoader.lock();
-            if (context == nullptr || dialogs == nullptr)
+            if (dialogs == nullptr)
                 return;
-            auto factory = std::make_shared<DialogFactory>(context, presenter, dialogs, sceneContext);
-            if (auto* item = DepositItemComponent::Create(context, DepositItemComponent::OpenDialog(factory),
+            auto factory = std::make_shared<DialogFactory>(deposits, presenter, dialogs, sceneContext);
+            if (auto* item = DepositItemComponent::Create(deposits, DepositItemComponent::OpenDialog(factory),
                                                           KilnStudio::ParseIntArgument(argument)))
                 (void)node->addComponent(item);
         });
@@ -112,24 +114,25 @@ LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
 DepositItemComponent* DepositItemComponent::Create(std::shared_ptr<Context> context, OpenDialog openDialog,
                                                    int index)
 {
-    return Kiln::Creation::Make<DepositItemComponent>(std::move(context), std::move(openDialog), index);
+    return Kiln::Creation::Make<DepositItemComponent>(
+        FullVersion::Required<Context>(std::move(context), "DepositScene", "deposits"), std::move(openDialog),
+        index);
 }
 
-DepositItemComponent::DepositItemComponent(std::shared_ptr<Context> context, OpenDialog openDialog, int index)
-    : calendar_(context != nullptr ? context->GetRemoteCalendar() : nullptr), context_(std::move(context)),
+DepositItemComponent::DepositItemComponent(FullVersion::Required<Context> context, OpenDialog openDialog,
+                                           int index)
+    : calendar_(context->GetRemoteCalendar()), context_(std::move(context)),
       openDialog_(std::move(openDialog)), index_(std::clamp(index, 0, kDepositCount - 1))
 {
     if (calendar_ != nullptr)
         calendar_->AddHandler(this, 0);
-    if (context_ != nullptr)
-        context_->AddHandler(this, 0);
+    context_->AddHandler(this, 0);
 }
 
 DepositItemComponent::~DepositItemComponent()
 {
     openDialog_ = OpenDialog();
-    if (context_ != nullptr)
-        context_->RemoveHandler(this);
+    context_->RemoveHandler(this);
     if (calendar_ != nullptr)
         calendar_->RemoveHandler(this);
 }
@@ -144,7 +147,7 @@ void DepositItemComponent::onRemove()
 void DepositItemComponent::OnLoad()
 {
     kiln::Node* item = getOwner();
-    if (item == nullptr || context_ == nullptr)
+    if (item == nullptr)
         return;
     std::vector<kiln::Node*> heads;
     QethGames::Kiln::FindNodes(item, "TextHead", heads);
@@ -179,8 +182,7 @@ void DepositItemComponent::OnLoad()
 
 void DepositItemComponent::UpdateReward()
 {
-    const std::shared_ptr<const Deposit> deposit =
-        context_ != nullptr ? context_->GetDeposit(index_) : nullptr;
+    const std::shared_ptr<const Deposit> deposit = context_->GetDeposit(index_);
     if (deposit == nullptr)
         return;
     const Coins payout(TruncateToInt64(deposit->multiplier * static_cast<double>(RawCoins(deposit->amount))));
@@ -190,8 +192,6 @@ void DepositItemComponent::UpdateReward()
 
 void DepositItemComponent::UpdateTimer()
 {
-    if (context_ == nullptr)
-        return;
     const double remaining = context_->GetRemainingSeconds(index_);
     WriteValue<double>(QethGames::Kiln::FindNode(getOwner(), "TextTimer"), remaining);
     if (remaining <= 0.0)
@@ -200,8 +200,7 @@ void DepositItemComponent::UpdateTimer()
 
 void DepositItemComponent::UpdateState()
 {
-    if (context_ != nullptr)
-        KilnStudio::PlayAnimationRecursive(getOwner(), GetStatusTimeline(context_->GetStatus(index_)));
+    KilnStudio::PlayAnimationRecursive(getOwner(), GetStatusTimeline(context_->GetStatus(index_)));
 }
 
 void DepositItemComponent::OnDepositActivated(int index)

@@ -10,6 +10,7 @@
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Factory.h"
 #include "game/DepositScene/Deposits.h"
+#include "game/FullVersion/Install.h"
 #include "game/Kiln/Creation.h"
 #include "game/Remote/RemoteCalendar.h"
 
@@ -37,6 +38,7 @@ namespace Velmora::DepositScene
 inline constexpr const char* kLayerLayout = "Scenes/DepositScene/Layer.ksb";
 inline constexpr const char* kUpdateKey = "UpdateDurationLabel";
 
+// The bank's screen over the play-through's deposits, which it requires (MissingService when null).
 class LayerFactory
 {
 public:
@@ -47,13 +49,14 @@ public:
     // The screen (autoreleased), or null when its layout does not load.
     kiln::Node* Create(const kiln::Vec2& size) const;
 
+    // The deposits are required (MissingService when null).
     static std::shared_ptr<QethGames::KilnStudio::NodeLoader>
     BindNodeLoader(const std::shared_ptr<Context>& context, const std::shared_ptr<SceneContext>& sceneContext,
                    const std::shared_ptr<Scene::Presenter>& presenter,
                    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 
 private:
-    std::shared_ptr<Context> context_;
+    FullVersion::Required<Context> context_;
     std::shared_ptr<Scene::Presenter> presenter_;
     std::shared_ptr<SceneContext> sceneContext_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
@@ -67,6 +70,7 @@ class DepositItemComponent : public QethGames::Kiln::Component<DepositItemCompon
 public:
     using OpenDialog = QethGames::Utils::Factory<Scene::PresentableNode*, int>;
 
+    // The deposits are required (MissingService when null).
     [[nodiscard]] static DepositItemComponent* Create(std::shared_ptr<Context> context, OpenDialog openDialog,
                                                       int index);
     ~DepositItemComponent() override;
@@ -86,10 +90,10 @@ public:
 
 private:
     friend struct Kiln::Creation;
-    DepositItemComponent(std::shared_ptr<Context> context, OpenDialog openDialog, int index);
+    DepositItemComponent(FullVersion::Required<Context> context, OpenDialog openDialog, int index);
 
     std::shared_ptr<RemoteCalendar> calendar_;
-    std::shared_ptr<Context> context_;
+    FullVersion::Required<Context> context_;
     OpenDialog openDialog_;
     int index_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/FullVersion/PurchasePerforming.h"
 
 #include "framework/System/IScheduler.h"
+#include "game/Ads/Context.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/Context.h"
 #include "game/Game/TurnPerformer.h"

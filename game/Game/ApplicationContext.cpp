@@ -1,25 +1,24 @@
 #include "game/Game/ApplicationContext.h"
 
-#include "game/Application/ApplicationContext.h"
+#include "game/Game/RequireModel.h"
 #include "game/Game/Settings.h"
+#include "game/Remote/RemoteCalendar.h"
+#include "game/Settings/SettingsContext.h"
 
 namespace Velmora::Game
 {
 
-ApplicationContext::ApplicationContext(std::shared_ptr<Velmora::ApplicationContext> application)
-    : application_(std::move(application))
+ApplicationContext::ApplicationContext(std::shared_ptr<SettingsContext> tables,
+                                       std::shared_ptr<RemoteCalendar> serverClock)
+    : tables_(RequireModel(std::move(tables), "the game model", "content tables")),
+      serverClock_(RequireModel(std::move(serverClock), "the game model", "server-time calendar")),
+      settings_(std::make_shared<Settings>(tables_->balance, tables_->store, tables_->towers))
 {
-    std::shared_ptr<SettingsContext> tables = application_ ? application_->settings : nullptr;
-    if (tables == nullptr)
-        tables = std::make_shared<SettingsContext>();
-    settings_ = std::make_shared<Settings>(tables->balance, tables->store, tables->towers);
 }
 
 std::shared_ptr<const Velmora::Settings::Library> ApplicationContext::GetLibrary() const
 {
-    if (application_ == nullptr || application_->settings == nullptr)
-        return nullptr;
-    return application_->settings->library;
+    return tables_->library;
 }
 
 } // namespace Velmora::Game

@@ -4,7 +4,8 @@
 
 namespace Velmora
 {
-class ApplicationContext;
+struct SettingsContext;
+class RemoteCalendar;
 } // namespace Velmora
 
 namespace Velmora::Settings
@@ -17,19 +18,25 @@ namespace Velmora::Game
 
 class Settings;
 
-// The application-scope part of the game model: the application's services and the game settings
-// that every play-through reads.
+// The application-scope part of the game model: the application's content tables and server-time
+// calendar, which every play-through reads, and the game settings made from the tables.
 class ApplicationContext
 {
 public:
-    explicit ApplicationContext(std::shared_ptr<Velmora::ApplicationContext> application);
+    // Both services are required: a null one is refused with std::invalid_argument naming it.
+    ApplicationContext(std::shared_ptr<SettingsContext> tables, std::shared_ptr<RemoteCalendar> serverClock);
 
     std::shared_ptr<const Velmora::Settings::Library> GetLibrary() const;
-    const std::shared_ptr<Velmora::ApplicationContext>& GetApplication() const { return application_; }
+    // Never null.
+    const std::shared_ptr<SettingsContext>& GetTables() const { return tables_; }
+    // Never null.
+    const std::shared_ptr<RemoteCalendar>& GetServerClock() const { return serverClock_; }
+    // Never null.
     const std::shared_ptr<Settings>& GetSettings() const { return settings_; }
 
 private:
-    std::shared_ptr<Velmora::ApplicationContext> application_;
+    std::shared_ptr<SettingsContext> tables_;
+    std::shared_ptr<RemoteCalendar> serverClock_;
     std::shared_ptr<Settings> settings_;
 };
 

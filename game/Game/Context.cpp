@@ -1,6 +1,5 @@
 #include "game/Game/Context.h"
 
-#include "game/Application/ApplicationContext.h"
 #include "game/Game/ActionFactory.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Balance.h"
@@ -33,6 +32,7 @@
 #include "game/Game/PropertyStatistics.h"
 #include "game/Game/PropertyStatisticsComponent.h"
 #include "game/Game/Refound.h"
+#include "game/Game/RequireModel.h"
 #include "game/Game/Scheduler.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
@@ -43,6 +43,8 @@
 #include "game/Game/TurnPerformer.h"
 #include "game/Game/Welfare.h"
 #include "game/Game/WelfareComponent.h"
+#include "game/Remote/RemoteCalendar.h"
+#include "game/Settings/SettingsContext.h"
 
 #include <algorithm>
 #include <map>
@@ -65,24 +67,18 @@ FirstOfEachKey(const std::vector<std::pair<std::string, int>>& entries)
 
 } // namespace
 
-Context::Context(std::shared_ptr<ApplicationContext> application, std::shared_ptr<Ads::Context> ads,
+Context::Context(std::shared_ptr<ApplicationContext> application, std::shared_ptr<IAdEffects> ads,
                  std::shared_ptr<State> record)
     : state(record), stateRegistration(std::static_pointer_cast<Storage::IState>(record),
                                        static_cast<Storage::IStateHandler*>(this)),
-      applicationContext(std::move(application)), adsContext(std::move(ads))
+      applicationContext(RequireModel(std::move(application), "the game model", "application context")),
+      adsContext(std::move(ads))
 {
     if (state == nullptr)
         state = std::make_shared<State>(Date{}, Settings::kNewGameAge, Settings::kNewGameBalance,
                                         Settings::kNewGameLife);
-    settings = applicationContext ? applicationContext->GetSettings() : nullptr;
-    if (settings == nullptr)
-        settings = std::make_shared<Settings>(nullptr, nullptr, nullptr);
-    const std::shared_ptr<Velmora::ApplicationContext> services =
-        applicationContext ? applicationContext->GetApplication() : nullptr;
-    const std::shared_ptr<SettingsContext> tables =
-        services && services->settings ? services->settings : std::make_shared<SettingsContext>();
-    const std::shared_ptr<RemoteCalendar> remoteCalendar =
-        services && services->remoteCalendar ? services->remoteCalendar : std::make_shared<RemoteCalendar>();
+    settings = applicationContext->GetSettings();
+    const SettingsContext& tables = *applicationContext->GetTables();
 
     balance = std::make_shared<Balance>(Coins(state->balance));
     findings = std::make_shared<Findings>(state->findings);
@@ -94,14 +90,12 @@ Context::Context(std::shared_ptr<ApplicationContext> application, std::shared_pt
     experience = std::make_shared<Experience>(FirstOfEachKey(state->experience));
     if (state->businessState == nullptr)
         state->businessState = std::make_shared<BusinessState>();
-    businessManager = std::make_shared<BusinessManager>(*tables, remoteCalendar, state->businessState);
+    businessManager =
+        std::make_shared<BusinessManager>(tables, applicationContext->GetServerClock(), state->businessState);
     auto plainInventory = std::make_shared<Inventory>(settings->GetInventoryItems(state->items));
     inventory = plainInventory;
-    std::shared_ptr<const Velmora::Settings::Library> library =
-        applicationContext ? applicationContext->GetLibrary() : nullptr;
-    if (library == nullptr)
-        library = tables->library;
-    refund = std::make_shared<Refound>(library, inventory, true, settings->GetRefundFactor());
+    refund = std::make_shared<Refound>(applicationContext->GetLibrary(), inventory, true,
+                                       settings->GetRefundFactor());
     transport = std::make_shared<Transport>(state->transportItems);
     transport = std::make_shared<TransportRefund>(transport, refund, balance);
     inventory = std::make_shared<TransportInventoryDecorator>(transport, plainInventory);

@@ -13,11 +13,6 @@ namespace Velmora
 class IBalance;
 } // namespace Velmora
 
-namespace Velmora::Ads
-{
-class Context;
-} // namespace Velmora::Ads
-
 namespace Velmora::TutorialV3
 {
 class Progress;
@@ -32,6 +27,7 @@ namespace Velmora::Game
 {
 
 class ApplicationContext;
+class IAdEffects;
 class Settings;
 class State;
 class IWelfare;
@@ -77,7 +73,9 @@ class ILoopComponent;
 class Context : public Storage::IStateHandler
 {
 public:
-    Context(std::shared_ptr<ApplicationContext> applicationContext, std::shared_ptr<Ads::Context> adsContext,
+    // The application context is required (std::invalid_argument when null); the ad policy is optional
+    // (none: the ad purchases change nothing); a null record starts a new game.
+    Context(std::shared_ptr<ApplicationContext> applicationContext, std::shared_ptr<IAdEffects> adsContext,
             std::shared_ptr<State> state);
     ~Context() override;
 
@@ -130,7 +128,7 @@ public:
     std::shared_ptr<IStorylineCompleted> storylineCompleted;
     std::shared_ptr<IBusinessManager> businessManager;
     std::shared_ptr<ITransport> transport;
-    std::shared_ptr<Ads::Context> adsContext;
+    std::shared_ptr<IAdEffects> adsContext;
     // Assigned by the composition; the model reads only their running flags.
     TutorialProgressPtr<TutorialV3::Progress> mainTutorialProgress;
     TutorialProgressPtr<TriggerTutorial::Progress> triggerTutorialProgress;

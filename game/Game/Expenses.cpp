@@ -1,12 +1,15 @@
 #include "game/Game/Expenses.h"
 
+#include "game/Game/RequireModel.h"
+
 #include <utility>
 
 namespace Velmora::Game
 {
 
 Expenses::Expenses(std::shared_ptr<IInventory> inventory, std::shared_ptr<IEducation> education)
-    : inventory_(std::move(inventory)), education_(std::move(education)),
+    : inventory_(RequireModel(std::move(inventory), "Expenses", "inventory")),
+      education_(RequireModel(std::move(education), "Expenses", "education")),
       inventoryRegistration_(inventory_, static_cast<IInventoryHandler*>(this)),
       educationRegistration_(education_, static_cast<IEducationHandler*>(this))
 {
@@ -17,8 +20,7 @@ Coins Expenses::Get(DependencyCategory category) const
     const int index = static_cast<int>(category);
     if (index >= 0 && index < kInventoryCategoryCount)
     {
-        const InventoryItem* item =
-            inventory_ ? inventory_->Find(static_cast<InventoryCategory>(index)) : nullptr;
+        const InventoryItem* item = inventory_->Find(static_cast<InventoryCategory>(index));
         return item == nullptr ? Coins{0} : item->monthlyPrice;
     }
     if (category == DependencyCategory::Education)
@@ -29,25 +31,19 @@ Coins Expenses::Get(DependencyCategory category) const
 Coins Expenses::GetInventoryExpenses() const
 {
     Coins total{0};
-    if (inventory_)
-    {
-        for (int i = 0; i < inventory_->GetCount(); ++i)
-            total += inventory_->Get(i).monthlyPrice;
-    }
+    for (int i = 0; i < inventory_->GetCount(); ++i)
+        total += inventory_->Get(i).monthlyPrice;
     return total;
 }
 
 Coins Expenses::GetEducationExpenses() const
 {
     Coins total{0};
-    if (education_)
+    for (int i = 0; i < education_->GetCount(); ++i)
     {
-        for (int i = 0; i < education_->GetCount(); ++i)
-        {
-            const EducationItem& item = education_->Get(i);
-            if (!IsEducationItemCompleted(item))
-                total += item.price;
-        }
+        const EducationItem& item = education_->Get(i);
+        if (!IsEducationItemCompleted(item))
+            total += item.price;
     }
     return total;
 }
@@ -55,23 +51,17 @@ Coins Expenses::GetEducationExpenses() const
 std::vector<ExpensesItem> Expenses::GetItems() const
 {
     std::vector<ExpensesItem> items;
-    if (inventory_)
+    for (int i = 0; i < inventory_->GetCount(); ++i)
     {
-        for (int i = 0; i < inventory_->GetCount(); ++i)
-        {
-            const InventoryItem& item = inventory_->Get(i);
-            items.push_back(
-                ExpensesItem{item.id, static_cast<DependencyCategory>(item.category), item.monthlyPrice});
-        }
+        const InventoryItem& item = inventory_->Get(i);
+        items.push_back(
+            ExpensesItem{item.id, static_cast<DependencyCategory>(item.category), item.monthlyPrice});
     }
-    if (education_)
+    for (int i = 0; i < education_->GetCount(); ++i)
     {
-        for (int i = 0; i < education_->GetCount(); ++i)
-        {
-            const EducationItem& item = education_->Get(i);
-            if (!IsEducationItemCompleted(item))
-                items.push_back(ExpensesItem{item.id, DependencyCategory::Education, item.price});
-        }
+        const EducationItem& item = education_->Get(i);
+        if (!IsEducationItemCompleted(item))
+            items.push_back(ExpensesItem{item.id, DependencyCategory::Education, item.price});
     }
     return items;
 }
@@ -81,13 +71,11 @@ void Expenses::Remove(const ExpensesItem& item)
     const int index = static_cast<int>(item.category);
     if (item.category == DependencyCategory::Education)
     {
-        if (education_)
-            education_->Remove(item.id);
+        education_->Remove(item.id);
     }
     else if (index >= 0 && index < kInventoryCategoryCount)
     {
-        if (inventory_)
-            inventory_->Remove(static_cast<InventoryCategory>(index));
+        inventory_->Remove(static_cast<InventoryCategory>(index));
     }
     handlers_.Notify([this, &item](IExpensesHandler* handler) { handler->OnRemoved(*this, item); });
 }

@@ -32,7 +32,8 @@ public:
     virtual void OnRemoved(Expenses&, const ExpensesItem&) {}
 };
 
-// What costs money every month, computed from the inventory and the education at each call.
+// What costs money every month, computed from the inventory and the education at each call. Both are
+// required (std::invalid_argument when null).
 class Expenses : public IInventoryHandler, public IEducationHandler
 {
 public:

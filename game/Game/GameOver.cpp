@@ -1,7 +1,6 @@
 #include "game/Game/GameOver.h"
 
 #include "game/Game/Loop.h"
-#include "game/Insurance/DialogFactory.h"
 
 namespace Velmora::Game
 {
@@ -47,7 +46,7 @@ void GameOver::Open(int cause)
         return;
     }
     std::weak_ptr<Loop> weak = loop_;
-    insurance_->Create(
+    insurance_->Offer(
         cause,
         [weak]
         {

@@ -3,6 +3,7 @@
 #include "game/Game/Business.h"
 #include "game/Game/EducationQueries.h"
 #include "game/Game/Experience.h"
+#include "game/Game/RequireModel.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,7 +12,8 @@ namespace Velmora
 {
 
 BalanceValue::BalanceValue(std::shared_ptr<IBalance> balance)
-    : balance_(balance), registration_(std::move(balance), static_cast<IBalanceHandler*>(this))
+    : balance_(Game::RequireModel(balance, "BalanceValue", "balance")),
+      registration_(std::move(balance), static_cast<IBalanceHandler*>(this))
 {
 }
 
@@ -19,7 +21,7 @@ BalanceValue::~BalanceValue() = default;
 
 std::pair<Coins, bool> BalanceValue::Get() const
 {
-    return {balance_ ? balance_->GetCoins() : Coins(0), changeFlag_};
+    return {balance_->GetCoins(), changeFlag_};
 }
 
 void BalanceValue::OnBalanceChanged(IBalance&, bool handlerFlag)
@@ -39,7 +41,8 @@ namespace Velmora::Game
 {
 
 AgeValue::AgeValue(std::shared_ptr<LifeTime> lifeTime)
-    : lifeTime_(lifeTime), registration_(std::move(lifeTime), static_cast<ILifeHandler*>(this))
+    : lifeTime_(RequireModel(lifeTime, "AgeValue", "life time")),
+      registration_(std::move(lifeTime), static_cast<ILifeHandler*>(this))
 {
 }
 
@@ -47,7 +50,7 @@ AgeValue::~AgeValue() = default;
 
 int AgeValue::Get() const
 {
-    return lifeTime_ ? lifeTime_->GetAge() : 0;
+    return lifeTime_->GetAge();
 }
 
 void AgeValue::OnAgeChanged(const LifeTime&)
@@ -56,8 +59,8 @@ void AgeValue::OnAgeChanged(const LifeTime&)
 }
 
 CooldownValue::CooldownValue(std::string_view key, std::shared_ptr<Scheduler> scheduler)
-    : scheduler_(scheduler), key_(key), timer_(scheduler ? scheduler->Find(key) : std::nullopt),
-      registration_(std::move(scheduler), static_cast<ITimerHandler*>(this))
+    : scheduler_(RequireModel(scheduler, "CooldownValue", "scheduler")), key_(key),
+      timer_(scheduler_->Find(key)), registration_(std::move(scheduler), static_cast<ITimerHandler*>(this))
 {
 }
 
@@ -89,7 +92,7 @@ void CooldownValue::OnChanged(const Timer& timer)
 }
 
 PropertyValue::PropertyValue(std::shared_ptr<PropertyManager> manager, PropertyCategory category)
-    : manager_(manager), category_(category),
+    : manager_(RequireModel(manager, "PropertyValue", "property manager")), category_(category),
       registration_(std::move(manager), static_cast<IPropertyHandler*>(this))
 {
 }
@@ -98,7 +101,7 @@ PropertyValue::~PropertyValue() = default;
 
 Level PropertyValue::Get() const
 {
-    return manager_ ? manager_->Get(category_) : Level{};
+    return manager_->Get(category_);
 }
 
 void PropertyValue::OnChanged(const PropertyManager&, PropertyCategory category)
@@ -108,7 +111,7 @@ void PropertyValue::OnChanged(const PropertyManager&, PropertyCategory category)
 }
 
 BusinessValue::BusinessValue(std::shared_ptr<IBusinessManager> manager, std::string name)
-    : manager_(manager), name_(std::move(name)),
+    : manager_(RequireModel(manager, "BusinessValue", "business manager")), name_(std::move(name)),
       registration_(std::move(manager), static_cast<IBusinessHandler*>(this))
 {
 }
@@ -117,8 +120,6 @@ BusinessValue::~BusinessValue() = default;
 
 bool BusinessValue::Get() const
 {
-    if (manager_ == nullptr)
-        return false;
     const Business* business = manager_->Find(name_);
     return business != nullptr && business->isBought;
 }
@@ -141,7 +142,8 @@ void BusinessValue::NotifyIfWatched(IBusinessManager& manager, int index)
 }
 
 WelfareValue::WelfareValue(std::shared_ptr<IWelfare> welfare, Parameter::Type type)
-    : welfare_(welfare), type_(type), registration_(std::move(welfare), static_cast<IWelfareHandler*>(this))
+    : welfare_(RequireModel(welfare, "WelfareValue", "welfare")), type_(type),
+      registration_(std::move(welfare), static_cast<IWelfareHandler*>(this))
 {
 }
 
@@ -149,7 +151,7 @@ WelfareValue::~WelfareValue() = default;
 
 double WelfareValue::Get() const
 {
-    return welfare_ ? welfare_->Get(type_).value : 0.0;
+    return welfare_->Get(type_).value;
 }
 
 void WelfareValue::OnParameterChanged(const IWelfare&, Parameter::Type type, bool)
@@ -160,8 +162,8 @@ void WelfareValue::OnParameterChanged(const IWelfare&, Parameter::Type type, boo
 
 ExperienceValue::ExperienceValue(std::string_view key, std::shared_ptr<Experience> experience,
                                  std::shared_ptr<Calendar> calendar)
-    : experience_(std::move(experience)), key_(key), sample_(experience_ ? experience_->Get(key_) : 0),
-      registration_(std::move(calendar), static_cast<IDateHandler*>(this))
+    : experience_(RequireModel(std::move(experience), "ExperienceValue", "experience")), key_(key),
+      sample_(experience_->Get(key_)), registration_(std::move(calendar), static_cast<IDateHandler*>(this))
 {
 }
 
@@ -169,7 +171,7 @@ ExperienceValue::~ExperienceValue() = default;
 
 void ExperienceValue::OnChanged(const Calendar&)
 {
-    const int sample = experience_ ? experience_->Get(key_) : 0;
+    const int sample = experience_->Get(key_);
     if (sample == sample_)
         return;
     sample_ = sample;
@@ -177,7 +179,7 @@ void ExperienceValue::OnChanged(const Calendar&)
 }
 
 EducationValue::EducationValue(std::string_view id, std::shared_ptr<IEducation> education)
-    : education_(education), id_(id),
+    : education_(RequireModel(education, "EducationValue", "education")), id_(id),
       registration_(std::move(education), static_cast<IEducationHandler*>(this))
 {
 }
@@ -186,7 +188,7 @@ EducationValue::~EducationValue() = default;
 
 bool EducationValue::Get() const
 {
-    return education_ != nullptr && IsEducationCompleted(*education_, id_);
+    return IsEducationCompleted(*education_, id_);
 }
 
 void EducationValue::OnCompleted(IEducation&, const EducationItem& item)
@@ -201,7 +203,7 @@ namespace Velmora::Game
 {
 
 ProgressValue::ProgressValue(std::string_view id, std::shared_ptr<IEducation> education)
-    : education_(education), id_(id),
+    : education_(RequireModel(education, "ProgressValue", "education")), id_(id),
       registration_(std::move(education), static_cast<IEducationHandler*>(this))
 {
 }
@@ -210,7 +212,7 @@ ProgressValue::~ProgressValue() = default;
 
 int ProgressValue::Get() const
 {
-    const EducationItem* item = education_ ? education_->Find(id_) : nullptr;
+    const EducationItem* item = education_->Find(id_);
     if (item == nullptr)
         return 0;
     return SaturateToInt32(static_cast<long long>(item->length) - GetEducationProgress(*item));
@@ -224,7 +226,8 @@ void ProgressValue::OnChanged(IEducation&, const EducationItem& item)
 
 JobProgressValue::JobProgressValue(std::string_view id, std::shared_ptr<IJob> job,
                                    std::shared_ptr<Experience> experience, std::shared_ptr<Calendar> calendar)
-    : job_(std::move(job)), experience_(experience), id_(id),
+    : job_(RequireModel(std::move(job), "JobProgressValue", "job")),
+      experience_(RequireModel(experience, "JobProgressValue", "experience")), id_(id),
       experienceRegistration_(std::move(experience), static_cast<IExperienceHandler*>(this)),
       dateRegistration_(std::move(calendar), static_cast<IDateHandler*>(this))
 {
@@ -234,15 +237,13 @@ JobProgressValue::~JobProgressValue() = default;
 
 int JobProgressValue::Get() const
 {
-    if (job_ == nullptr)
-        return 0;
     const JobItem* current = GetCurrentJob(*job_);
     if (current == nullptr)
         return 0;
     const JobItem* next = job_->GetNextJob();
     if (next == nullptr || next->id != id_)
         return 0;
-    const int worked = experience_ ? experience_->Get(current->id) : 0;
+    const int worked = experience_->Get(current->id);
     return SaturateToInt32(static_cast<long long>(next->requiredExperience) - worked);
 }
 
@@ -258,7 +259,8 @@ void JobProgressValue::OnChanged(const Calendar& calendar)
 }
 
 ExpensesValue::ExpensesValue(std::shared_ptr<Expenses> expenses)
-    : expenses_(expenses), registration_(std::move(expenses), static_cast<IExpensesHandler*>(this))
+    : expenses_(RequireModel(expenses, "ExpensesValue", "expenses")),
+      registration_(std::move(expenses), static_cast<IExpensesHandler*>(this))
 {
 }
 
@@ -266,8 +268,6 @@ ExpensesValue::~ExpensesValue() = default;
 
 Coins ExpensesValue::Get() const
 {
-    if (expenses_ == nullptr)
-        return Coins(0);
     return Coins(SaturatingAdd(RawCoins(expenses_->GetInventoryExpenses()),
                                RawCoins(expenses_->GetEducationExpenses())));
 }
@@ -278,7 +278,8 @@ void ExpensesValue::OnChanged(Expenses&, DependencyCategory)
 }
 
 YearsLeftValue::YearsLeftValue(std::shared_ptr<LifeTime> lifeTime)
-    : lifeTime_(lifeTime), registration_(std::move(lifeTime), static_cast<ILifeHandler*>(this))
+    : lifeTime_(RequireModel(lifeTime, "YearsLeftValue", "life time")),
+      registration_(std::move(lifeTime), static_cast<ILifeHandler*>(this))
 {
 }
 
@@ -286,7 +287,7 @@ YearsLeftValue::~YearsLeftValue() = default;
 
 int YearsLeftValue::Get() const
 {
-    return lifeTime_ ? lifeTime_->GetYearsLeft() : 0;
+    return lifeTime_->GetYearsLeft();
 }
 
 void YearsLeftValue::OnAgeChanged(const LifeTime&)
@@ -300,7 +301,8 @@ void YearsLeftValue::OnLifeChanged(const LifeTime&)
 }
 
 DateValue::DateValue(std::shared_ptr<Calendar> calendar)
-    : calendar_(calendar), registration_(std::move(calendar), static_cast<IDateHandler*>(this))
+    : calendar_(RequireModel(calendar, "DateValue", "calendar")),
+      registration_(std::move(calendar), static_cast<IDateHandler*>(this))
 {
 }
 
@@ -308,7 +310,7 @@ DateValue::~DateValue() = default;
 
 Date DateValue::Get() const
 {
-    return calendar_ ? calendar_->GetCurrentDate() : Date{};
+    return calendar_->GetCurrentDate();
 }
 
 void DateValue::OnChanged(const Calendar&)
@@ -317,7 +319,7 @@ void DateValue::OnChanged(const Calendar&)
 }
 
 InventoryValue::InventoryValue(std::shared_ptr<IInventory> inventory, InventoryCategory category)
-    : inventory_(inventory), category_(category),
+    : inventory_(RequireModel(inventory, "InventoryValue", "inventory")), category_(category),
       registration_(std::move(inventory), static_cast<IInventoryHandler*>(this))
 {
 }
@@ -326,7 +328,7 @@ InventoryValue::~InventoryValue() = default;
 
 std::string_view InventoryValue::Get() const
 {
-    const InventoryItem* item = inventory_ ? inventory_->Find(category_) : nullptr;
+    const InventoryItem* item = inventory_->Find(category_);
     return item != nullptr ? std::string_view(item->id) : std::string_view();
 }
 
@@ -337,7 +339,8 @@ void InventoryValue::OnChanged(const IInventory&, InventoryCategory category)
 }
 
 CollectionValue::CollectionValue(std::shared_ptr<Characters> characters)
-    : characters_(characters), registration_(std::move(characters), static_cast<ICharacterItemHandler*>(this))
+    : characters_(RequireModel(characters, "CollectionValue", "characters")),
+      registration_(std::move(characters), static_cast<ICharacterItemHandler*>(this))
 {
 }
 
@@ -345,7 +348,7 @@ CollectionValue::~CollectionValue() = default;
 
 std::string_view CollectionValue::Get() const
 {
-    return characters_ ? characters_->GetSelected() : std::string_view();
+    return characters_->GetSelected();
 }
 
 void CollectionValue::OnChanged(const CharacterItem&)
@@ -354,7 +357,8 @@ void CollectionValue::OnChanged(const CharacterItem&)
 }
 
 IncomeValue::IncomeValue(std::shared_ptr<Income> income, std::shared_ptr<Investition> investments)
-    : income_(income), registration_(std::move(income), static_cast<IIncomeHandler*>(this)),
+    : income_(RequireModel(income, "IncomeValue", "income")),
+      registration_(std::move(income), static_cast<IIncomeHandler*>(this)),
       investmentsRegistration_(std::move(investments), static_cast<IInvestitionHandler*>(this))
 {
 }

@@ -30,7 +30,8 @@
 
 // Observable adapters over one part of the game model each: they register as a handler of that
 // part while they live, tell their listeners to read again when it changes, and answer its current
-// quantity. Always create them shared.
+// quantity. Always create them shared. The part of the model is required: a null one is refused with
+// std::invalid_argument naming it.
 namespace Velmora
 {
 

@@ -27,15 +27,11 @@ struct Store;
 class TowerSettings;
 } // namespace Velmora::Settings
 
-namespace Velmora::Ads
-{
-class Context;
-} // namespace Velmora::Ads
-
 namespace Velmora::Game
 {
 
 class IActionFactory;
+class IAdEffects;
 class PredicateFactory;
 template <class Category> class HintPredicate;
 
@@ -95,8 +91,9 @@ public:
     std::vector<CharacterItem> GetCharacters(const std::vector<State::CharacterRecord>& saved) const;
 
     ActionPairs GetActions(const std::shared_ptr<IActionFactory>& factory) const;
+    // The ad policy may be null: the ad-free and priority-pass effects are then left out.
     ActionPairs GetIAPActions(const std::shared_ptr<IActionFactory>& factory,
-                              const std::shared_ptr<Ads::Context>& ads) const;
+                              const std::shared_ptr<IAdEffects>& ads) const;
 
     // The availability of a catalogue item: true while every requirement of its row is met.
     QethGames::Utils::Value<bool> CreateRequirements(std::string_view id, ItemCategory category,

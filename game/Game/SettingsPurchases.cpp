@@ -1,5 +1,5 @@
-#include "game/Ads/Context.h"
 #include "game/Game/ActionFactory.h"
+#include "game/Game/IAdEffects.h"
 #include "game/Game/Settings.h"
 #include "game/Settings/Store.h"
 #include "game/Utils/Sequence.h"
@@ -13,7 +13,7 @@ namespace
 // Runs a kit or an offer: coins, the named inventory items, then the advertising effects.
 Action MakeBundleAction(std::shared_ptr<IActionFactory> factory, Velmora::Settings::BestStoreItem bundle,
                         std::shared_ptr<const Velmora::Settings::Balance> balance,
-                        std::shared_ptr<Ads::Context> ads)
+                        std::shared_ptr<IAdEffects> ads)
 {
     return [factory = std::move(factory), bundle = std::move(bundle), balance = std::move(balance),
             ads = std::move(ads)]
@@ -45,7 +45,7 @@ Action MakeBundleAction(std::shared_ptr<IActionFactory> factory, Velmora::Settin
 } // namespace
 
 ActionPairs Settings::GetIAPActions(const std::shared_ptr<IActionFactory>& factory,
-                                    const std::shared_ptr<Ads::Context>& ads) const
+                                    const std::shared_ptr<IAdEffects>& ads) const
 {
     ActionPairs actions;
     if (factory == nullptr || store == nullptr)

@@ -13,4 +13,4 @@ velmora_library(velmora_model
     Transport.cpp TransportInventoryDecorator.cpp TransportRefund.cpp TurnPerformer.cpp Welfare.cpp
     WelfareComponent.cpp
   DEPS velmora_base velmora_storage velmora_utils qeth_utils kiln_core velmora_settings velmora_remote
-    velmora_ads velmora_insurance velmora_tutorialv3 velmora_triggertutorial velmora_application platform_foundation)
+    velmora_tutorialv3 velmora_triggertutorial platform_foundation)

@@ -257,20 +257,25 @@ kiln::Node* LastChanceDialogFactory::Create(int cause, std::function<void()> fin
                                             std::function<void()> resume)
 {
     const std::function<void()> onDecline = Once(std::move(finish));
+    // Both are held weakly (see the members) and may be gone with the application's scenes.
     const std::shared_ptr<SceneContext> scenes = scenes_.lock();
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader> base = loader_.lock();
-    const std::shared_ptr<Scene::Presenter> presenter = scenes ? scenes->presenter : nullptr;
-    kiln::RefPtr<Scene::DialogComponent> dialog(
-        presenter && presenter->GetLayer() != nullptr && (base || !hasLoader_)
-            ? Scene::DialogComponent::Create(presenter, "InsuranceDialog")
-            : nullptr);
+    if (scenes == nullptr || scenes->presenter->GetLayer() == nullptr || (base == nullptr && hasLoader_))
+    {
+        // A life left pending with no way to answer would freeze the game: it ends now.
+        logger.warning("the last-chance dialog could not be shown: the game ends");
+        onDecline();
+        return nullptr;
+    }
+    const std::shared_ptr<Scene::Presenter>& presenter = scenes->presenter;
+    kiln::RefPtr<Scene::DialogComponent> dialog(Scene::DialogComponent::Create(presenter, "InsuranceDialog"));
     Services services;
     services.video = video_;
     services.welfare = welfare_.lock();
     services.lifeTime = lifeTime_.lock();
     services.calendar = calendar_;
-    services.backActions = scenes ? scenes->backActionDispatcher : nullptr;
-    services.sceneBackActions = scenes ? scenes->sceneBackActionDispatcher : nullptr;
+    services.backActions = scenes->backActionDispatcher;
+    services.sceneBackActions = scenes->sceneBackActionDispatcher;
     services.triggerProgress = triggerProgress_.lock();
     auto loader = base ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*base)
                        : std::make_shared<QethGames::KilnStudio::NodeLoader>();

@@ -14,6 +14,7 @@
 #include "game/DailyChallenge/Context.h"
 #include "game/DepositScene/Deposits.h"
 #include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/Coins.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Notifications/ios/Scheduler.h"
@@ -73,13 +74,13 @@ NotificationsApplicationContext::NotificationsApplicationContext(
     std::shared_ptr<DailyChallenge::Context> dailyChallenge,
     std::shared_ptr<Notifications::IScheduler> scheduler)
     : state_(std::move(state)), dailyChallenge_(std::move(dailyChallenge)),
-      calendar_(services != nullptr ? services->calendar : nullptr),
-      registration_(services != nullptr ? services->application : nullptr, this)
+      calendar_(Require(services, "Notifications", "application services").calendar),
+      registration_(services->application, this)
 {
     platform::usernotifications::NotificationCenter& center =
         platform::usernotifications::NotificationCenter::current();
     center.setLog([](const std::string& line) { kiln::log(kiln::LogLevel::warning, line); });
-    if (services != nullptr && services->scheduler != nullptr)
+    if (services->scheduler != nullptr)
         center.setMainQueue(std::make_shared<SchedulerQueue>(services->scheduler));
     scheduler_ = scheduler != nullptr
                      ? std::move(scheduler)

@@ -78,8 +78,8 @@ public:
     static constexpr std::string_view kSound = "Sounds/Item.wav";
 
     // Registers with the services' application, clears what was delivered and starts the pause count at
-    // 0. The daily challenge is the open play-through's as the application holds it (none when empty).
-    // The scheduler is the platform's unless one is given.
+    // 0. The services are required (MissingService when null). The daily challenge is the open play-through's
+    // as the application holds it (none when empty). The scheduler is the platform's unless one is given.
     NotificationsApplicationContext(std::shared_ptr<ApplicationState> state,
                                     const std::shared_ptr<Velmora::ApplicationContext>& services,
                                     std::shared_ptr<DailyChallenge::Context> dailyChallenge,

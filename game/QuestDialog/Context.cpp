@@ -4,6 +4,7 @@
 #include "framework/Text/Format.h"
 #include "game/Game/Context.h"
 #include "game/Game/IBalance.h"
+#include "game/Game/RequireModel.h"
 #include "game/Game/Settings.h"
 #include "game/Settings/Library.h"
 #include "game/Settings/SettingsContext.h"
@@ -44,13 +45,13 @@ bool ConsumedInRecord(State& state, std::string_view id)
     return state.completed.try_emplace(std::string(id), false).first->second;
 }
 
-QethGames::Utils::Value<bool> MakeAvailability(const Settings::Library* library, const Game::Settings* model,
-                                               const Game::PredicateFactory* predicates, std::string_view id)
+QethGames::Utils::Value<bool> MakeAvailability(const Settings::Library& library, const Game::Settings& model,
+                                               const Game::PredicateFactory& predicates, std::string_view id)
 {
-    const auto category = library != nullptr ? library->GetCategory(id) : std::nullopt;
-    if (!category || model == nullptr || predicates == nullptr)
+    const auto category = library.GetCategory(id);
+    if (!category)
         return QethGames::Utils::Value<bool>(false);
-    return model->CreateRequirements(id, *category, *predicates);
+    return model.CreateRequirements(id, *category, predicates);
 }
 
 } // namespace
@@ -91,9 +92,11 @@ CooldownParts SplitCooldown(double seconds)
 Context::Context(std::shared_ptr<SettingsContext> settings, std::shared_ptr<TextContext> text,
                  std::shared_ptr<Game::Context> game, std::shared_ptr<Game::PredicateFactory> predicates,
                  std::shared_ptr<State> state, Storage::SaveNow save)
-    : settings_(std::move(settings)), game_(std::move(game)),
+    : settings_(Game::RequireModel(std::move(settings), "QuestDialog::Context", "tables")),
+      game_(Game::RequireModel(std::move(game), "QuestDialog::Context", "game model")),
       state_(state != nullptr ? std::move(state) : std::make_shared<State>()),
-      predicates_(std::move(predicates)), save_(std::move(save)), stateRegistration_(state_, this, 0)
+      predicates_(Game::RequireModel(std::move(predicates), "QuestDialog::Context", "predicates")),
+      save_(std::move(save)), stateRegistration_(state_, this, 0)
 {
     const Settings::Balance& balance = *settings_->balance;
     int index = 0;
@@ -116,7 +119,7 @@ Context::Context(std::shared_ptr<SettingsContext> settings, std::shared_ptr<Text
     dispatcher = std::make_shared<QuestDispatcher>(
         game_, settings_->library,
         [library = settings_->library, model = game_->settings, predicates = predicates_](std::string_view id)
-        { return MakeAvailability(library.get(), model.get(), predicates.get(), id); },
+        { return MakeAvailability(*library, *model, *predicates, id); },
         quests, garageQuests, winQuests);
     auto change = std::make_shared<QuestChangeValue>(dispatcher);
     changeValue = QethGames::Utils::Value<std::string>(change);
@@ -200,8 +203,7 @@ bool Context::Consume(IQuest& quest)
         {
             quest.SetConsumed(true);
             state_->completed[quest.GetId()] = true;
-            if (game_->balance != nullptr)
-                game_->balance->Add(quest.GetReward(), true, false);
+            game_->balance->Add(quest.GetReward(), true, false);
             dispatcher->OnQuestConsumed(quest.GetId());
         },
         save_);
@@ -210,7 +212,7 @@ bool Context::Consume(IQuest& quest)
 
 QethGames::Utils::Value<bool> Context::CreateAvailability(std::string_view id) const
 {
-    return MakeAvailability(settings_->library.get(), game_->settings.get(), predicates_.get(), id);
+    return MakeAvailability(*settings_->library, *game_->settings, *predicates_, id);
 }
 
 QuestList Context::GetSortedQuests() const

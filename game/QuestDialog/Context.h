@@ -49,7 +49,8 @@ private:
 };
 
 // The quest feature of one open game: the quests built from the tables and the saved record, their
-// dispatcher, texts and target groups, and the collection of rewards.
+// dispatcher, texts and target groups, and the collection of rewards. The tables, the game model and the
+// predicates are required (std::invalid_argument naming the one missing).
 class Context : public Storage::IStateHandler
 {
 public:

@@ -7,6 +7,7 @@
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"
+#include "game/Game/RequireModel.h"
 #include "game/Settings/Library.h"
 
 #include <functional>
@@ -111,7 +112,9 @@ QuestDispatcher::QuestDispatcher(std::shared_ptr<Game::Context> game,
                                  std::shared_ptr<Settings::Library> library, Availability availability,
                                  QuestList quests, QuestList garageQuests, QuestList winQuests)
     : quests_(std::move(quests)), garageQuests_(std::move(garageQuests)), winQuests_(std::move(winQuests)),
-      library_(std::move(library)), game_(std::move(game)), availability_(std::move(availability))
+      library_(std::move(library)),
+      game_(Game::RequireModel(std::move(game), "QuestDispatcher", "game model")),
+      availability_(std::move(availability))
 {
     logicListener_ = std::make_unique<LogicListener>(*this, *game_);
     garageListener_ = std::make_unique<GarageListener>(*this, *game_);
@@ -152,15 +155,14 @@ std::string QuestDispatcher::GetCurrentItem(int category, std::string_view targe
 {
     if (category >= 0 && category < kInventoryCategoryCount)
     {
-        const Game::InventoryItem* item =
-            game_->inventory ? game_->inventory->Find(static_cast<InventoryCategory>(category)) : nullptr;
+        const Game::InventoryItem* item = game_->inventory->Find(static_cast<InventoryCategory>(category));
         return item != nullptr ? item->id : std::string{};
     }
     if (category == static_cast<int>(ItemCategory::Job))
         return CurrentJobId(*game_);
     if (category == static_cast<int>(ItemCategory::Education))
     {
-        if (game_->education != nullptr && Game::IsEducationCompleted(*game_->education, target))
+        if (Game::IsEducationCompleted(*game_->education, target))
             return std::string(target);
     }
     return {};
@@ -169,8 +171,6 @@ std::string QuestDispatcher::GetCurrentItem(int category, std::string_view targe
 QuestDispatcher::GarageCounts QuestDispatcher::GetGarageCounts() const
 {
     GarageCounts counts;
-    if (game_->garage == nullptr)
-        return counts;
     for (const Game::GarageItem& item : game_->garage->GetItems())
     {
         ++counts.all;

@@ -43,7 +43,7 @@ class QuestDispatcher
 public:
     using Availability = std::function<QethGames::Utils::Value<bool>(std::string_view id)>;
 
-    // Evaluates every quest once; tells nobody.
+    // Evaluates every quest once; tells nobody. The game model is required (std::invalid_argument).
     QuestDispatcher(std::shared_ptr<Game::Context> game, std::shared_ptr<Settings::Library> library,
                     Availability availability, QuestList quests, QuestList garageQuests, QuestList winQuests);
     ~QuestDispatcher();

@@ -28,7 +28,8 @@ protected:
         savedSearchPaths = files->getSearchPaths();
         savedRoot = files->getDefaultResourceRootPath();
         UseBundle(VELMORA_BUNDLE_DIR);
-        services = std::make_shared<ApplicationContext>(std::make_shared<SettingsContext>(), nullptr);
+        services = std::make_shared<ApplicationContext>(std::make_shared<SettingsContext>(),
+                                                        std::make_shared<RemoteCalendar>());
         services->application = application;
         services->text = std::make_shared<TextContext>(services->settings, application);
         root = kiln::Node::create();

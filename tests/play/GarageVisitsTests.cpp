@@ -59,7 +59,7 @@ void WriteSave(const std::string& folder, const char* name, Velmora::Date birth,
 {
     auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
     auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
-    const Velmora::Game::ApplicationContext model(services);
+    const Velmora::Game::ApplicationContext model(tables, std::make_shared<Velmora::RemoteCalendar>());
     const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
     Velmora::FullVersion::GameSettings settings;
     settings.model = Velmora::CharacterModel::Marcus;

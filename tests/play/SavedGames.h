@@ -64,7 +64,7 @@ MakeSavedGame(const std::string& name, const Date& born, CharacterModel characte
     } root;
     auto tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
     auto services = std::make_shared<ApplicationContext>(tables, nullptr);
-    const Game::ApplicationContext model(services);
+    const Game::ApplicationContext model(tables, std::make_shared<RemoteCalendar>());
     const FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
     FullVersion::GameSettings settings;
     settings.model = character;

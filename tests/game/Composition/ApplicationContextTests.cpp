@@ -43,7 +43,7 @@ TEST_F(FullVersionContextTest, ItsObjectsWorkOverTheSceneContextsServices)
     EXPECT_EQ(full->GetApplicationContext(), services);
     EXPECT_EQ(full->GetTextContext(), services->text);
     ASSERT_NE(full->gameApplicationContext, nullptr);
-    EXPECT_EQ(full->gameApplicationContext->GetApplication(), services);
+    EXPECT_EQ(full->gameApplicationContext->GetTables(), services->settings);
     EXPECT_NE(full->gameApplicationContext->GetSettings(), nullptr);
     EXPECT_NE(full->adsContext, nullptr);
     EXPECT_NE(full->interstitialAppResumeTrigger, nullptr);

@@ -221,8 +221,7 @@ protected:
     std::shared_ptr<QethGames::System::Testing::ManualScheduler> scheduler =
         std::make_shared<QethGames::System::Testing::ManualScheduler>();
     std::shared_ptr<MemorySerializer> serializer = std::make_shared<MemorySerializer>();
-    std::shared_ptr<Game::ApplicationContext> model =
-        std::make_shared<Game::ApplicationContext>(Testing::MakeApplicationContext());
+    std::shared_ptr<Game::ApplicationContext> model = Testing::MakeGameApplicationContext();
     GameFactory factory{model->GetSettings(), nullptr, {}};
     std::shared_ptr<SceneContext> scenes;
     std::shared_ptr<MultiApplicationContext> composition;

@@ -66,8 +66,8 @@ protected:
 
     std::shared_ptr<SettingsContext> tables = Testing::MakeSettingsContext();
     std::shared_ptr<RemoteCalendar> remote = std::make_shared<RemoteCalendar>();
-    std::shared_ptr<Game::ApplicationContext> application = std::make_shared<Game::ApplicationContext>(
-        std::make_shared<Velmora::ApplicationContext>(tables, remote));
+    std::shared_ptr<Game::ApplicationContext> application =
+        std::make_shared<Game::ApplicationContext>(tables, remote);
     FinanceFeatures::Services services{
         tables,
         std::make_shared<QethGames::System::DefaultCalendar>(platform::foundation::fixedOffsetTimeZone(0),

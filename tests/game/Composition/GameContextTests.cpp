@@ -793,6 +793,8 @@ TEST_F(GameContextTest, ThePlayThroughsFinanceAndLifeFeaturesAreBuiltAndSavedWit
 
 TEST_F(GameContextTest, TheQuizIsBuiltWithItsTwoScreensAndUnlocksAfterItsRecordIsSavedAndReadBack)
 {
+    const std::shared_ptr<RemoteCalendar> serverClock = services->remoteCalendar;
+    services->remoteCalendar = nullptr;
     {
         kiln::ScopedLogCapture log;
         context = Make(state);
@@ -800,7 +802,7 @@ TEST_F(GameContextTest, TheQuizIsBuiltWithItsTwoScreensAndUnlocksAfterItsRecordI
         EXPECT_TRUE(log.contains("no quiz campaign: the server clock or the game model is missing"));
         context.reset();
     }
-    services->remoteCalendar = std::make_shared<RemoteCalendar>();
+    services->remoteCalendar = serverClock;
     context = Make(state);
     const std::shared_ptr<DailyChallenge2::Context>& quiz = context->GetDaily().GetCampaign();
     ASSERT_NE(quiz, nullptr);

@@ -39,7 +39,8 @@ protected:
     }
 
     std::shared_ptr<Velmora::ApplicationContext> application = Testing::MakeApplicationContext();
-    std::shared_ptr<Game::ApplicationContext> model = std::make_shared<Game::ApplicationContext>(application);
+    std::shared_ptr<Game::ApplicationContext> model =
+        std::make_shared<Game::ApplicationContext>(application->settings, application->remoteCalendar);
     std::shared_ptr<Game::Context> game =
         std::make_shared<Game::Context>(model, nullptr, model->GetSettings()->CreateState(Date{0, 0, 2020}));
     std::shared_ptr<PortraitValue> portrait =

@@ -133,7 +133,7 @@ protected:
 
     std::shared_ptr<Velmora::ApplicationContext> model = Testing::MakeApplicationContext();
     std::shared_ptr<Velmora::Game::ApplicationContext> gameModel =
-        std::make_shared<Velmora::Game::ApplicationContext>(model);
+        std::make_shared<Velmora::Game::ApplicationContext>(model->settings, model->remoteCalendar);
     std::shared_ptr<const GameFactory> gameFactory =
         std::make_shared<GameFactory>(gameModel->GetSettings(), nullptr, std::vector<std::string>{});
     std::shared_ptr<const GamePreviewComposer> composer = std::make_shared<GamePreviewComposer>(

@@ -133,7 +133,7 @@ protected:
 
     std::shared_ptr<Velmora::ApplicationContext> model = Testing::MakeApplicationContext();
     std::shared_ptr<Velmora::Game::ApplicationContext> gameModel =
-        std::make_shared<Velmora::Game::ApplicationContext>(model);
+        std::make_shared<Velmora::Game::ApplicationContext>(model->settings, model->remoteCalendar);
     GameFactory gameFactory{gameModel->GetSettings(), nullptr, {}};
     std::shared_ptr<const GamePreviewComposer> composer = std::make_shared<GamePreviewComposer>(
         std::make_shared<std::pair<int, int>>(17, 103), std::make_shared<BequestCounter>(0, 0.25f),

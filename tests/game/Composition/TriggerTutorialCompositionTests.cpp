@@ -94,9 +94,8 @@ protected:
         return Storage::Get(saved, "TriggerTutoruailKey").asValueMap();
     }
 
-    std::shared_ptr<Game::ApplicationContext> application =
-        std::make_shared<Game::ApplicationContext>(std::make_shared<Velmora::ApplicationContext>(
-            Testing::MakeSettingsContext(), std::make_shared<RemoteCalendar>()));
+    std::shared_ptr<Game::ApplicationContext> application = std::make_shared<Game::ApplicationContext>(
+        Testing::MakeSettingsContext(), std::make_shared<RemoteCalendar>());
     std::shared_ptr<Game::Context> game;
     std::shared_ptr<SceneContext> scenes;
 };

@@ -2,8 +2,11 @@
 // amount from the slider, a share that comes to nothing refused, and the looks without a server time.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Slider.h"
 #include "framework/Kiln/NodeUtils.h"
@@ -161,6 +164,32 @@ TEST_F(BankScreenTest, WithoutTheServerTimeEveryItemAndTheDialogSayTheTimeServer
     frame(1.0f);
     EXPECT_TRUE(Shown(dialog, "Slider"));
     EXPECT_TRUE(Shown(Item(0), "ButtonSet"));
+}
+
+TEST(BankScreenRefusalTest, TheScreenTheDialogAndTheirPartsRefuseMissingDeposits)
+{
+    const std::vector<std::function<void()>> builds = {
+        [] { LayerFactory(nullptr, nullptr, nullptr, nullptr); },
+        [] { DialogFactory(nullptr, nullptr, nullptr, nullptr); },
+        [] { (void)LayerFactory::BindNodeLoader(nullptr, nullptr, nullptr, nullptr); },
+        [] { (void)DialogFactory::BindNodeLoader(nullptr, nullptr, nullptr); },
+        [] { (void)DepositItemComponent::Create(nullptr, {}, 0); },
+        [] { (void)DepositDialogComponent::Create(nullptr, {}); },
+    };
+    for (std::size_t index = 0; index < builds.size(); ++index)
+    {
+        try
+        {
+            builds[index]();
+            ADD_FAILURE() << "not refused: " << index;
+        }
+        catch (const FullVersion::MissingService& refusal)
+        {
+            EXPECT_STREQ(refusal.what(), "feature DepositScene requires the service deposits, which the "
+                                         "composition does not have")
+                << index;
+        }
+    }
 }
 
 } // namespace

@@ -41,8 +41,8 @@ struct GameFixture
     explicit GameFixture(Settings::Events::Lists rows = {})
     {
         settings->events = std::make_shared<Settings::Events>(rows);
-        application = std::make_shared<Game::ApplicationContext>(
-            std::make_shared<ApplicationContext>(settings, std::make_shared<RemoteCalendar>()));
+        application =
+            std::make_shared<Game::ApplicationContext>(settings, std::make_shared<RemoteCalendar>());
         game = std::make_shared<Game::Context>(application, nullptr,
                                                application->GetSettings()->CreateState({9, 2, 2023}));
     }

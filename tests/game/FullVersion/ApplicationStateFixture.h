@@ -40,7 +40,6 @@ protected:
     std::shared_ptr<QethGames::System::ICalendar> calendar =
         std::make_shared<QethGames::System::DefaultCalendar>(platform::foundation::fixedOffsetTimeZone(0),
                                                              std::make_shared<FixedClock>());
-    std::shared_ptr<Game::ApplicationContext> application =
-        std::make_shared<Game::ApplicationContext>(Velmora::Testing::MakeApplicationContext());
+    std::shared_ptr<Game::ApplicationContext> application = Velmora::Testing::MakeGameApplicationContext();
 };
 } // namespace Velmora::FullVersion::Testing

@@ -40,8 +40,7 @@ public:
 class BuffManagerTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<Game::ApplicationContext> model =
-        std::make_shared<Game::ApplicationContext>(Testing::MakeApplicationContext());
+    std::shared_ptr<Game::ApplicationContext> model = Testing::MakeGameApplicationContext();
     std::shared_ptr<Game::Context> game =
         std::make_shared<Game::Context>(model, nullptr, model->GetSettings()->CreateState(Date{0, 0, 2020}));
     std::shared_ptr<BuffManager> buffs = std::make_shared<BuffManager>(game);

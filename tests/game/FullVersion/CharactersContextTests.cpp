@@ -22,7 +22,7 @@ using CharacterRecords = std::vector<Game::State::CharacterRecord>;
 
 TEST(CharactersContextTest, EachSaveReplacesTheRecordsWithTheModelsEntriesInOrder)
 {
-    auto model = std::make_shared<Game::ApplicationContext>(Testing::MakeApplicationContext());
+    auto model = Testing::MakeGameApplicationContext();
     const std::shared_ptr<Game::State> state = model->GetSettings()->CreateState(Date{0, 0, 2020});
     auto game = std::make_shared<Game::Context>(model, nullptr, state);
     CharactersContext characters(game->characters, state);

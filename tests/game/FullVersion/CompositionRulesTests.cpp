@@ -67,7 +67,8 @@ class SavedGamesTest : public ::testing::Test
 protected:
     std::shared_ptr<Velmora::ApplicationContext> application = Testing::MakeApplicationContext();
     std::shared_ptr<Velmora::Game::ApplicationContext> model =
-        std::make_shared<Velmora::Game::ApplicationContext>(application);
+        std::make_shared<Velmora::Game::ApplicationContext>(application->settings,
+                                                            application->remoteCalendar);
     GameFactory factory{model->GetSettings(), nullptr, {}};
     std::shared_ptr<const Settings::Library> library = application->settings->library;
 
@@ -248,7 +249,8 @@ class ExpensesAnalyzerTest : public ::testing::Test
 protected:
     std::shared_ptr<Velmora::ApplicationContext> application = BudgetTables();
     std::shared_ptr<Velmora::Game::ApplicationContext> model =
-        std::make_shared<Velmora::Game::ApplicationContext>(application);
+        std::make_shared<Velmora::Game::ApplicationContext>(application->settings,
+                                                            application->remoteCalendar);
     std::shared_ptr<Velmora::Game::Context> game = std::make_shared<Velmora::Game::Context>(
         model, nullptr, model->GetSettings()->CreateState(Date{0, 0, 2020}));
     ExpensesAnalyzer analyzer{application->settings->library, game->expenses, game->balance, game->job, 3};

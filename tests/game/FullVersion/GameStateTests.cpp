@@ -34,8 +34,7 @@ using Testing::k2024March5;
 class GameStateTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<Velmora::Game::ApplicationContext> application =
-        std::make_shared<Velmora::Game::ApplicationContext>(Testing::MakeApplicationContext());
+    std::shared_ptr<Velmora::Game::ApplicationContext> application = Testing::MakeGameApplicationContext();
     GameFactory factory{
         application->GetSettings(), CalendarAt(k2024March5), {"Tester Alpha", "Tester Bravo 15"}};
 };

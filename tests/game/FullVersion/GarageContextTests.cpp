@@ -42,7 +42,8 @@ protected:
 
     std::shared_ptr<Velmora::ApplicationContext> application = Testing::MakeApplicationContext();
     std::shared_ptr<SettingsContext> settings = application->settings;
-    std::shared_ptr<Game::ApplicationContext> model = std::make_shared<Game::ApplicationContext>(application);
+    std::shared_ptr<Game::ApplicationContext> model =
+        std::make_shared<Game::ApplicationContext>(application->settings, application->remoteCalendar);
     std::shared_ptr<Game::State> state = model->GetSettings()->CreateState(Date{0, 0, 2020});
     std::shared_ptr<Game::Context> game = std::make_shared<Game::Context>(model, nullptr, state);
 };
@@ -127,9 +128,9 @@ struct SavedGame
               std::shared_ptr<GameState> saved)
         : record(std::move(saved)),
           context(std::make_shared<Velmora::Game::Context>(application, nullptr, record->GetModelState())),
-          investitions(application->GetApplication()->settings, nullptr, context, record->GetModelState()),
-          garage(std::make_shared<GarageContext>(application->GetApplication()->settings, context->job,
-                                                 context->garage, nullptr, nullptr, nullptr, nullptr,
+          investitions(application->GetTables(), nullptr, context, record->GetModelState()),
+          garage(std::make_shared<GarageContext>(application->GetTables(), context->job, context->garage,
+                                                 nullptr, nullptr, nullptr, nullptr,
                                                  record->GetModelState())),
           characters(context->characters, record->GetModelState())
     {
@@ -144,7 +145,7 @@ struct SavedGame
 
 TEST(PlayThroughRecordsTest, ANewGameIsSavedAndOpenedAgainWithEveryList)
 {
-    auto application = std::make_shared<Velmora::Game::ApplicationContext>(Testing::MakeApplicationContext());
+    auto application = Testing::MakeGameApplicationContext();
     kiln::ValueMap dictionary;
     {
         SavedGame game(application, GameFactory(application->GetSettings(), nullptr, {})

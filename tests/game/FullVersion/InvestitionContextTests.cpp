@@ -52,8 +52,8 @@ protected:
         tables->library = std::make_shared<Settings::Library>(*tables->balance, *tables->towers);
         return tables;
     }();
-    std::shared_ptr<Game::ApplicationContext> model = std::make_shared<Game::ApplicationContext>(
-        std::make_shared<ApplicationContext>(settings, std::make_shared<RemoteCalendar>()));
+    std::shared_ptr<Game::ApplicationContext> model =
+        std::make_shared<Game::ApplicationContext>(settings, std::make_shared<RemoteCalendar>());
     std::shared_ptr<Game::State> state = model->GetSettings()->CreateState(Date{0, 0, 2020});
     std::shared_ptr<Game::Context> game = std::make_shared<Game::Context>(model, nullptr, state);
     std::shared_ptr<TextContext> text;

@@ -19,6 +19,7 @@
 #include "game/DailyChallenge/DailyChallengeDecorator.h"
 #include "game/DepositScene/Deposits.h"
 #include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/Business.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Remote/RemoteCalendar.h"
@@ -343,6 +344,20 @@ TEST_F(PlanningTest, ReturningClearsTheDeliveredAndTheTestIsAMinuteAway)
     context.ScheduleTest();
     ASSERT_NE(Pending("Test"), nullptr);
     EXPECT_EQ(Pending("Test")->calendar, At(clock->now + 60));
+}
+
+TEST_F(PlanningTest, WithoutTheApplicationServicesNothingIsPlannedAndTheServicesAreNamed)
+{
+    try
+    {
+        NotificationsApplicationContext context(state, nullptr, challenges);
+        ADD_FAILURE() << "built without the application services";
+    }
+    catch (const MissingService& missing)
+    {
+        EXPECT_STREQ(missing.what(), "feature Notifications requires the service application services, which "
+                                     "the composition does not have");
+    }
 }
 
 } // namespace

@@ -32,8 +32,7 @@ class PurchasePerformingTest : public ::testing::Test
 protected:
     long long Coins() const { return RawCoins(game->balance->GetCoins()); }
 
-    std::shared_ptr<Game::ApplicationContext> application =
-        std::make_shared<Game::ApplicationContext>(Testing::MakeApplicationContext());
+    std::shared_ptr<Game::ApplicationContext> application = Testing::MakeGameApplicationContext();
     GameFactory factory{application->GetSettings(), Testing::CalendarAt(Testing::k2024March5), {}};
     std::shared_ptr<GameState> open = factory.Create(1, Testing::Settings(CharacterModel::Jordan, "Ada"));
     std::shared_ptr<Game::Context> game =

@@ -36,7 +36,8 @@ struct PlayThroughModel
             application->settings->library =
                 std::make_shared<Settings::Library>(*balance, *application->settings->towers);
         }
-        model = std::make_shared<Game::ApplicationContext>(application);
+        model =
+            std::make_shared<Game::ApplicationContext>(application->settings, application->remoteCalendar);
         std::shared_ptr<Game::State> state = model->GetSettings()->CreateState(Date{0, 0, 2024});
         if (editState)
             editState(*state);

@@ -20,7 +20,8 @@ namespace
 TEST(TransferRejectionTest, OnlyTheMiniGamesRefuseAPlayerWithoutAPaidJob)
 {
     auto application = Testing::MakeApplicationContext();
-    auto model = std::make_shared<Game::ApplicationContext>(application);
+    auto model =
+        std::make_shared<Game::ApplicationContext>(application->settings, application->remoteCalendar);
     auto game =
         std::make_shared<Game::Context>(model, nullptr, model->GetSettings()->CreateState(Date{0, 0, 2020}));
 

@@ -96,8 +96,7 @@ protected:
         return *log;
     }
 
-    std::shared_ptr<ApplicationContext> gameApplication =
-        std::make_shared<ApplicationContext>(Testing::MakeApplicationContext());
+    std::shared_ptr<ApplicationContext> gameApplication = Testing::MakeGameApplicationContext();
     std::shared_ptr<Log> log = std::make_shared<Log>();
     std::shared_ptr<IActionFactory> factory = std::make_shared<RecordingFactory>(log);
 };
@@ -179,7 +178,7 @@ TEST_F(ActionTablesTest, ItemsStoreActionSkipsItsItemOnceTheSettingsAreGone)
     std::const_pointer_cast<Velmora::Settings::Store>(tables->settings->store)->Immortal.ItemId = "Food2";
     ActionPairs pairs;
     {
-        auto application = std::make_shared<ApplicationContext>(tables);
+        auto application = Testing::MakeGameApplicationContext(tables);
         pairs = application->GetSettings()->GetIAPActions(factory, nullptr);
         EXPECT_EQ(Run(pairs, "Immortal"), (Log{"Add 0 false", "Set 0 100", "Set 1 100", "Item Food2"}));
     }
@@ -191,8 +190,7 @@ TEST_F(ActionTablesTest, ItemsStoreActionSkipsItsItemOnceTheSettingsAreGone)
 class ActionFactoryTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<ApplicationContext> gameApplication =
-        std::make_shared<ApplicationContext>(Testing::MakeApplicationContext());
+    std::shared_ptr<ApplicationContext> gameApplication = Testing::MakeGameApplicationContext();
     std::shared_ptr<State> state = gameApplication->GetSettings()->CreateState({9, 2, 2023});
     std::shared_ptr<Context> context = std::make_shared<Context>(gameApplication, nullptr, state);
     const IActionFactory& factory = *context->actionFactory;

@@ -1,6 +1,7 @@
 #include "game/Game/BusinessManager.h"
 
 #include "ModelCoreFixtures.h"
+#include "RefusalChecks.h"
 #include "game/Ads/Context.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Calendar.h"
@@ -26,7 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace Velmora::Game
 {
@@ -54,8 +59,7 @@ protected:
         return std::make_shared<Context>(gameApplication, ads, state);
     }
 
-    std::shared_ptr<ApplicationContext> gameApplication =
-        std::make_shared<ApplicationContext>(Testing::MakeApplicationContext());
+    std::shared_ptr<ApplicationContext> gameApplication = Testing::MakeGameApplicationContext();
     std::shared_ptr<Ads::Context> ads = std::make_shared<Ads::Context>();
     std::shared_ptr<State> state;
 };
@@ -211,6 +215,19 @@ TEST_F(ContextTest, AWholeLifeEndsThroughTheLastChanceDialog)
     EXPECT_TRUE(context->loop->IsFinished());
     ASSERT_FALSE(dialogs->causes.empty());
     EXPECT_GT(days, 300);
+}
+
+TEST(ModelContextRefusalTest, TheModelRefusesAMissingServiceNamingIt)
+{
+    const std::shared_ptr<SettingsContext> tables = Testing::MakeSettingsContext();
+    const std::vector<Velmora::Testing::Refusal> cases = {
+        {"the game model requires the content tables",
+         [] { ApplicationContext(nullptr, std::make_shared<RemoteCalendar>()); }},
+        {"the game model requires the server-time calendar",
+         [&tables] { ApplicationContext(tables, nullptr); }},
+        {"the game model requires the application context", [] { Context(nullptr, nullptr, nullptr); }},
+    };
+    Velmora::Testing::ExpectRefusals(cases);
 }
 
 } // namespace

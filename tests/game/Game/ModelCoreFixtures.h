@@ -3,6 +3,7 @@
 // Small content tables for the game model's tests; the real rows come with the content tables.
 
 #include "game/Application/ApplicationContext.h"
+#include "game/Game/ApplicationContext.h"
 #include "game/Settings/SettingsContext.h"
 
 #include <limits>
@@ -110,6 +111,13 @@ inline std::shared_ptr<SettingsContext> MakeSettingsContext()
 inline std::shared_ptr<ApplicationContext> MakeApplicationContext()
 {
     return std::make_shared<ApplicationContext>(MakeSettingsContext(), std::make_shared<RemoteCalendar>());
+}
+
+// The game model's application context over the services' tables and server-time calendar.
+inline std::shared_ptr<Game::ApplicationContext>
+MakeGameApplicationContext(const std::shared_ptr<ApplicationContext>& services = MakeApplicationContext())
+{
+    return std::make_shared<Game::ApplicationContext>(services->settings, services->remoteCalendar);
 }
 
 } // namespace Velmora::Testing

@@ -2,16 +2,21 @@
 #include "game/Game/ModelValues.h"
 
 #include "ModelCoreFixtures.h"
+#include "RefusalChecks.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Business.h"
 #include "game/Game/Context.h"
+#include "game/Game/Expenses.h"
 #include "game/Game/IBalance.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,8 +45,7 @@ private:
 class ModelValuesTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<ApplicationContext> application =
-        std::make_shared<ApplicationContext>(Velmora::Testing::MakeApplicationContext());
+    std::shared_ptr<ApplicationContext> application = Velmora::Testing::MakeGameApplicationContext();
     // 10 March 2023.
     std::shared_ptr<Context> game = std::make_shared<Context>(
         application, nullptr, application->GetSettings()->CreateState({9, 2, 2023}));
@@ -118,14 +122,34 @@ TEST_F(ModelValuesTest, ABusinessReadsTrueOnceActivatedAndNotifiesOnlyForItsName
     EXPECT_TRUE(unknown.seen.empty());
 }
 
-TEST_F(ModelValuesTest, AdaptersOverAnAbsentModelObjectNeverRegister)
+TEST_F(ModelValuesTest, AnAdapterOverAnAbsentModelObjectIsRefusedNamingIt)
 {
-    const auto age = std::make_shared<AgeValue>(nullptr);
-    const auto date = std::make_shared<DateValue>(nullptr);
-    const auto inventory = std::make_shared<InventoryValue>(nullptr, InventoryCategory::Food);
-    EXPECT_EQ(age->Get(), 0);
-    EXPECT_EQ(date->Get(), Date{});
-    EXPECT_EQ(inventory->Get(), "");
+    const Context& g = *game;
+    const std::vector<Velmora::Testing::Refusal> cases = {
+        {"BalanceValue requires the balance", [] { BalanceValue(nullptr); }},
+        {"AgeValue requires the life time", [] { AgeValue(nullptr); }},
+        {"CooldownValue requires the scheduler", [] { CooldownValue("Job", nullptr); }},
+        {"PropertyValue requires the property manager",
+         [] { PropertyValue(nullptr, PropertyCategory::Transport); }},
+        {"BusinessValue requires the business manager", [] { BusinessValue(nullptr, "Business_1"); }},
+        {"WelfareValue requires the welfare", [] { HealthValue(nullptr); }},
+        {"ExperienceValue requires the experience", [&g] { ExperienceValue("Job", nullptr, g.calendar); }},
+        {"EducationValue requires the education", [] { EducationValue("School", nullptr); }},
+        {"ProgressValue requires the education", [] { ProgressValue("School", nullptr); }},
+        {"JobProgressValue requires the job",
+         [&g] { JobProgressValue("Job", nullptr, g.experience, g.calendar); }},
+        {"JobProgressValue requires the experience",
+         [&g] { JobProgressValue("Job", g.job, nullptr, g.calendar); }},
+        {"ExpensesValue requires the expenses", [] { ExpensesValue(nullptr); }},
+        {"YearsLeftValue requires the life time", [] { YearsLeftValue(nullptr); }},
+        {"DateValue requires the calendar", [] { DateValue(nullptr); }},
+        {"InventoryValue requires the inventory", [] { InventoryValue(nullptr, InventoryCategory::Food); }},
+        {"CollectionValue requires the characters", [] { CollectionValue(nullptr); }},
+        {"IncomeValue requires the income", [&g] { IncomeValue(nullptr, g.investments); }},
+        {"Expenses requires the inventory", [&g] { Expenses(nullptr, g.education); }},
+        {"Expenses requires the education", [&g] { Expenses(g.inventory, nullptr); }},
+    };
+    Velmora::Testing::ExpectRefusals(cases);
 }
 
 } // namespace

@@ -61,8 +61,7 @@ protected:
         context->balance->Add(Coins(coins - context->balance->GetCoins().Get()), false, false);
     }
 
-    std::shared_ptr<ApplicationContext> gameApplication =
-        std::make_shared<ApplicationContext>(Velmora::Testing::MakeApplicationContext());
+    std::shared_ptr<ApplicationContext> gameApplication = Velmora::Testing::MakeGameApplicationContext();
     std::shared_ptr<State> state = gameApplication->GetSettings()->CreateState({9, 2, 2023});
     std::shared_ptr<Context> context = std::make_shared<Context>(gameApplication, nullptr, state);
     PredicateFactory factory = MakeFactory();

@@ -43,7 +43,8 @@ class SettingsTest : public ::testing::Test
 {
 protected:
     std::shared_ptr<Velmora::ApplicationContext> services = Velmora::Testing::MakeApplicationContext();
-    std::shared_ptr<ApplicationContext> gameApplication = std::make_shared<ApplicationContext>(services);
+    std::shared_ptr<ApplicationContext> gameApplication =
+        Velmora::Testing::MakeGameApplicationContext(services);
     const Settings& settings = *gameApplication->GetSettings();
 };
 

@@ -444,7 +444,8 @@ TEST_F(ItemContextTest, InvestmentRowsShowTheirEntryAndBuyItWhileAnIdWithoutEntr
 {
     // A play-through over the test tables: Invest1 costs 500 and brings 100, InvestPremium1 is free and
     // brings 200.
-    const auto model = std::make_shared<Game::ApplicationContext>(screen->application);
+    const auto model = std::make_shared<Game::ApplicationContext>(screen->application->settings,
+                                                                  screen->application->remoteCalendar);
     const std::shared_ptr<Game::State> state = model->GetSettings()->CreateState(Date{0, 0, 2020});
     const auto play = std::make_shared<Game::Context>(model, nullptr, state);
     play->balance->Add(Coins{1000}, false, false);

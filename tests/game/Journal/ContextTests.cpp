@@ -30,8 +30,8 @@ namespace
 struct JournalContextFixture : ::testing::Test
 {
     std::shared_ptr<SettingsContext> tables = MakeTables();
-    std::shared_ptr<Game::ApplicationContext> application = std::make_shared<Game::ApplicationContext>(
-        std::make_shared<ApplicationContext>(tables, std::make_shared<RemoteCalendar>()));
+    std::shared_ptr<Game::ApplicationContext> application =
+        std::make_shared<Game::ApplicationContext>(tables, std::make_shared<RemoteCalendar>());
     std::shared_ptr<Game::Context> game = std::make_shared<Game::Context>(
         application, nullptr, application->GetSettings()->CreateState({0, 0, 2024}));
     std::shared_ptr<State> record = std::make_shared<State>();

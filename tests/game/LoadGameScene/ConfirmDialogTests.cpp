@@ -68,7 +68,7 @@ protected:
 
     std::shared_ptr<Velmora::ApplicationContext> model = Testing::MakeApplicationContext();
     std::shared_ptr<Velmora::Game::ApplicationContext> gameModel =
-        std::make_shared<Velmora::Game::ApplicationContext>(model);
+        std::make_shared<Velmora::Game::ApplicationContext>(model->settings, model->remoteCalendar);
     FullVersion::GameFactory gameFactory{gameModel->GetSettings(), nullptr, {}};
     std::shared_ptr<ConfirmDialogFactory> factory;
     std::vector<bool> answers;

@@ -26,9 +26,8 @@ std::string LetterText(std::string_view id, std::string_view count)
 
 struct MailFixture : ::testing::Test
 {
-    std::shared_ptr<Game::ApplicationContext> application =
-        std::make_shared<Game::ApplicationContext>(std::make_shared<ApplicationContext>(
-            std::make_shared<SettingsContext>(), std::make_shared<RemoteCalendar>()));
+    std::shared_ptr<Game::ApplicationContext> application = std::make_shared<Game::ApplicationContext>(
+        std::make_shared<SettingsContext>(), std::make_shared<RemoteCalendar>());
     std::shared_ptr<Game::Context> game = std::make_shared<Game::Context>(
         application, nullptr, application->GetSettings()->CreateState({0, 0, 2024}));
     std::shared_ptr<State> record = std::make_shared<State>();

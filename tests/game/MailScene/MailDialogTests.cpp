@@ -69,9 +69,8 @@ protected:
         return label != nullptr ? label->getString() : "<none>";
     }
 
-    std::shared_ptr<Game::ApplicationContext> application =
-        std::make_shared<Game::ApplicationContext>(std::make_shared<ApplicationContext>(
-            std::make_shared<SettingsContext>(), std::make_shared<RemoteCalendar>()));
+    std::shared_ptr<Game::ApplicationContext> application = std::make_shared<Game::ApplicationContext>(
+        std::make_shared<SettingsContext>(), std::make_shared<RemoteCalendar>());
     std::shared_ptr<Game::Context> game = std::make_shared<Game::Context>(
         application, nullptr, application->GetSettings()->CreateState({0, 0, 2024}));
     std::shared_ptr<Mail::Context> mail;

@@ -96,9 +96,8 @@ protected:
         return std::make_unique<Context>(std::move(services), std::move(record));
     }
 
-    std::shared_ptr<Game::ApplicationContext> application =
-        std::make_shared<Game::ApplicationContext>(std::make_shared<Velmora::ApplicationContext>(
-            Testing::MakeSettingsContext(), std::make_shared<RemoteCalendar>()));
+    std::shared_ptr<Game::ApplicationContext> application = std::make_shared<Game::ApplicationContext>(
+        Testing::MakeSettingsContext(), std::make_shared<RemoteCalendar>());
     std::shared_ptr<RecordingExecutor> executor = std::make_shared<RecordingExecutor>();
     std::shared_ptr<Ads::Testing::ManualTime> time = std::make_shared<Ads::Testing::ManualTime>();
     std::shared_ptr<Ads::InterstitialExecutor> interstitials = std::make_shared<Ads::InterstitialExecutor>(

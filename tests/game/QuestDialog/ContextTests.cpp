@@ -1,6 +1,7 @@
 #include "QuestTestSupport.h"
 #include "engine/base/Log.h"
 #include "game/Game/IBalance.h"
+#include "tests/game/Game/RefusalChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,21 @@ TEST_F(ContextFixture, TextsWithoutALocalizationFallBackToTheirKeys)
     const CooldownParts negative = SplitCooldown(-65.0);
     EXPECT_EQ(negative.minutes, -1);
     EXPECT_EQ(negative.seconds, -5);
+}
+
+TEST_F(ContextFixture, AMissingTableGameOrPredicatesIsRefusedNamingIt)
+{
+    const std::vector<Velmora::Testing::Refusal> cases = {
+        {"QuestDialog::Context requires the tables",
+         [this] { Context(nullptr, nullptr, game, predicates, record); }},
+        {"QuestDialog::Context requires the game model",
+         [this] { Context(tables, nullptr, nullptr, predicates, record); }},
+        {"QuestDialog::Context requires the predicates",
+         [this] { Context(tables, nullptr, game, nullptr, record); }},
+        {"QuestDispatcher requires the game model",
+         [this] { QuestDispatcher(nullptr, tables->library, nullptr, {}, {}, {}); }},
+    };
+    Velmora::Testing::ExpectRefusals(cases);
 }
 
 } // namespace

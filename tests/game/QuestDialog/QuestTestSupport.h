@@ -25,8 +25,8 @@ namespace Velmora::QuestDialog::Testing
 struct QuestGame
 {
     std::shared_ptr<SettingsContext> tables = MakeTables();
-    std::shared_ptr<Game::ApplicationContext> application = std::make_shared<Game::ApplicationContext>(
-        std::make_shared<ApplicationContext>(tables, std::make_shared<RemoteCalendar>()));
+    std::shared_ptr<Game::ApplicationContext> application =
+        std::make_shared<Game::ApplicationContext>(tables, std::make_shared<RemoteCalendar>());
     std::shared_ptr<Game::State> gameState = application->GetSettings()->CreateState({0, 0, 2024});
     std::shared_ptr<Game::Context> game = std::make_shared<Game::Context>(application, nullptr, gameState);
     std::shared_ptr<Game::PredicateFactory> predicates = std::make_shared<Game::PredicateFactory>(

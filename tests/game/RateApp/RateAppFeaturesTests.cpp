@@ -23,7 +23,7 @@ std::shared_ptr<GameState> NewGame()
 {
     auto tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
     auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
-    const Game::ApplicationContext model(services);
+    const Game::ApplicationContext model(tables, std::make_shared<RemoteCalendar>());
     const GameFactory factory(model.GetSettings(), nullptr, {});
     GameSettings settings;
     settings.model = CharacterModel::Marcus;

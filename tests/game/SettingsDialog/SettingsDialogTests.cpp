@@ -134,7 +134,7 @@ protected:
     platform::foundation::BundleInfo savedBundle;
     std::shared_ptr<Velmora::ApplicationContext> model = Testing::MakeApplicationContext();
     std::shared_ptr<Velmora::Game::ApplicationContext> gameModel =
-        std::make_shared<Velmora::Game::ApplicationContext>(model);
+        std::make_shared<Velmora::Game::ApplicationContext>(model->settings, model->remoteCalendar);
     FullVersion::GameFactory gameFactory{gameModel->GetSettings(), nullptr, {}};
     std::shared_ptr<SceneContext> scenes;
     std::shared_ptr<Switches> sounds = std::make_shared<Switches>();

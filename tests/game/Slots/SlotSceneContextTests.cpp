@@ -169,7 +169,7 @@ struct RecordingSlotReporter : Statistics::ISlotReporter
 TEST(SlotSceneContext, ThePlayThroughsSlotMachineReportsItsBigWinsAndJackpotsToTheAnalytics)
 {
     auto tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
-    const Game::ApplicationContext model(std::make_shared<Velmora::ApplicationContext>(tables, nullptr));
+    const Game::ApplicationContext model(tables, std::make_shared<RemoteCalendar>());
     const GameFactory factory(model.GetSettings(), nullptr, {});
     GameSettings settings;
     settings.model = CharacterModel::Marcus;

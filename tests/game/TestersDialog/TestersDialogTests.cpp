@@ -86,8 +86,8 @@ protected:
         root->setPosition(40.0f, 0.0f);
         scenes = SceneContext::Create(root, services);
         ASSERT_NE(scenes, nullptr);
-        auto model = std::make_shared<Game::ApplicationContext>(std::make_shared<ApplicationContext>(
-            std::make_shared<SettingsContext>(Settings::kBuiltIn), nullptr));
+        auto model = std::make_shared<Game::ApplicationContext>(
+            std::make_shared<SettingsContext>(Settings::kBuiltIn), std::make_shared<RemoteCalendar>());
         application = model;
         const FullVersion::GameFactory games(model->GetSettings(), nullptr, {});
         state = games.Create(1, Testing::Settings(CharacterModel::Marcus, "Ada Ash"), Date{4, 0, 2000});
