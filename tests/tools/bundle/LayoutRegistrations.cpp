@@ -28,6 +28,9 @@
 #include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/MinigameState.h"
 #include "game/FullVersion/PlayThroughBindings.h"
+#include "game/Game/Balance.h"
+#include "game/Game/BusinessManager.h"
+#include "game/Game/BusinessState.h"
 #include "game/Game/Garage.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/LayerFactory.h"
@@ -55,9 +58,11 @@
 #include "game/QuestDialog/LayerFactory.h"
 #include "game/QuestDialog/State.h"
 #include "game/RateApp/Dialog.h"
+#include "game/Remote/RemoteCalendar.h"
 #include "game/RurirodeScene/Context.h"
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/SceneContext/SceneContext.h"
+#include "game/Settings/BusinessSettings.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/SettingsDialog/Context.h"
 #include "game/SettingsDialog/Dialogs.h"
@@ -354,14 +359,19 @@ std::shared_ptr<void> TestersLoader(QethGames::KilnStudio::NodeLoader& loader)
 
 // ---- Finance screens ------------------------------------------------------------------------------------
 
-// The business screen and its dialogs, as its layer factory binds them over a context without a model.
+// The business screen and its dialogs, as its layer factory binds them over the built-in businesses, none
+// bought, an empty account and no server time.
 std::shared_ptr<void> BusinessLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
     std::shared_ptr<ApplicationContext> services = Services();
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Kept(loader);
     (void)SceneContext::BindNodeLoader(services, shared);
-    auto context = std::make_shared<BusinessScene::Context>(nullptr, nullptr, nullptr, services->text,
-                                                            std::weak_ptr<FullVersion::AdsContext>());
+    auto businesses = std::make_shared<Game::BusinessManager>(Settings::BusinessSettings(Settings::kBuiltIn),
+                                                              std::make_shared<RemoteCalendar>(),
+                                                              std::make_shared<Game::BusinessState>());
+    auto context =
+        std::make_shared<BusinessScene::Context>(nullptr, businesses, std::make_shared<Balance>(Coins(0)),
+                                                 services->text, std::weak_ptr<FullVersion::AdsContext>());
     (void)BusinessScene::LayerFactory::BindNodeLoader(context, nullptr, shared);
     (void)BusinessScene::DialogFactory::BindNodeLoader(context, shared);
     return std::make_shared<
@@ -479,12 +489,15 @@ std::shared_ptr<void> GarageLoader(QethGames::KilnStudio::NodeLoader& loader)
     auto garage = std::make_shared<Game::Garage>(
         std::vector<Game::GarageItem>{{"Collection1", Coins(100), Coins(50), Coins(80), "Job1.1", 1, 1}});
     auto context = std::make_shared<GarageDialog::Context>(garage, nullptr);
-    (void)GarageDialog::LayerFactory::BindNodeLoader(context, services->text, nullptr, nullptr, shared);
-    const GarageDialog::DialogFactory dialogs(context, services->text, nullptr, nullptr, shared);
+    (void)GarageDialog::LayerFactory::BindNodeLoader(GarageDialog::Share(context), services->text, nullptr,
+                                                     nullptr, shared);
+    const GarageDialog::DialogFactory dialogs(GarageDialog::Share(context), services->text, nullptr, nullptr,
+                                              shared);
     loader.RegisterFactory<GarageDialog::ColorText>("ColorText");
     loader.RegisterHandler("GarageDialogComponent",
-                           [context, texts = std::make_shared<GarageDialog::TextContext>(services->text)](
-                               kiln::Node* node, std::string_view, std::string_view)
+                           [context = GarageDialog::Share(context),
+                            texts = GarageDialog::Share(std::make_shared<const GarageDialog::TextContext>(
+                                *services->text))](kiln::Node* node, std::string_view, std::string_view)
                            {
                                if (auto* component = GarageDialog::GarageDialogComponent::Create(
                                        context, texts, "Collection1", GarageDialog::DialogType::Details))
