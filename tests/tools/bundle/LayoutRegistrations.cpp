@@ -116,6 +116,21 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader> Kept(QethGames::KilnStudio::N
                                                               [](QethGames::KilnStudio::NodeLoader*) {});
 }
 
+// Offers that never tick, sell nothing and know no product's state.
+struct NoOffers : Offers::Context
+{
+    NoOffers() : Offers::Context(nullptr, nullptr, std::make_shared<Offers::State>()) {}
+    std::shared_ptr<Offers::IOfferPerformer> GetPerformer() const override { return nullptr; }
+    std::string GetStateName(const std::string&) const override { return {}; }
+};
+
+// The offer screens' context over no offers, with the services' texts.
+std::shared_ptr<OfferScene::Context> OfferScreens(const ApplicationContext& services)
+{
+    return std::make_shared<OfferScene::Context>(services.settings->store, std::make_shared<NoOffers>(),
+                                                 std::make_shared<OfferScene::TextContext>(*services.text));
+}
+
 // What every layout of the application may use: the scene context's vocabulary.
 std::shared_ptr<void> SceneLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
@@ -127,12 +142,17 @@ std::shared_ptr<void> SceneLoader(QethGames::KilnStudio::NodeLoader& loader)
 // The offer screens: the scene context's vocabulary, the offers' labels and the screens' own names.
 std::shared_ptr<void> OffersLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
-    std::shared_ptr<void> services = SceneLoader(loader);
-    OfferScene::LayerFactory::BindNodeLoader({}, loader);
-    OfferScene::LayerFactory::BindScreenNodes({}, Borrowed(loader));
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    const OfferScene::Required<OfferScene::Context> screens(OfferScreens(*services), "OffersLoader",
+                                                            "screens");
+    OfferScene::LayerFactory::BindNodeLoader(screens, loader);
+    OfferScene::LayerFactory::BindScreenNodes(screens, Borrowed(loader));
     // Each dialog binds its panel's component on a loader of its own.
     loader.RegisterHandler("OfferDialogComponent", [](kiln::Node*, std::string_view, std::string_view) {});
-    return services;
+    return std::make_shared<
+        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<OfferScene::Context>>>(
+        std::move(services), screens.Get());
 }
 
 // The store screen and its cells as the layer factory binds them, over a store that sells nothing.
@@ -223,7 +243,9 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
     loader.RegisterHandler("DailyBonusSceneButton", [](kiln::Node*, std::string_view, std::string_view) {});
     DailyChallenge::LayerFactory::BindMainScreen(nullptr, loader);
     // The offers button and its countdown, as a play-through's offers bind them.
-    OfferScene::LayerFactory::BindNodeLoader({}, loader);
+    const OfferScene::Required<OfferScene::Context> offers(OfferScreens(*services), "MainSceneLoader",
+                                                           "offers");
+    OfferScene::LayerFactory::BindNodeLoader(offers, loader);
     // The banner panel and the reward button, as a play-through's advertising binds them.
     FullVersion::AdsFeatures::Services adsServices;
     adsServices.ads = std::make_shared<Ads::Context>();
@@ -238,9 +260,10 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
     (void)FullVersion::WishesSceneContext::BindNodeLoader(wishes, shared);
     return std::make_shared<std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>,
                                        std::shared_ptr<MainScene::Context>, std::shared_ptr<void>,
-                                       std::shared_ptr<PauseDialog::Context>, std::shared_ptr<void>>>(
+                                       std::shared_ptr<PauseDialog::Context>, std::shared_ptr<void>,
+                                       std::shared_ptr<OfferScene::Context>>>(
         std::move(services), std::move(money), std::move(context), std::move(ads), std::move(pause),
-        std::move(wishes));
+        std::move(wishes), offers.Get());
 }
 
 // The daily-bonus dialog and its day cells, over a ladder on the day of its third rung.
