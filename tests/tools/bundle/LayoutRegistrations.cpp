@@ -28,10 +28,13 @@
 #include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/MinigameState.h"
 #include "game/FullVersion/PlayThroughBindings.h"
+#include "game/Game/ApplicationContext.h"
 #include "game/Game/Balance.h"
 #include "game/Game/BusinessManager.h"
 #include "game/Game/BusinessState.h"
+#include "game/Game/Context.h"
 #include "game/Game/Garage.h"
+#include "game/Game/Settings.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/LayerFactory.h"
 #include "game/GarageDialog/CollectionComponents.h"
@@ -77,6 +80,7 @@
 #include "game/WinGame/WinDialog.h"
 #include "game/WishesScene/LayerFactory.h"
 #include "game/WishesScene/WishesSceneContext.h"
+#include "game/WishesSystem/Wishes.h"
 #include "tests/game/MainScene/FakeContext.h"
 #include "tests/game/QuestDialog/QuestTestSupport.h"
 #include "tests/game/TestApplication.h"
@@ -254,16 +258,21 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
     // The game-speed group and its speed-up button, as a play-through's pause binds them.
     auto pause = std::make_shared<PauseDialog::Context>(PauseDialog::Context::Services{}, nullptr);
     (void)PauseDialog::DialogFactory::BindNodeLoader(pause, shared, nullptr);
-    // The alert summary beside the wishes button, over a play-through without wishes or jobs.
+    // The alert summary beside the wishes button, over a new play-through's wishes and jobs.
+    const auto model = std::make_shared<Game::ApplicationContext>(services);
+    const auto game =
+        std::make_shared<Game::Context>(model, nullptr, model->GetSettings()->CreateState({0, 0, 2024}));
+    const auto wishesSystem = std::make_shared<WishesSystem::Context>(services->settings, game);
     auto wishes = std::make_shared<FullVersion::WishesSceneContext>(
-        std::make_shared<WishesScene::ApplicationContext>(services->text), nullptr, nullptr, Portrait{});
+        std::make_shared<WishesScene::ApplicationContext>(services->text), wishesSystem, game, Portrait{});
     (void)FullVersion::WishesSceneContext::BindNodeLoader(wishes, shared);
-    return std::make_shared<std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>,
-                                       std::shared_ptr<MainScene::Context>, std::shared_ptr<void>,
-                                       std::shared_ptr<PauseDialog::Context>, std::shared_ptr<void>,
-                                       std::shared_ptr<OfferScene::Context>>>(
+    return std::make_shared<
+        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>,
+                   std::shared_ptr<MainScene::Context>, std::shared_ptr<void>,
+                   std::shared_ptr<PauseDialog::Context>, std::shared_ptr<void>,
+                   std::shared_ptr<OfferScene::Context>, std::shared_ptr<void>, std::shared_ptr<void>>>(
         std::move(services), std::move(money), std::move(context), std::move(ads), std::move(pause),
-        std::move(wishes), offers.Get());
+        std::move(wishes), offers.Get(), wishesSystem, game);
 }
 
 // The daily-bonus dialog and its day cells, over a ladder on the day of its third rung.
