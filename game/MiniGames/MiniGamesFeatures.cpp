@@ -79,8 +79,10 @@ MiniGamesFeatures::MiniGamesFeatures(const GameState& record, Services services)
     returnRewardNotification = std::make_shared<ReturnRewardNotification>(
         [dialogs = std::weak_ptr<ReturnReward::LayerFactory>(returnRewardDialogs)]() -> kiln::Node*
         {
-            const std::shared_ptr<ReturnReward::LayerFactory> locked = dialogs.lock();
-            return locked != nullptr ? locked->Create() : nullptr;
+            // The features keep the dialogs; once they are gone none opens.
+            if (const std::shared_ptr<ReturnReward::LayerFactory> locked = dialogs.lock())
+                return locked->Create();
+            return nullptr;
         },
         returnReward);
     ads_ = std::make_shared<PlayThroughAds>(services_.rewardedVideo, services_.interstitial);
