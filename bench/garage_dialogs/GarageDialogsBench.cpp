@@ -60,8 +60,8 @@ Maker Garage(int count)
         auto garage = std::make_shared<Game::Garage>(Cars(count));
         auto context = std::make_shared<GarageDialog::Context>(
             garage, [](std::string_view) { return true; }, std::make_shared<Balance>(Coins(100000)));
-        auto factory = std::make_shared<GarageDialog::LayerFactory>(context, stage.Services()->text, nullptr,
-                                                                    shell->presenter, loader);
+        auto factory = std::make_shared<GarageDialog::LayerFactory>(
+            GarageDialog::Share(context), stage.Services()->text, nullptr, shell->presenter, loader);
         return [factory, context, garage](const kiln::Vec2& size) { return factory->Create(size); };
     };
 }

@@ -30,13 +30,16 @@ std::string_view Pattern(const Text::Localization* localization, std::string_vie
     return localization->Find(key).value_or(key);
 }
 
+constexpr std::string_view kFeature = "BusinessScene";
+
 } // namespace
 
 Context::Context(std::shared_ptr<RemoteCalendar> remoteCalendar_,
                  std::shared_ptr<Game::IBusinessManager> businessManager_, std::shared_ptr<IBalance> balance_,
                  const std::shared_ptr<TextContext>& text, std::weak_ptr<FullVersion::AdsContext> adsContext_)
-    : businessManager(std::move(businessManager_)), adsContext(std::move(adsContext_)),
-      balance(std::move(balance_)), remoteCalendar(std::move(remoteCalendar_))
+    : businessManager(std::move(businessManager_), kFeature, "businesses"),
+      adsContext(std::move(adsContext_)), balance(std::move(balance_), kFeature, "balance"),
+      remoteCalendar(std::move(remoteCalendar_))
 {
     const std::shared_ptr<Text::Localization> localization =
         text != nullptr ? text->GetLocalization() : nullptr;
@@ -102,23 +105,21 @@ Context::Context(std::shared_ptr<RemoteCalendar> remoteCalendar_,
 
 int Context::GetCount() const
 {
-    return businessManager != nullptr ? businessManager->GetCount() : 0;
+    return businessManager->GetCount();
 }
 
 const Game::Business* Context::Get(int index) const
 {
-    return businessManager != nullptr ? businessManager->Get(index) : nullptr;
+    return businessManager->Get(index);
 }
 
 long long Context::GetCoins() const
 {
-    return balance != nullptr ? RawCoins(balance->GetCoins()) : 0;
+    return RawCoins(balance->GetCoins());
 }
 
 bool Context::IsWaiting() const
 {
-    if (businessManager == nullptr)
-        return false;
     const unsigned long long deadline = businessManager->GetAdsTime();
     if (deadline == 0)
         return false;
@@ -129,7 +130,7 @@ bool Context::IsWaiting() const
 
 unsigned long long Context::GetWaitSeconds() const
 {
-    if (businessManager == nullptr || remoteCalendar == nullptr || !remoteCalendar->synchronized)
+    if (remoteCalendar == nullptr || !remoteCalendar->synchronized)
         return 0;
     const unsigned long long deadline = businessManager->GetAdsTime();
     const unsigned long long now = remoteCalendar->GetTime();
@@ -199,8 +200,7 @@ bool Context::ConsumeReward(int index)
 
 void Context::DecreaseAdsTime()
 {
-    if (businessManager != nullptr)
-        businessManager->DecreaseAdsTime(kAdsSeconds);
+    businessManager->DecreaseAdsTime(kAdsSeconds);
 }
 
 std::string Context::GetName(const Game::Business& business) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Text/Formatter.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/Coins.h"
 #include "game/Text/Localization.h"
 
@@ -46,6 +47,9 @@ public:
     static constexpr int kAdsSeconds = 1800;
     static constexpr int kBusinessTutorialStage = 1;
 
+    // The businesses and the coin account are required (MissingService names the one missing). Without a
+    // server clock (none synchronized yet, or none at all) a started wait never ends; without texts (a
+    // play-through built over the model alone) keys show as themselves and numbers plainly.
     Context(std::shared_ptr<RemoteCalendar> remoteCalendar,
             std::shared_ptr<Game::IBusinessManager> businessManager, std::shared_ptr<IBalance> balance,
             const std::shared_ptr<TextContext>& text, std::weak_ptr<FullVersion::AdsContext> adsContext);
@@ -86,10 +90,12 @@ public:
     std::function<void(kiln::Node*, std::string)> rowInserter;
     // Called with the business list once it is made; empty without triggered tutorials.
     std::function<void(kiln::Node*)> listInserter;
-    std::shared_ptr<Game::IBusinessManager> businessManager;
+    FullVersion::Required<Game::IBusinessManager> businessManager;
+    // Optional: the play-through's ads, which may be gone.
     std::weak_ptr<FullVersion::AdsContext> adsContext;
     std::shared_ptr<const std::unordered_map<std::string, std::string>> businessNames;
-    std::shared_ptr<IBalance> balance;
+    FullVersion::Required<IBalance> balance;
+    // Optional: see the constructor.
     std::shared_ptr<RemoteCalendar> remoteCalendar;
 
     // The display name of a business, its key when the texts lack it.

@@ -40,7 +40,8 @@ kiln::Vec2 DialogSize(const std::shared_ptr<Scene::Presenter>& presenter)
 
 DialogFactory::DialogFactory(std::shared_ptr<Context> context, std::shared_ptr<Scene::Presenter> presenter,
                              std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
-    : context_(std::move(context)), presenter_(std::move(presenter)), loader_(std::move(loader))
+    : context_(std::move(context), "BusinessScene", "context"), presenter_(std::move(presenter)),
+      loader_(std::move(loader))
 {
 }
 
@@ -50,10 +51,11 @@ DialogFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
 {
     if (loader == nullptr)
         return loader;
+    const FullVersion::Required<Context> required(context, "BusinessScene", "context");
     loader->RegisterHandler("BusinessDialogComponent",
-                            [context](kiln::Node* node, std::string_view, std::string_view)
+                            [required](kiln::Node* node, std::string_view, std::string_view)
                             {
-                                if (auto* component = BusinessDialogComponent::Create(context))
+                                if (auto* component = BusinessDialogComponent::Create(required))
                                     (void)node->addComponent(component);
                             });
     loader->RegisterHandler("UpgradeDialogComponent",
@@ -114,22 +116,20 @@ kiln::Node* DialogFactory::Open(int index, const char* name, const char* layout,
 
 // ---- Manager --------------------------------------------------------------------------------------------
 
-BusinessDialogComponent* BusinessDialogComponent::Create(std::shared_ptr<Context> context)
+BusinessDialogComponent* BusinessDialogComponent::Create(FullVersion::Required<Context> context)
 {
     return Kiln::Creation::Make<BusinessDialogComponent>(std::move(context));
 }
 
-BusinessDialogComponent::BusinessDialogComponent(std::shared_ptr<Context> context)
-    : context_(std::move(context)), balance_(context_ != nullptr ? context_->balance : nullptr)
+BusinessDialogComponent::BusinessDialogComponent(FullVersion::Required<Context> context)
+    : context_(std::move(context)), balance_(context_->balance)
 {
-    if (balance_ != nullptr)
-        balance_->AddHandler(this);
+    balance_->AddHandler(this);
 }
 
 BusinessDialogComponent::~BusinessDialogComponent()
 {
-    if (balance_ != nullptr)
-        balance_->RemoveHandler(this);
+    balance_->RemoveHandler(this);
 }
 
 void BusinessDialogComponent::Set(int index)
@@ -142,7 +142,7 @@ void BusinessDialogComponent::Set(int index)
         activate_->addClickEventListener(
             [this](kiln::Ref*)
             {
-                const Game::Business* business = context_ ? context_->Get(index_) : nullptr;
+                const Game::Business* business = context_->Get(index_);
                 if (business == nullptr || !context_->ActivateManager(business))
                     return;
                 if (onActivated_)
@@ -152,7 +152,7 @@ void BusinessDialogComponent::Set(int index)
                     close();
                 }
             });
-    const Game::Business* business = context_ ? context_->Get(index_) : nullptr;
+    const Game::Business* business = context_->Get(index_);
     if (business != nullptr)
         SetValue<Coins>(QethGames::Kiln::FindNode(owner, "TextCost"), Coins(business->managerPrice));
     Refresh();
@@ -160,10 +160,10 @@ void BusinessDialogComponent::Set(int index)
 
 void BusinessDialogComponent::Refresh()
 {
-    const Game::Business* business = context_ ? context_->Get(index_) : nullptr;
+    const Game::Business* business = context_->Get(index_);
     if (activate_ == nullptr || business == nullptr)
         return;
-    const long long coins = balance_ != nullptr ? RawCoins(balance_->GetCoins()) : 0;
+    const long long coins = RawCoins(balance_->GetCoins());
     activate_->setEnabled(!business->hasManager && business->managerPrice <= coins);
 }
 
@@ -283,6 +283,7 @@ void UpgradeDialogComponent::Set(int index)
 void UpgradeDialogComponent::Refresh()
 {
     kiln::Node* owner = getOwner();
+    // The screen's context may be gone: the dialog then keeps what it shows.
     const std::shared_ptr<Context> locked = context_.lock();
     const Game::Business* business = locked ? locked->Get(index_) : nullptr;
     if (business != nullptr)

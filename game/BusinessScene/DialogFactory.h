@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "framework/Kiln/Component.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/IBalance.h"
 #include "game/Kiln/Creation.h"
 
@@ -51,10 +52,12 @@ inline constexpr const char* kUpgradeDialogLayout = "Scenes/BusinessScene/Dialog
 class DialogFactory
 {
 public:
+    // Throws MissingService without the context.
     DialogFactory(std::shared_ptr<Context> context, std::shared_ptr<Scene::Presenter> presenter,
                   std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 
-    // "BusinessDialogComponent", "UpgradeDialogComponent"; returns the loader.
+    // "BusinessDialogComponent", "UpgradeDialogComponent"; returns the loader. Throws MissingService
+    // without the context.
     static std::shared_ptr<QethGames::KilnStudio::NodeLoader>
     BindNodeLoader(const std::shared_ptr<Context>& context,
                    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
@@ -66,7 +69,7 @@ public:
 private:
     kiln::Node* Open(int index, const char* name, const char* layout, bool manager) const;
 
-    std::shared_ptr<Context> context_;
+    FullVersion::Required<Context> context_;
     std::shared_ptr<Scene::Presenter> presenter_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
 };
@@ -76,7 +79,7 @@ class BusinessDialogComponent : public QethGames::Kiln::Component<BusinessDialog
                                 public IBalanceHandler
 {
 public:
-    [[nodiscard]] static BusinessDialogComponent* Create(std::shared_ptr<Context> context);
+    [[nodiscard]] static BusinessDialogComponent* Create(FullVersion::Required<Context> context);
     ~BusinessDialogComponent() override;
 
     void Set(int index);
@@ -88,13 +91,13 @@ public:
 
 private:
     friend struct Kiln::Creation;
-    explicit BusinessDialogComponent(std::shared_ptr<Context> context);
+    explicit BusinessDialogComponent(FullVersion::Required<Context> context);
 
-    std::shared_ptr<Context> context_;
+    FullVersion::Required<Context> context_;
     int index_ = 0;
     kiln::ui::Widget* activate_ = nullptr;
     std::function<void()> onActivated_;
-    std::shared_ptr<IBalance> balance_;
+    FullVersion::Required<IBalance> balance_;
 };
 
 // Turns the buttons group of the descendant "ButtonsPanel" into a selector: it starts with nothing

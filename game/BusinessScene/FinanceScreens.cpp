@@ -40,11 +40,14 @@ void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistra
             [game = std::weak_ptr<Game::Context>(sources.game.Get()), text = sources.text.Get(),
              pause = sources.pause, flags = features.deathYearsFlags, loader]
             {
-                const std::shared_ptr<Game::Context> locked = game.lock();
                 MainScene::DeathYearsAlertComponent::Sources made;
-                // The play-through's advertising wiring is not part of this program yet: no video.
-                made.lifeTime = locked ? locked->lifeTime : nullptr;
-                made.actionFactory = locked ? locked->actionFactory : nullptr;
+                // The play-through's advertising wiring is not part of this program yet: no video. The
+                // play-through may be gone before the panel loads: then it has no life time or actions.
+                if (const std::shared_ptr<Game::Context> locked = game.lock())
+                {
+                    made.lifeTime = locked->lifeTime;
+                    made.actionFactory = locked->actionFactory;
+                }
                 made.text = text;
                 made.pause = pause;
                 made.flags = flags;

@@ -177,8 +177,11 @@ void ItemComponent::OnLoad()
         OnClick(button,
                 [this]
                 {
+                    // The screen's context may be gone before the tap.
                     const std::shared_ptr<Context> locked = context_.lock();
-                    const Game::Business* business = locked ? locked->Get(index_) : nullptr;
+                    if (locked == nullptr)
+                        return;
+                    const Game::Business* business = locked->Get(index_);
                     if (business != nullptr && !business->hasManager && dialogs_ != nullptr)
                         (void)dialogs_->CreateManagerDialog(index_);
                 });
@@ -232,8 +235,11 @@ void ItemComponent::Refresh()
 
 void ItemComponent::UpdateState()
 {
+    // The screen's context may be gone before the row.
     const std::shared_ptr<Context> locked = context_.lock();
-    const Game::Business* business = locked ? locked->Get(index_) : nullptr;
+    if (locked == nullptr)
+        return;
+    const Game::Business* business = locked->Get(index_);
     kiln::Node* row = getOwner();
     if (business == nullptr || row == nullptr)
         return;
@@ -295,8 +301,11 @@ void ItemComponent::UpdateState()
 
 void ItemComponent::UpdateProgress()
 {
+    // The screen's context may be gone before the row.
     const std::shared_ptr<Context> locked = context_.lock();
-    const Game::Business* business = locked ? locked->Get(index_) : nullptr;
+    if (locked == nullptr)
+        return;
+    const Game::Business* business = locked->Get(index_);
     if (business == nullptr)
         return;
     const Coins reward = Reward(*business);

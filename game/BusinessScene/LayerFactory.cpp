@@ -143,15 +143,17 @@ LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
             if (locked && locked->monthFormatter)
                 label->setString(locked->monthFormatter(KilnStudio::ParseIntArgument(argument)));
         });
-    loader->RegisterHandler("BusinessLayerComponent",
-                            [weak](kiln::Node* node, std::string_view, std::string_view)
-                            {
-                                std::shared_ptr<Context> locked = weak.lock();
-                                if (!locked)
-                                    return;
-                                if (auto* component = BusinessLayerComponent::Create(std::move(locked)))
-                                    (void)node->addComponent(component);
-                            });
+    loader->RegisterHandler(
+        "BusinessLayerComponent",
+        [weak](kiln::Node* node, std::string_view, std::string_view)
+        {
+            std::shared_ptr<Context> locked = weak.lock();
+            if (!locked)
+                return;
+            if (auto* component = BusinessLayerComponent::Create(
+                    FullVersion::Required<Context>(std::move(locked), "BusinessScene", "context")))
+                (void)node->addComponent(component);
+        });
     // The row's root: a widget the list can hold, whose own handlers run.
     loader->RegisterFactory<kiln::ui::Layout>("BusinessItem");
     loader->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(ListMaker{weak, weakLoader}));
@@ -162,7 +164,8 @@ LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
 
 ListSource::ListSource(std::shared_ptr<Context> context,
                        std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
-    : context_(std::move(context)), loader_(std::move(loader))
+    : context_(std::move(context), "BusinessScene", "context"),
+      loader_(std::move(loader), "BusinessScene", "rows")
 {
 }
 
@@ -173,13 +176,11 @@ int ListSource::GetFirstIndex(Kiln::List*)
 
 int ListSource::GetCount()
 {
-    return context_ != nullptr ? context_->GetCount() : 0;
+    return context_->GetCount();
 }
 
 kiln::ui::Widget* ListSource::CreateItem(int index, float width)
 {
-    if (loader_ == nullptr || context_ == nullptr)
-        return nullptr;
     auto* row = dynamic_cast<kiln::ui::Widget*>(loader_->Create(kItemLayout, width));
     if (row == nullptr)
         return nullptr;
@@ -194,22 +195,20 @@ kiln::ui::Widget* ListSource::CreateItem(int index, float width)
 
 // ---- Total income ---------------------------------------------------------------------------------------
 
-BusinessLayerComponent* BusinessLayerComponent::Create(std::shared_ptr<Context> context)
+BusinessLayerComponent* BusinessLayerComponent::Create(FullVersion::Required<Context> context)
 {
     return Kiln::Creation::Make<BusinessLayerComponent>(std::move(context));
 }
 
-BusinessLayerComponent::BusinessLayerComponent(std::shared_ptr<Context> context)
-    : context_(std::move(context)), manager_(context_ != nullptr ? context_->businessManager : nullptr)
+BusinessLayerComponent::BusinessLayerComponent(FullVersion::Required<Context> context)
+    : context_(std::move(context)), manager_(context_->businessManager)
 {
-    if (manager_ != nullptr)
-        manager_->AddHandler(this);
+    manager_->AddHandler(this);
 }
 
 BusinessLayerComponent::~BusinessLayerComponent()
 {
-    if (manager_ != nullptr)
-        manager_->RemoveHandler(this);
+    manager_->RemoveHandler(this);
 }
 
 void BusinessLayerComponent::OnLoad()
@@ -233,11 +232,9 @@ void BusinessLayerComponent::UpdateIncome()
     if (label == nullptr)
         return;
     long long total = 0;
-    if (manager_ != nullptr)
-        for (int index = 0; index < manager_->GetCount(); ++index)
-            if (const Game::Business* business = manager_->Get(index);
-                business != nullptr && business->isBought)
-                total = TruncateToInt64(static_cast<double>(total) + business->GetIncome());
+    for (int index = 0; index < manager_->GetCount(); ++index)
+        if (const Game::Business* business = manager_->Get(index); business != nullptr && business->isBought)
+            total = TruncateToInt64(static_cast<double>(total) + business->GetIncome());
     if (auto* formatter = Kiln::FormatterComponent<Coins>::Of(label))
         formatter->Set(Coins(total));
     QethGames::Kiln::RunLayoutPass(label->getParent());

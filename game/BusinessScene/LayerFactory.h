@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "framework/Kiln/Component.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/IListItemsSource.h"
@@ -62,6 +63,7 @@ private:
 class ListSource : public Kiln::IListItemsSource
 {
 public:
+    // Throws MissingService without the context or the loader.
     ListSource(std::shared_ptr<Context> context, std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 
     int GetFirstIndex(Kiln::List* list) override;
@@ -69,8 +71,8 @@ public:
     kiln::ui::Widget* CreateItem(int index, float width) override;
 
 private:
-    std::shared_ptr<Context> context_;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    FullVersion::Required<Context> context_;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader_;
 };
 
 // Writes the whole monthly income of the owned businesses into "IncomeLabel".
@@ -80,7 +82,7 @@ class BusinessLayerComponent : public QethGames::Kiln::Component<BusinessLayerCo
 {
 public:
     // Autoreleased; null when allocation or init fails.
-    [[nodiscard]] static BusinessLayerComponent* Create(std::shared_ptr<Context> context);
+    [[nodiscard]] static BusinessLayerComponent* Create(FullVersion::Required<Context> context);
     ~BusinessLayerComponent() override;
 
     void OnLoad() override;
@@ -91,10 +93,10 @@ public:
 
 private:
     friend struct Kiln::Creation;
-    explicit BusinessLayerComponent(std::shared_ptr<Context> context);
+    explicit BusinessLayerComponent(FullVersion::Required<Context> context);
 
-    std::shared_ptr<Context> context_;
-    std::shared_ptr<Game::IBusinessManager> manager_;
+    FullVersion::Required<Context> context_;
+    FullVersion::Required<Game::IBusinessManager> manager_;
 };
 
 } // namespace Velmora::BusinessScene

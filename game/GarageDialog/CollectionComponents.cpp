@@ -39,15 +39,13 @@ void ColorText::SetTexts(std::string_view first, std::string_view second)
 
 // ---- GarageInfoComponent --------------------------------------------------------------------------------
 
-GarageInfoComponent* GarageInfoComponent::Create(std::shared_ptr<Context> context,
-                                                 std::shared_ptr<TextContext> texts, RowFactory rows)
+GarageInfoComponent* GarageInfoComponent::Create(SharedContext context, SharedTexts texts, RowFactory rows)
 {
     return Kiln::Initialized(new (std::nothrow)
                                  GarageInfoComponent(std::move(context), std::move(texts), std::move(rows)));
 }
 
-GarageInfoComponent::GarageInfoComponent(std::shared_ptr<Context> context, std::shared_ptr<TextContext> texts,
-                                         RowFactory rows)
+GarageInfoComponent::GarageInfoComponent(SharedContext context, SharedTexts texts, RowFactory rows)
     : context_(std::move(context)), texts_(std::move(texts)), rows_(std::move(rows))
 {
 }
@@ -62,8 +60,7 @@ void GarageInfoComponent::OnLoad()
 
 void GarageInfoComponent::ShowLevel(const std::string& carId, int page, bool unlocked)
 {
-    const Game::GarageItem* car =
-        context_ && context_->GetGarage() ? context_->GetGarage()->Find(carId) : nullptr;
+    const Game::GarageItem* car = context_->GetGarage()->Find(carId);
     if (car == nullptr)
         return;
     const std::string levelKey = car->id + "." + std::to_string(page);
@@ -86,7 +83,7 @@ void GarageInfoComponent::ShowDetails(const std::string& levelKey, const Game::G
     if (details_ == nullptr)
         return;
     details_->removeAllChildren();
-    if (!rows_ || !texts_)
+    if (!rows_)
         return;
     const std::array<std::pair<std::string_view, const TextContext::Dictionary*>, 6> lines{{
         {"Garage.Power", texts_->power.get()},
@@ -98,8 +95,7 @@ void GarageInfoComponent::ShowDetails(const std::string& levelKey, const Game::G
     }};
     for (const auto& [label, dictionary] : lines)
     {
-        const std::string value =
-            dictionary != nullptr ? std::string(TextContext::Find(*dictionary, levelKey)) : std::string();
+        const std::string value(TextContext::Find(*dictionary, levelKey));
         if (kiln::Node* row = rows_(texts_->LocalizeOrEmpty(label), value))
             details_->addChild(row);
     }
@@ -110,25 +106,24 @@ void GarageInfoComponent::ShowDetails(const std::string& levelKey, const Game::G
 
 // ---- GarageItemComponent --------------------------------------------------------------------------------
 
-GarageItemComponent* GarageItemComponent::Create(std::shared_ptr<Context> context,
-                                                 std::shared_ptr<TextContext> texts, OpenDialog openDialog,
-                                                 NewCar newCar)
+GarageItemComponent* GarageItemComponent::Create(SharedContext context, SharedTexts texts,
+                                                 OpenDialog openDialog, NewCar newCar)
 {
     return Kiln::Initialized(new (std::nothrow) GarageItemComponent(
         std::move(context), std::move(texts), std::move(openDialog), std::move(newCar)));
 }
 
-GarageItemComponent::GarageItemComponent(std::shared_ptr<Context> context, std::shared_ptr<TextContext> texts,
-                                         OpenDialog openDialog, NewCar newCar)
+GarageItemComponent::GarageItemComponent(SharedContext context, SharedTexts texts, OpenDialog openDialog,
+                                         NewCar newCar)
     : context_(std::move(context)), texts_(std::move(texts)), openDialog_(std::move(openDialog)),
-      newCar_(std::move(newCar)), garageRegistration_(context_ ? context_->GetGarage() : nullptr,
-                                                      static_cast<Game::IGarageItemHandler*>(this))
+      newCar_(std::move(newCar)),
+      garageRegistration_(context_->GetGarage(), static_cast<Game::IGarageItemHandler*>(this))
 {
 }
 
 const Game::GarageItem* GarageItemComponent::FindCar() const
 {
-    return context_ && context_->GetGarage() ? context_->GetGarage()->Find(carId_) : nullptr;
+    return context_->GetGarage()->Find(carId_);
 }
 
 void GarageItemComponent::OnLoad()
@@ -166,10 +161,7 @@ void GarageItemComponent::SetCar(const std::string& carId)
     if (car != nullptr)
     {
         levelShown_ = car->level;
-        QethGames::Kiln::SetText(getOwner(), "TextClosed",
-                                 texts_ && texts_->closedTexts
-                                     ? TextContext::Find(*texts_->closedTexts, carId)
-                                     : std::string_view());
+        QethGames::Kiln::SetText(getOwner(), "TextClosed", TextContext::Find(*texts_->closedTexts, carId));
         ShowVariant();
         ShowButtons();
     }
@@ -194,9 +186,7 @@ void GarageItemComponent::ShowVariant()
         icon_->setVisible(unlocked);
         QethGames::Kiln::SetVisible(root, "IconDisable", !unlocked);
     }
-    QethGames::Kiln::SetText(root, "Text1",
-                             texts_ && texts_->descriptions ? TextContext::Find(*texts_->descriptions, key)
-                                                            : std::string_view());
+    QethGames::Kiln::SetText(root, "Text1", TextContext::Find(*texts_->descriptions, key));
     kiln::Node* disabled = QethGames::Kiln::FindNode(root, "DisableDescr");
     kiln::Node* described = QethGames::Kiln::FindNode(root, "Descr");
     if (disabled != nullptr && described != nullptr)
@@ -218,7 +208,7 @@ void GarageItemComponent::ShowButtons()
         QethGames::Kiln::SetVisible(button, false);
     const auto titleUpdate = [this](std::string_view key)
     {
-        QethGames::Kiln::SetText(update_, "Title", texts_ ? texts_->Localize(key) : std::string(key));
+        QethGames::Kiln::SetText(update_, "Title", texts_->Localize(key));
         QethGames::Kiln::SetVisible(update_, true);
     };
     switch (levelShown_)
@@ -248,7 +238,7 @@ void GarageItemComponent::ShowButtons()
 void GarageItemComponent::RequestAction(int action)
 {
     const Game::GarageItem* car = FindCar();
-    if (car == nullptr || !context_)
+    if (car == nullptr)
         return;
     const kiln::RefPtr<GarageItemComponent> keep(this);
     if (action == 1 && car->level == 0 && car->gain == 0)

@@ -13,13 +13,12 @@
 #include "framework/Kiln/Component.h"
 #include "game/Base/HandlerRegistration.h"
 #include "game/Game/Garage.h"
+#include "game/GarageDialog/Context.h"
 #include "game/GarageDialog/GarageDialogComponent.h"
+#include "game/GarageDialog/TextContext.h"
 
 namespace Velmora::GarageDialog
 {
-
-class Context;
-class TextContext;
 
 // One characteristic line: "Text1" the label, "Text2" the value; made by the layout factory "ColorText".
 class ColorText : public kiln::ui::Widget, public QethGames::Kiln::ILoadable
@@ -48,8 +47,8 @@ public:
     // Makes one line from a label and a value; null makes none.
     using RowFactory = std::function<kiln::Node*(const std::string&, const std::string&)>;
 
-    [[nodiscard]] static GarageInfoComponent* Create(std::shared_ptr<Context> context,
-                                                     std::shared_ptr<TextContext> texts, RowFactory rows);
+    [[nodiscard]] static GarageInfoComponent* Create(SharedContext context, SharedTexts texts,
+                                                     RowFactory rows);
 
     // Finds "PanelDetails", "PanelTytle" and "PanelClosed".
     void OnLoad() override;
@@ -57,13 +56,12 @@ public:
     void ShowLevel(const std::string& carId, int page, bool unlocked);
 
 private:
-    GarageInfoComponent(std::shared_ptr<Context> context, std::shared_ptr<TextContext> texts,
-                        RowFactory rows);
+    GarageInfoComponent(SharedContext context, SharedTexts texts, RowFactory rows);
 
     void ShowDetails(const std::string& levelKey, const Game::GarageItem& car, int page);
 
-    std::shared_ptr<Context> context_;
-    std::shared_ptr<TextContext> texts_;
+    SharedContext context_;
+    SharedTexts texts_;
     RowFactory rows_;
     kiln::Node* details_ = nullptr;
     kiln::Node* title_ = nullptr;
@@ -82,8 +80,7 @@ public:
     using NewCar = std::function<kiln::Node*(const std::string&)>;
     using SizeChanged = std::function<void(const kiln::Size&)>;
 
-    [[nodiscard]] static GarageItemComponent* Create(std::shared_ptr<Context> context,
-                                                     std::shared_ptr<TextContext> texts,
+    [[nodiscard]] static GarageItemComponent* Create(SharedContext context, SharedTexts texts,
                                                      OpenDialog openDialog, NewCar newCar);
 
     void OnLoad() override;
@@ -98,8 +95,7 @@ public:
     const std::string& GetCarId() const { return carId_; }
 
 private:
-    GarageItemComponent(std::shared_ptr<Context> context, std::shared_ptr<TextContext> texts,
-                        OpenDialog openDialog, NewCar newCar);
+    GarageItemComponent(SharedContext context, SharedTexts texts, OpenDialog openDialog, NewCar newCar);
 
     const Game::GarageItem* FindCar() const;
     void ShowVariant();
@@ -111,8 +107,8 @@ private:
     kiln::Node* update_ = nullptr;
     kiln::Node* purchase_ = nullptr;
     std::string carId_;
-    std::shared_ptr<Context> context_;
-    std::shared_ptr<TextContext> texts_;
+    SharedContext context_;
+    SharedTexts texts_;
     OpenDialog openDialog_;
     NewCar newCar_;
     SizeChanged sizeChanged_;

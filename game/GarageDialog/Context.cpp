@@ -8,8 +8,6 @@ namespace Velmora::GarageDialog
 
 void Context::Upgrade(const std::string& carId) const
 {
-    if (!garage_)
-        return;
     if (balance_)
     {
         const Game::GarageItem* car = garage_->Find(carId);
@@ -25,8 +23,6 @@ void Context::Upgrade(const std::string& carId) const
 
 void Context::Sell(const std::string& carId) const
 {
-    if (!garage_)
-        return;
     if (balance_)
     {
         if (const Game::GarageItem* car = garage_->Find(carId))

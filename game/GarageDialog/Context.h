@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "game/FullVersion/Install.h"
+
 namespace kiln
 {
 class Node;
@@ -25,8 +27,9 @@ namespace Velmora::GarageDialog
 {
 
 // The garage screens' window on the car collection: the garage, whether a car's job has been reached,
-// and the two actions that change a car, charged to or credited on the coin account when there is one.
-// Shared by every screen, dialog and component working on the garage; main thread only.
+// and the two actions that change a car, charged to or credited on the coin account when there is one
+// (the showcase dialogs move no coins and have none). Shared by every screen, dialog and component
+// working on the garage; main thread only.
 class Context
 {
 public:
@@ -34,15 +37,17 @@ public:
     using RowInserter = std::function<void(kiln::Node*, const std::string&)>;
 
     // `owner` is kept alive with the context (the play-through's garage context); a null job check
-    // answers that no job is reached.
+    // answers that no job is reached. Throws MissingService without a garage.
     Context(std::shared_ptr<Game::Garage> garage, JobCheck isJobReached,
             std::shared_ptr<IBalance> balance = nullptr, std::shared_ptr<const void> owner = nullptr)
-        : garage_(std::move(garage)), isJobReached_(std::move(isJobReached)), balance_(std::move(balance)),
-          owner_(std::move(owner))
+        : garage_(std::move(garage), "GarageDialog", "garage"), isJobReached_(std::move(isJobReached)),
+          balance_(std::move(balance)), owner_(std::move(owner))
     {
     }
 
-    const std::shared_ptr<Game::Garage>& GetGarage() const { return garage_; }
+    // Never null.
+    const std::shared_ptr<Game::Garage>& GetGarage() const { return garage_.Get(); }
+    // Null for the dialogs that move no coins.
     const std::shared_ptr<IBalance>& GetBalance() const { return balance_; }
     bool IsJobReached(std::string_view jobId) const { return isJobReached_ && isJobReached_(jobId); }
 
@@ -71,12 +76,21 @@ public:
     }
 
 private:
-    std::shared_ptr<Game::Garage> garage_;
+    FullVersion::Required<Game::Garage> garage_;
     JobCheck isJobReached_;
     std::shared_ptr<IBalance> balance_;
     std::shared_ptr<const void> owner_;
     RowInserter rowInserter_;
     std::function<void(kiln::Node*)> listInserter_;
 };
+
+// The context as the screens' pieces keep it: never null.
+using SharedContext = FullVersion::Required<Context>;
+
+// The context of a screen or dialog that is being built, or MissingService.
+inline SharedContext Share(std::shared_ptr<Context> context)
+{
+    return SharedContext(std::move(context), "GarageDialog", "context");
+}
 
 } // namespace Velmora::GarageDialog

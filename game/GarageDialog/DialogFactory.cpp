@@ -87,18 +87,19 @@ struct DialogFactory::Opened
     Scene::DialogComponent* dialog = nullptr;
 };
 
-DialogFactory::DialogFactory(std::shared_ptr<Context> context, std::shared_ptr<Velmora::TextContext> text,
+DialogFactory::DialogFactory(SharedContext context, const std::shared_ptr<Velmora::TextContext>& text,
                              std::shared_ptr<IStore> store, std::shared_ptr<Scene::Presenter> presenter,
                              const std::shared_ptr<Loader>& loader)
     : loader_(loader ? std::make_shared<Loader>(*loader) : std::make_shared<Loader>()),
-      presenter_(std::move(presenter)), context_(std::move(context)), text_(std::move(text))
+      presenter_(std::move(presenter)), context_(std::move(context)), text_(text, "GarageDialog", "text")
 {
+    // An open dialog keeps the context; the store is the composition's and held weakly.
     loader_->RegisterHandler(
         "StoreComponent",
-        [weakContext = std::weak_ptr<Context>(context_),
-         weakStore = std::weak_ptr<IStore>(store)](kiln::Node* node, std::string_view, std::string_view)
+        [context = context_, weakStore = std::weak_ptr<IStore>(store)](kiln::Node* node, std::string_view,
+                                                                       std::string_view)
         {
-            if (StoreComponent* component = StoreComponent::Create(weakContext.lock(), weakStore.lock(), {}))
+            if (StoreComponent* component = StoreComponent::Create(context, weakStore.lock(), {}))
                 node->addComponent(component);
         });
     loader_->RegisterHandler("GarageIcon", [](kiln::Node* node, std::string_view, std::string_view)
@@ -128,19 +129,19 @@ DialogFactory::Opened DialogFactory::Open(std::string_view name, std::string_vie
     closer->dialog = dialog.get();
     if (type != nullptr)
     {
-        loader->RegisterHandler("GarageDialogComponent",
-                                [context = context_, texts = std::make_shared<TextContext>(text_), carId,
-                                 dialogType = *type,
-                                 closer](kiln::Node* node, std::string_view, std::string_view)
-                                {
-                                    GarageDialogComponent* component =
-                                        GarageDialogComponent::Create(context, texts, carId, dialogType);
-                                    if (component == nullptr)
-                                        return;
-                                    if (dialogType != DialogType::Upgrade)
-                                        component->SetCallback([closer] { (*closer)(); });
-                                    node->addComponent(component);
-                                });
+        loader->RegisterHandler(
+            "GarageDialogComponent",
+            [context = context_, texts = Share(std::make_shared<const TextContext>(*text_)), carId,
+             dialogType = *type, closer](kiln::Node* node, std::string_view, std::string_view)
+            {
+                GarageDialogComponent* component =
+                    GarageDialogComponent::Create(context, texts, carId, dialogType);
+                if (component == nullptr)
+                    return;
+                if (dialogType != DialogType::Upgrade)
+                    component->SetCallback([closer] { (*closer)(); });
+                node->addComponent(component);
+            });
     }
     kiln::Node* frame = loader->Create(kFrame, kiln::Vec2(presenter_->GetLayer()->getContentSize()));
     auto* root = dynamic_cast<Scene::PresentableNode*>(frame);
@@ -202,8 +203,7 @@ Scene::PresentableNode* DialogFactory::Create(const std::string& carId) const
     if (panel != nullptr)
     {
         QethGames::Kiln::PlayAnimation(panel, "Open", false);
-        const Game::GarageItem* car =
-            context_ && context_->GetGarage() ? context_->GetGarage()->Find(carId) : nullptr;
+        const Game::GarageItem* car = context_->GetGarage()->Find(carId);
         auto* icon =
             QethGames::Kiln::GetComponent<Kiln::ItemComponent>(QethGames::Kiln::FindNode(panel, "Icon"));
         if (icon != nullptr && car != nullptr)

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/FullVersion/Install.h"
 #include "game/GarageDialog/Context.h"
 #include "game/GarageDialog/GarageDialogComponent.h"
 
@@ -54,7 +55,8 @@ public:
     static constexpr std::string_view kShowcasePanel = "Scenes/GarageDialog/AnimatedDialogPanel.ksb";
     static constexpr std::string_view kNotificationPanel = "Scenes/GarageDialog/NotifiDialogPanel.ksb";
 
-    DialogFactory(std::shared_ptr<Context> context, std::shared_ptr<Velmora::TextContext> text,
+    // Throws MissingService without the text context. Without a store the store button shows nothing.
+    DialogFactory(SharedContext context, const std::shared_ptr<Velmora::TextContext>& text,
                   std::shared_ptr<IStore> store, std::shared_ptr<Scene::Presenter> presenter,
                   const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
 
@@ -68,7 +70,7 @@ public:
     // The icon's celebration on the panel's particles and timelines; uses nothing of the factory.
     static void IconAnimation(kiln::Node* panel);
 
-    const std::shared_ptr<Context>& GetContext() const { return context_; }
+    const SharedContext& GetContext() const { return context_; }
 
 private:
     struct Opened;
@@ -79,8 +81,8 @@ private:
 
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::shared_ptr<Scene::Presenter> presenter_;
-    std::shared_ptr<Context> context_;
-    std::shared_ptr<Velmora::TextContext> text_;
+    SharedContext context_;
+    FullVersion::Required<Velmora::TextContext> text_;
 };
 
 } // namespace Velmora::GarageDialog

@@ -18,7 +18,8 @@ namespace Velmora::FullVersion
 namespace
 {
 
-// Forwards to the garage dialog factory, or makes nothing when there is none.
+// Forwards to the garage dialog factory; a context that no shared pointer owns has none and makes
+// nothing.
 template <class Argument> struct DialogCreator
 {
     std::shared_ptr<const GarageDialog::DialogFactory> factory;
@@ -28,6 +29,8 @@ template <class Argument> struct DialogCreator
         return factory ? factory->Create(argument) : nullptr;
     }
 };
+
+constexpr std::string_view kFeature = "GarageContext";
 
 } // namespace
 
@@ -39,8 +42,10 @@ GarageContext::GarageContext(const std::shared_ptr<SettingsContext>& settings,
                              const std::shared_ptr<TextContext>& text,
                              const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
                              const std::shared_ptr<Game::State>& state)
-    : settings_(settings), job_(job), garage_(garage), sceneContext_(sceneContext), store_(store),
-      text_(text), loader_(loader), state_(state),
+    : settings_(settings, kFeature, "settings"), job_(job, kFeature, "job"),
+      garage_(garage, kFeature, "garage"), sceneContext_(sceneContext, kFeature, "scene context"),
+      store_(store), text_(text, kFeature, "text"), loader_(loader, kFeature, "node loader"),
+      state_(state, kFeature, "state"),
       registration_(std::shared_ptr<Storage::IState>(state), static_cast<Storage::IStateHandler*>(this))
 {
 }
@@ -55,13 +60,11 @@ bool GarageContext::IsOwned(std::string_view carId) const
 
 const Game::GarageItem* GarageContext::FindCar(std::string_view carId) const
 {
-    return garage_ ? garage_->Find(std::string(carId)) : nullptr;
+    return garage_->Find(std::string(carId));
 }
 
 const Game::GarageItem* GarageContext::FindByJob(std::string_view jobId) const
 {
-    if (!garage_)
-        return nullptr;
     const std::vector<Game::GarageItem>& cars = garage_->GetItems();
     const auto found = std::find_if(cars.begin(), cars.end(),
                                     [jobId](const Game::GarageItem& car) { return car.job == jobId; });
@@ -70,8 +73,6 @@ const Game::GarageItem* GarageContext::FindByJob(std::string_view jobId) const
 
 bool GarageContext::IsJobReached(std::string_view jobId) const
 {
-    if (!job_ || !settings_ || !settings_->library)
-        return false;
     const Game::JobItem* current = Game::GetCurrentJob(*job_);
     if (current == nullptr)
         return false;
@@ -85,15 +86,16 @@ std::shared_ptr<const GarageDialog::DialogFactory> GarageContext::MakeDialogFact
         return nullptr;
     std::weak_ptr<const GarageContext> weak = self;
     auto context = std::make_shared<GarageDialog::Context>(
-        garage_,
+        garage_.Get(),
         [weak](std::string_view jobId)
         {
             const std::shared_ptr<const GarageContext> locked = weak.lock();
             return locked && locked->IsJobReached(jobId);
         },
         nullptr, std::move(self));
-    return std::make_shared<const GarageDialog::DialogFactory>(
-        std::move(context), text_, store_, sceneContext_ ? sceneContext_->presenter : nullptr, loader_);
+    return std::make_shared<const GarageDialog::DialogFactory>(GarageDialog::Share(std::move(context)),
+                                                               text_.Get(), store_, sceneContext_->presenter,
+                                                               loader_.Get());
 }
 
 GarageContext::DialogFactory GarageContext::CreateDialogFactory()
@@ -108,8 +110,6 @@ GarageContext::NotificationDialogFactory GarageContext::CreateNotificationDialog
 
 void GarageContext::SaveState()
 {
-    if (!state_ || !garage_)
-        return;
     const std::vector<Game::GarageItem>& cars = garage_->GetItems();
     std::vector<Game::State::GarageRecord> records;
     records.reserve(cars.size());

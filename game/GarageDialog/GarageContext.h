@@ -2,6 +2,7 @@
 
 #include "framework/Utils/Factory.h"
 #include "game/Base/HandlerRegistration.h"
+#include "game/FullVersion/Install.h"
 #include "game/Storage/State.h"
 
 #include <functional>
@@ -50,8 +51,9 @@ namespace Velmora::FullVersion
 
 // The play-through's cars for the garage dialog, the items screen's garage rows and the garage
 // notification: which are owned, a car's record, whether the career has reached a job, the two dialog
-// factories, and before each save the record's garage entries (identifier, level, gain). Owned through a
-// shared pointer (the dialogs keep it alive); main thread only.
+// factories, and before each save the record's garage entries (identifier, level, gain). Every service
+// but the store is required (MissingService names the one missing); without a store the dialogs' store
+// buttons show nothing. Owned through a shared pointer (the dialogs keep it alive); main thread only.
 class GarageContext : public std::enable_shared_from_this<GarageContext>, public Storage::IStateHandler
 {
 public:
@@ -79,7 +81,8 @@ public:
     // Whether a job is held and the current job does not come before the given one in catalogue order
     // (an id the catalogue does not know counts as reached).
     bool IsJobReached(std::string_view jobId) const;
-    const std::shared_ptr<Game::Garage>& GetGarage() const { return garage_; }
+    // Never null.
+    const std::shared_ptr<Game::Garage>& GetGarage() const { return garage_.Get(); }
 
     // The showcase dialog of a car id, and the garage notification dialog with a callback. Each factory
     // holds the garage context and moves no coins; made from a context that no shared pointer owns, it
@@ -97,14 +100,14 @@ public:
 private:
     std::shared_ptr<const GarageDialog::DialogFactory> MakeDialogFactory();
 
-    std::shared_ptr<SettingsContext> settings_;
-    std::shared_ptr<Game::IJob> job_;
-    std::shared_ptr<Game::Garage> garage_;
-    std::shared_ptr<SceneContext> sceneContext_;
+    Required<SettingsContext> settings_;
+    Required<Game::IJob> job_;
+    Required<Game::Garage> garage_;
+    Required<SceneContext> sceneContext_;
     std::shared_ptr<GarageDialog::IStore> store_;
-    std::shared_ptr<TextContext> text_;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
-    std::shared_ptr<Game::State> state_;
+    Required<TextContext> text_;
+    Required<QethGames::KilnStudio::NodeLoader> loader_;
+    Required<Game::State> state_;
     HandlerRegistration<Storage::IState, Storage::IStateHandler> registration_;
 };
 

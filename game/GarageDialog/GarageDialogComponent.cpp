@@ -28,21 +28,18 @@ Coins SellAmount(const Game::GarageItem& car)
 
 } // namespace
 
-GarageDialogComponent* GarageDialogComponent::Create(std::shared_ptr<Context> context,
-                                                     std::shared_ptr<TextContext> texts, std::string carId,
-                                                     DialogType type)
+GarageDialogComponent* GarageDialogComponent::Create(SharedContext context, SharedTexts texts,
+                                                     std::string carId, DialogType type)
 {
     return Kiln::Initialized(new (std::nothrow) GarageDialogComponent(std::move(context), std::move(texts),
                                                                       std::move(carId), type));
 }
 
-GarageDialogComponent::GarageDialogComponent(std::shared_ptr<Context> context,
-                                             std::shared_ptr<TextContext> texts, std::string carId,
+GarageDialogComponent::GarageDialogComponent(SharedContext context, SharedTexts texts, std::string carId,
                                              DialogType type)
     : carId_(std::move(carId)), context_(std::move(context)), texts_(std::move(texts)), type_(type),
-      garageRegistration_(context_ ? context_->GetGarage() : nullptr,
-                          static_cast<Game::IGarageItemHandler*>(this)),
-      balanceRegistration_(context_ ? context_->GetBalance() : nullptr, static_cast<IBalanceHandler*>(this))
+      garageRegistration_(context_->GetGarage(), static_cast<Game::IGarageItemHandler*>(this)),
+      balanceRegistration_(context_->GetBalance(), static_cast<IBalanceHandler*>(this))
 {
 }
 
@@ -72,16 +69,16 @@ void GarageDialogComponent::OnChanged(const Game::GarageItem& item, int /*kind*/
 
 void GarageDialogComponent::OnBalanceChanged(IBalance& /*balance*/, bool /*handlerFlag*/)
 {
-    if (context_ && context_->GetGarage() && context_->GetGarage()->Find(carId_) != nullptr)
+    if (context_->GetGarage()->Find(carId_) != nullptr)
         Refresh();
 }
 
 void GarageDialogComponent::Perform(int action)
 {
     const kiln::RefPtr<GarageDialogComponent> keep(this);
-    if (context_ && action == 1)
+    if (action == 1)
         context_->Upgrade(carId_);
-    else if (context_ && action == 2)
+    else if (action == 2)
         context_->Sell(carId_);
     Callback();
 }
@@ -97,8 +94,7 @@ void GarageDialogComponent::Callback()
 
 void GarageDialogComponent::ShowPrices()
 {
-    const Game::GarageItem* car =
-        context_ && context_->GetGarage() ? context_->GetGarage()->Find(carId_) : nullptr;
+    const Game::GarageItem* car = context_->GetGarage()->Find(carId_);
     if (car == nullptr)
         return;
     if (auto* item = QethGames::Kiln::GetComponent<Kiln::ItemComponent>(icon_))
@@ -120,8 +116,7 @@ void GarageDialogComponent::SetTexts(const std::string& title, const std::string
 
 void GarageDialogComponent::Refresh()
 {
-    const Game::GarageItem* car =
-        context_ && context_->GetGarage() ? context_->GetGarage()->Find(carId_) : nullptr;
+    const Game::GarageItem* car = context_->GetGarage()->Find(carId_);
     kiln::Node* node = getOwner();
     if (car == nullptr || node == nullptr)
         return;
@@ -134,9 +129,8 @@ void GarageDialogComponent::Refresh()
     QethGames::Kiln::PlayAnimation(node, "Enable", false);
 
     const Coins sellAmount = SellAmount(*car);
-    const std::string name = texts_ ? texts_->Localize(car->id) : car->id;
-    const auto localize = [this](std::string_view key)
-    { return texts_ ? texts_->Localize(key) : std::string(key); };
+    const std::string name = texts_->Localize(car->id);
+    const auto localize = [this](std::string_view key) { return texts_->Localize(key); };
     switch (type_)
     {
     case DialogType::Details:
@@ -180,9 +174,7 @@ void GarageDialogComponent::Refresh()
     {
         QethGames::Kiln::PlayAnimation(node, "Disable", false);
         QethGames::Kiln::SetVisible(purchase_, true);
-        std::string jobTitle;
-        if (texts_ && texts_->localization)
-            jobTitle = std::string(Text::Find(texts_->localization->GetMap("ItemsTitles"), car->job));
+        const std::string jobTitle(Text::Find(texts_->localization->GetMap("ItemsTitles"), car->job));
         const std::string pattern = localize("Garage.ItemDescr");
         SetTexts(name, QethGames::Text::Format::Parsed(pattern).Print(jobTitle));
         break;

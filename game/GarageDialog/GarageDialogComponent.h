@@ -8,12 +8,11 @@
 #include "game/Base/HandlerRegistration.h"
 #include "game/Game/Garage.h"
 #include "game/Game/IBalance.h"
+#include "game/GarageDialog/Context.h"
+#include "game/GarageDialog/TextContext.h"
 
 namespace Velmora::GarageDialog
 {
-
-class Context;
-class TextContext;
 
 enum class DialogType : int
 {
@@ -34,9 +33,8 @@ class GarageDialogComponent : public QethGames::Kiln::Component<GarageDialogComp
 {
 public:
     // Autoreleased; null when allocation or init fails.
-    [[nodiscard]] static GarageDialogComponent* Create(std::shared_ptr<Context> context,
-                                                       std::shared_ptr<TextContext> texts, std::string carId,
-                                                       DialogType type);
+    [[nodiscard]] static GarageDialogComponent* Create(SharedContext context, SharedTexts texts,
+                                                       std::string carId, DialogType type);
 
     void SetCallback(std::function<void()> callback) { callback_ = std::move(callback); }
 
@@ -53,8 +51,7 @@ public:
     DialogType GetType() const { return type_; }
 
 private:
-    GarageDialogComponent(std::shared_ptr<Context> context, std::shared_ptr<TextContext> texts,
-                          std::string carId, DialogType type);
+    GarageDialogComponent(SharedContext context, SharedTexts texts, std::string carId, DialogType type);
 
     void ShowPrices();
     void Refresh();
@@ -62,8 +59,8 @@ private:
     void Callback();
 
     std::string carId_;
-    std::shared_ptr<Context> context_;
-    std::shared_ptr<TextContext> texts_;
+    SharedContext context_;
+    SharedTexts texts_;
     DialogType type_;
     std::function<void()> callback_;
     HandlerRegistration<Game::Garage, Game::IGarageItemHandler> garageRegistration_;

@@ -8,16 +8,15 @@
 namespace Velmora::FullVersion
 {
 
-GarageNotification::GarageNotification(std::shared_ptr<GarageContext> context) : context_(std::move(context))
+GarageNotification::GarageNotification(std::shared_ptr<GarageContext> context)
+    : context_(std::move(context), "GarageNotification", "garage context"),
+      registration_(context_->GetGarage(), &impl_)
 {
-    if (context_ != nullptr)
-        registration_ =
-            HandlerRegistration<Game::Garage, Game::IGarageItemHandler>(context_->GetGarage(), &impl_);
 }
 
 void GarageNotification::Check()
 {
-    if (ready_ || context_ == nullptr || context_->GetGarage() == nullptr)
+    if (ready_)
         return;
     int owned = 0;
     int upgraded = 0;
@@ -32,9 +31,7 @@ void GarageNotification::Check()
 void GarageNotification::Show(OnClosed onClosed)
 {
     shown_ = true;
-    const GarageContext::NotificationDialogFactory dialogs = context_ != nullptr
-                                                                 ? context_->CreateNotificationDialogFactory()
-                                                                 : GarageContext::NotificationDialogFactory();
+    const GarageContext::NotificationDialogFactory dialogs = context_->CreateNotificationDialogFactory();
     // The dialog's closing and a failed opening each end the showing, once.
     auto closed = std::make_shared<OnClosed>(std::move(onClosed));
     const auto finish = [closed]

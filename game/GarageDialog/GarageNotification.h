@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/Base/HandlerRegistration.h"
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/Game/Garage.h"
 
@@ -20,6 +21,7 @@ class GarageNotification : public INotification
 public:
     static constexpr int kOwnedToHint = 3;
 
+    // Throws MissingService without the garage context.
     explicit GarageNotification(std::shared_ptr<GarageContext> context);
 
     bool IsReady() override { return ready_ && !shown_; }
@@ -39,7 +41,7 @@ private:
 
     void Check();
 
-    std::shared_ptr<GarageContext> context_;
+    Required<GarageContext> context_;
     bool ready_ = false;
     bool shown_ = false;
     Impl impl_{*this};

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "game/FullVersion/Install.h"
 #include "game/GarageDialog/Context.h"
 #include "game/GarageDialog/GarageContext.h"
 #include "game/GarageDialog/LayerFactory.h"
@@ -18,11 +19,10 @@ void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
                           const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
                           IScreenRegistrar& screens)
 {
-    if (!garage)
-        return;
+    const GarageContext& required = Require(garage, "GarageDialog", "garage context");
     const std::weak_ptr<const GarageContext> weak = garage;
     auto context = std::make_shared<GarageDialog::Context>(
-        garage->GetGarage(),
+        required.GetGarage(),
         [weak](std::string_view jobId)
         {
             const std::shared_ptr<const GarageContext> locked = weak.lock();
@@ -44,7 +44,8 @@ void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
                 locked->listInserter(list);
         });
     auto screen = std::make_shared<const GarageDialog::LayerFactory>(
-        std::move(context), text, store, scenes ? scenes->presenter : nullptr, loader);
+        GarageDialog::Share(std::move(context)), text, store,
+        Require(scenes, "GarageDialog", "scene context").presenter, loader);
     screens.Register(Scene::Location::GarageScene, GarageLayerFactory(screen));
 }
 

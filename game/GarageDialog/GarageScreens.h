@@ -37,8 +37,8 @@ class GarageContext;
 
 // The play-through's garage collection screen: its actions move the game's coins, and it follows the
 // garage through the garage context; its store buttons show and buy the cars' products (without a store
-// they show nothing). Registered for the location GarageScene through the callback;
-// without a garage context nothing is registered.
+// they show nothing). Registered for the location GarageScene through the callback. Throws
+// MissingService without the garage context, the text context or the scene context.
 using GarageLayerFactory = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
 void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
                           const std::shared_ptr<GarageDialog::IStore>& store,

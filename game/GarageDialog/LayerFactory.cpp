@@ -68,10 +68,9 @@ struct ListMaker
         std::shared_ptr<Loader> rows = loader.lock();
         if (!locked || !rows)
             return nullptr;
-        const std::shared_ptr<const Context> owner = locked;
         kiln::Node* list =
-            Kiln::List::Create(std::make_shared<TestListItemsSource>(std::move(locked), std::move(rows)));
-        owner->InsertList(list);
+            Kiln::List::Create(std::make_shared<TestListItemsSource>(Share(locked), std::move(rows)));
+        locked->InsertList(list);
         return list;
     }
 };
@@ -80,14 +79,14 @@ struct ListMaker
 
 // ---- TestListItemsSource --------------------------------------------------------------------------------
 
-TestListItemsSource::TestListItemsSource(std::shared_ptr<Context> context, std::shared_ptr<Loader> loader)
+TestListItemsSource::TestListItemsSource(SharedContext context, std::shared_ptr<Loader> loader)
     : context_(std::move(context)), loader_(std::move(loader))
 {
 }
 
 int TestListItemsSource::GetCount()
 {
-    return context_ && context_->GetGarage() ? static_cast<int>(context_->GetGarage()->GetItems().size()) : 0;
+    return static_cast<int>(context_->GetGarage()->GetItems().size());
 }
 
 kiln::ui::Widget* TestListItemsSource::CreateItem(int index, float width)
@@ -132,7 +131,7 @@ kiln::Node* TextGenerator::Create(const std::string& first, const std::string& s
 
 // ---- LayerFactory ---------------------------------------------------------------------------------------
 
-LayerFactory::LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Velmora::TextContext> text,
+LayerFactory::LayerFactory(SharedContext context, std::shared_ptr<Velmora::TextContext> text,
                            std::shared_ptr<IStore> store, std::shared_ptr<Scene::Presenter> presenter,
                            const std::shared_ptr<Loader>& parent)
     : loader_(BindNodeLoader(context, text, store, presenter,
@@ -141,7 +140,7 @@ LayerFactory::LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Vel
 {
 }
 
-std::shared_ptr<Loader> LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
+std::shared_ptr<Loader> LayerFactory::BindNodeLoader(const SharedContext& context,
                                                      const std::shared_ptr<Velmora::TextContext>& text,
                                                      const std::shared_ptr<IStore>& store,
                                                      const std::shared_ptr<Scene::Presenter>& presenter,
@@ -151,35 +150,43 @@ std::shared_ptr<Loader> LayerFactory::BindNodeLoader(const std::shared_ptr<Conte
         return loader;
     // The row and the dialog panels are widgets that carry their own components.
     loader->RunRootHandlers(true);
-    auto texts = std::make_shared<TextContext>(text);
-    const std::weak_ptr<Context> weakContext = context;
+    const SharedTexts texts =
+        Share(std::make_shared<const TextContext>(FullVersion::Require(text, "GarageDialog", "text")));
+    const std::weak_ptr<Context> weakContext = context.Get();
     const std::weak_ptr<Velmora::TextContext> weakText = text;
     const std::weak_ptr<IStore> weakStore = store;
     const std::weak_ptr<Scene::Presenter> weakPresenter = presenter;
     const std::weak_ptr<Loader> weakLoader = loader;
 
-    loader->RegisterHandler(
-        "GarageItemComponent",
-        [=](kiln::Node* node, std::string_view, std::string_view)
-        {
-            std::shared_ptr<Context> locked = weakContext.lock();
-            if (!locked)
-                return;
-            auto dialogs = std::make_shared<const DialogFactory>(locked, weakText.lock(), weakStore.lock(),
-                                                                 weakPresenter.lock(), weakLoader.lock());
-            GarageItemComponent* component = GarageItemComponent::Create(
-                locked, texts,
-                [dialogs](const std::string& carId, DialogType type) -> kiln::Node*
-                { return dialogs->Create(carId, type); },
-                [dialogs](const std::string& carId) -> kiln::Node* { return dialogs->Create(carId); });
-            if (component != nullptr)
-                node->addComponent(component);
-        });
+    loader->RegisterHandler("GarageItemComponent",
+                            [=](kiln::Node* node, std::string_view, std::string_view)
+                            {
+                                // The screen's context and the application's texts may be gone before a late
+                                // load.
+                                std::shared_ptr<Context> locked = weakContext.lock();
+                                std::shared_ptr<Velmora::TextContext> text = weakText.lock();
+                                if (!locked || !text)
+                                    return;
+                                const SharedContext shared = Share(std::move(locked));
+                                auto dialogs = std::make_shared<const DialogFactory>(
+                                    shared, text, weakStore.lock(), weakPresenter.lock(), weakLoader.lock());
+                                GarageItemComponent* component = GarageItemComponent::Create(
+                                    shared, texts,
+                                    [dialogs](const std::string& carId, DialogType type) -> kiln::Node*
+                                    { return dialogs->Create(carId, type); },
+                                    [dialogs](const std::string& carId) -> kiln::Node*
+                                    { return dialogs->Create(carId); });
+                                if (component != nullptr)
+                                    node->addComponent(component);
+                            });
     loader->RegisterHandler("StoreComponent",
                             [=](kiln::Node* node, std::string_view, std::string_view)
                             {
-                                if (StoreComponent* component =
-                                        StoreComponent::Create(weakContext.lock(), weakStore.lock(), {}))
+                                std::shared_ptr<Context> locked = weakContext.lock();
+                                if (!locked)
+                                    return;
+                                if (StoreComponent* component = StoreComponent::Create(
+                                        Share(std::move(locked)), weakStore.lock(), {}))
                                     node->addComponent(component);
                             });
     loader->RegisterHandler("CoinsFormat",
@@ -214,8 +221,11 @@ std::shared_ptr<Loader> LayerFactory::BindNodeLoader(const std::shared_ptr<Conte
     loader->RegisterHandler("TotalCollectionCostComponent",
                             [=](kiln::Node* node, std::string_view, std::string_view)
                             {
+                                std::shared_ptr<Context> locked = weakContext.lock();
+                                if (!locked)
+                                    return;
                                 if (TotalCostComponent* component =
-                                        TotalCostComponent::Create(weakContext.lock()))
+                                        TotalCostComponent::Create(Share(std::move(locked))))
                                     node->addComponent(component);
                             });
     loader->RegisterHandler("InfoPanelCollection",
@@ -227,7 +237,7 @@ std::shared_ptr<Loader> LayerFactory::BindNodeLoader(const std::shared_ptr<Conte
                                     return;
                                 auto lines = std::make_shared<const TextGenerator>(rows);
                                 GarageInfoComponent* component = GarageInfoComponent::Create(
-                                    locked, texts,
+                                    Share(std::move(locked)), texts,
                                     [lines](const std::string& first, const std::string& second)
                                     { return lines->Create(first, second); });
                                 if (component != nullptr)

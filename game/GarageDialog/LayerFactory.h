@@ -6,6 +6,7 @@
 
 #include "engine/math/Vec2.h"
 #include "game/Base/HandlerList.h"
+#include "game/GarageDialog/Context.h"
 #include "game/Kiln/IListItemsSource.h"
 
 namespace kiln
@@ -31,7 +32,6 @@ class Presenter;
 namespace Velmora::GarageDialog
 {
 
-class Context;
 class IStore;
 
 // The collection list's model: one row per car of the garage, in the garage's order. Holds the context
@@ -41,8 +41,7 @@ class TestListItemsSource : public Kiln::IListItemsSource
 public:
     static constexpr std::string_view kRow = "Scenes/GarageDialog/ItemNew/ItemNew.ksb";
 
-    TestListItemsSource(std::shared_ptr<Context> context,
-                        std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+    TestListItemsSource(SharedContext context, std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 
     int GetCount() override;
     // The row of the car, its store button set to the car; null when the layout does not load.
@@ -52,7 +51,7 @@ public:
 
 private:
     HandlerList<Kiln::IItemsHandler> handlers_;
-    std::shared_ptr<Context> context_;
+    SharedContext context_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
 };
 
@@ -78,7 +77,7 @@ class LayerFactory
 public:
     static constexpr std::string_view kLayout = "Scenes/GarageDialog/Layer.ksb";
 
-    LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Velmora::TextContext> text,
+    LayerFactory(SharedContext context, std::shared_ptr<Velmora::TextContext> text,
                  std::shared_ptr<IStore> store, std::shared_ptr<Scene::Presenter> presenter,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& parent);
 
@@ -87,7 +86,7 @@ public:
     // "InfoPanelCollection"), each holding the context, store, presenter and loader weakly; returns the
     // loader.
     static std::shared_ptr<QethGames::KilnStudio::NodeLoader>
-    BindNodeLoader(const std::shared_ptr<Context>& context, const std::shared_ptr<Velmora::TextContext>& text,
+    BindNodeLoader(const SharedContext& context, const std::shared_ptr<Velmora::TextContext>& text,
                    const std::shared_ptr<IStore>& store, const std::shared_ptr<Scene::Presenter>& presenter,
                    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 
@@ -98,7 +97,7 @@ public:
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::shared_ptr<Scene::Presenter> presenter_;
-    std::shared_ptr<Context> context_;
+    SharedContext context_;
 };
 
 } // namespace Velmora::GarageDialog

@@ -37,15 +37,14 @@ std::string_view TimelineOf(Product::State state)
 
 // ---- StoreComponent -------------------------------------------------------------------------------------
 
-StoreComponent* StoreComponent::Create(std::shared_ptr<Context> context, std::shared_ptr<IStore> store,
+StoreComponent* StoreComponent::Create(SharedContext context, std::shared_ptr<IStore> store,
                                        std::string carId)
 {
     return Kiln::Initialized(new (std::nothrow)
                                  StoreComponent(std::move(context), std::move(store), std::move(carId)));
 }
 
-StoreComponent::StoreComponent(std::shared_ptr<Context> context, std::shared_ptr<IStore> store,
-                               std::string carId)
+StoreComponent::StoreComponent(SharedContext context, std::shared_ptr<IStore> store, std::string carId)
     : store_(std::move(store)), context_(std::move(context)), carId_(std::move(carId))
 {
 }
@@ -53,8 +52,7 @@ StoreComponent::StoreComponent(std::shared_ptr<Context> context, std::shared_ptr
 void StoreComponent::onEnter()
 {
     storeRegistration_ = {store_, static_cast<IStoreHandler*>(this)};
-    garageRegistration_ = {context_ ? context_->GetGarage() : nullptr,
-                           static_cast<Game::IGarageItemHandler*>(this)};
+    garageRegistration_ = {context_->GetGarage(), static_cast<Game::IGarageItemHandler*>(this)};
     Refresh();
 }
 
@@ -80,8 +78,7 @@ void StoreComponent::SetCar(std::string carId)
 
 std::string StoreComponent::GetNextProduct() const
 {
-    const Game::GarageItem* car =
-        context_ && context_->GetGarage() && !carId_.empty() ? context_->GetGarage()->Find(carId_) : nullptr;
+    const Game::GarageItem* car = carId_.empty() ? nullptr : context_->GetGarage()->Find(carId_);
     return car != nullptr ? Game::GetGarageNextVariantId(*car) : std::string();
 }
 
@@ -126,7 +123,7 @@ void StoreComponent::Purchase()
 
 // ---- TotalCostComponent ---------------------------------------------------------------------------------
 
-TotalCostComponent* TotalCostComponent::Create(std::shared_ptr<Context> context)
+TotalCostComponent* TotalCostComponent::Create(SharedContext context)
 {
     return Kiln::Initialized(new (std::nothrow) TotalCostComponent(std::move(context)));
 }
@@ -134,8 +131,7 @@ TotalCostComponent* TotalCostComponent::Create(std::shared_ptr<Context> context)
 void TotalCostComponent::OnLoad()
 {
     title_ = QethGames::Kiln::FindNode(getOwner(), "Title");
-    registration_ = {context_ ? context_->GetGarage() : nullptr,
-                     static_cast<Game::IGarageItemHandler*>(this)};
+    registration_ = {context_->GetGarage(), static_cast<Game::IGarageItemHandler*>(this)};
     Refresh();
 }
 
@@ -147,8 +143,6 @@ void TotalCostComponent::onRemove()
 
 void TotalCostComponent::Refresh()
 {
-    if (!context_ || !context_->GetGarage())
-        return;
     if (auto* formatter = Kiln::FormatterComponent<Coins>::Of(title_))
         formatter->Set(context_->GetGarage()->GetTotalValue());
     QethGames::Kiln::RunLayoutPass(getOwner());

@@ -6,12 +6,11 @@
 #include "framework/Kiln/Component.h"
 #include "game/Base/HandlerRegistration.h"
 #include "game/Game/Garage.h"
+#include "game/GarageDialog/Context.h"
 #include "game/GarageDialog/IStore.h"
 
 namespace Velmora::GarageDialog
 {
-
-class Context;
 
 // The store button of one car: the price and state of the car's next product ("<car>.1" while it is not
 // owned, "<car>.2" once it is) and its purchase. Follows the store and the garage only while on stage.
@@ -23,8 +22,8 @@ class StoreComponent : public QethGames::Kiln::Component<StoreComponent>,
 {
 public:
     // Autoreleased; null when allocation or init fails.
-    [[nodiscard]] static StoreComponent* Create(std::shared_ptr<Context> context,
-                                                std::shared_ptr<IStore> store, std::string carId);
+    [[nodiscard]] static StoreComponent* Create(SharedContext context, std::shared_ptr<IStore> store,
+                                                std::string carId);
 
     void onEnter() override;
     void onExit() override;
@@ -43,7 +42,7 @@ public:
     std::string GetNextProduct() const;
 
 private:
-    StoreComponent(std::shared_ptr<Context> context, std::shared_ptr<IStore> store, std::string carId);
+    StoreComponent(SharedContext context, std::shared_ptr<IStore> store, std::string carId);
 
     void Refresh();
     void ShowProduct(const Product& product);
@@ -51,7 +50,7 @@ private:
     kiln::Node* price_ = nullptr;
     kiln::Node* button_ = nullptr;
     std::shared_ptr<IStore> store_;
-    std::shared_ptr<Context> context_;
+    SharedContext context_;
     std::string carId_;
     HandlerRegistration<IStore, IStoreHandler> storeRegistration_;
     HandlerRegistration<Game::Garage, Game::IGarageItemHandler> garageRegistration_;
@@ -63,7 +62,7 @@ class TotalCostComponent : public QethGames::Kiln::Component<TotalCostComponent>
                            public Game::IGarageItemHandler
 {
 public:
-    [[nodiscard]] static TotalCostComponent* Create(std::shared_ptr<Context> context);
+    [[nodiscard]] static TotalCostComponent* Create(SharedContext context);
 
     void OnLoad() override;
     void onRemove() override;
@@ -71,11 +70,11 @@ public:
     void OnCompleted() override { Refresh(); }
 
 private:
-    explicit TotalCostComponent(std::shared_ptr<Context> context) : context_(std::move(context)) {}
+    explicit TotalCostComponent(SharedContext context) : context_(std::move(context)) {}
 
     void Refresh();
 
-    std::shared_ptr<Context> context_;
+    SharedContext context_;
     kiln::Node* title_ = nullptr;
     HandlerRegistration<Game::Garage, Game::IGarageItemHandler> registration_;
 };

@@ -11,42 +11,39 @@ namespace Velmora::GarageDialog
 namespace
 {
 
-std::shared_ptr<const TextContext::Dictionary> CopyMap(const Velmora::TextContext* text, std::string_view key)
+std::shared_ptr<const TextContext::Dictionary> CopyMap(const Text::Localization& localization,
+                                                       std::string_view key)
 {
     auto dictionary = std::make_shared<TextContext::Dictionary>();
-    const std::shared_ptr<Text::Localization> localization = text ? text->GetLocalization() : nullptr;
-    if (localization)
-        for (const auto& [name, value] : localization->GetMap(key))
-            dictionary->emplace(std::string(name), std::string(value));
+    for (const auto& [name, value] : localization.GetMap(key))
+        dictionary->emplace(std::string(name), std::string(value));
     return dictionary;
 }
 
 } // namespace
 
-TextContext::TextContext(const std::shared_ptr<Velmora::TextContext>& text)
-    : localization(text ? text->GetLocalization() : nullptr),
-      coinsFormatter(text ? text->ResolveCoinsFormatter() : QethGames::Text::Formatter<Coins>()),
-      descriptions(CopyMap(text.get(), "Garage.CollectionDescr")),
-      power(CopyMap(text.get(), "Garage.CollectionPower")),
-      value(CopyMap(text.get(), "Garage.CollectionValue")),
-      type(CopyMap(text.get(), "Garage.CollectionType")),
-      engine(CopyMap(text.get(), "Garage.CollectionEngine")),
-      acceleration(CopyMap(text.get(), "Garage.CollectionAccelerate")),
-      speed(CopyMap(text.get(), "Garage.CollectionSpeed")),
-      closedTexts(CopyMap(text.get(), "Garage.ClosedText"))
+TextContext::TextContext(const Velmora::TextContext& text)
+    : localization(text.GetLocalization(), "GarageDialog", "localization"),
+      coinsFormatter(text.ResolveCoinsFormatter()),
+      descriptions(CopyMap(*localization, "Garage.CollectionDescr")),
+      power(CopyMap(*localization, "Garage.CollectionPower")),
+      value(CopyMap(*localization, "Garage.CollectionValue")),
+      type(CopyMap(*localization, "Garage.CollectionType")),
+      engine(CopyMap(*localization, "Garage.CollectionEngine")),
+      acceleration(CopyMap(*localization, "Garage.CollectionAccelerate")),
+      speed(CopyMap(*localization, "Garage.CollectionSpeed")),
+      closedTexts(CopyMap(*localization, "Garage.ClosedText"))
 {
 }
 
 std::string TextContext::Localize(std::string_view key) const
 {
-    const std::optional<std::string_view> found = localization ? localization->Find(key) : std::nullopt;
-    return std::string(found.value_or(key));
+    return std::string(localization->Find(key).value_or(key));
 }
 
 std::string TextContext::LocalizeOrEmpty(std::string_view key) const
 {
-    const std::optional<std::string_view> found = localization ? localization->Find(key) : std::nullopt;
-    return std::string(found.value_or(std::string_view()));
+    return std::string(localization->Find(key).value_or(std::string_view()));
 }
 
 std::string TextContext::FormatCoins(Coins coins) const

@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "framework/Text/Formatter.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/Coins.h"
 
 namespace Velmora
@@ -29,8 +31,7 @@ class TextContext
 public:
     using Dictionary = std::unordered_map<std::string, std::string>;
 
-    // A null text context gives no localization, an empty coins formatter and empty dictionaries.
-    explicit TextContext(const std::shared_ptr<Velmora::TextContext>& text);
+    explicit TextContext(const Velmora::TextContext& text);
 
     // The localization's text of the key, or the key itself when it has none.
     std::string Localize(std::string_view key) const;
@@ -42,9 +43,9 @@ public:
     // The text under the key, or empty.
     static std::string_view Find(const Dictionary& dictionary, std::string_view key);
 
-    std::shared_ptr<Text::Localization> localization;
+    FullVersion::Required<Text::Localization> localization;
     QethGames::Text::Formatter<Coins> coinsFormatter;
-    // Keyed by the variant key "<car>.<level>" ...
+    // Never null; keyed by the variant key "<car>.<level>" ...
     std::shared_ptr<const Dictionary> descriptions;
     std::shared_ptr<const Dictionary> power;
     std::shared_ptr<const Dictionary> value;
@@ -55,5 +56,14 @@ public:
     // ... and by the car id.
     std::shared_ptr<const Dictionary> closedTexts;
 };
+
+// The texts as the screens' pieces keep them: never null.
+using SharedTexts = FullVersion::Required<const TextContext>;
+
+// Texts that a screen or dialog has just made, or MissingService.
+inline SharedTexts Share(std::shared_ptr<const TextContext> texts)
+{
+    return SharedTexts(std::move(texts), "GarageDialog", "texts");
+}
 
 } // namespace Velmora::GarageDialog

@@ -64,23 +64,26 @@ private:
 } // namespace
 
 MiniGamesFeatures::MiniGamesFeatures(const GameState& record, Services services)
-    : services_(std::move(services))
+    : services_(std::move(services)), application_(services_.application, "MiniGames", "application"),
+      game_(services_.game, "MiniGames", "game")
 {
-    const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
-    const std::shared_ptr<QethGames::System::ICalendar> calendar = app != nullptr ? app->calendar : nullptr;
+    const Velmora::ApplicationContext& app = *application_;
+    const std::shared_ptr<QethGames::System::ICalendar>& calendar = app.calendar;
     const std::shared_ptr<Storage::KeptRecord> flat = record.GetKeptFlatRecords();
     returnRewardState =
         ReturnReward::State::Load(flat != nullptr ? flat->document : kiln::ValueMap(), calendar);
     links_.push_back(std::make_unique<RecordLink>(flat, returnRewardState));
-    returnReward = std::make_shared<ReturnReward::Context>(
-        app != nullptr ? app->text : nullptr, calendar, services_.balance, returnRewardState, services_.save);
+    returnReward = std::make_shared<ReturnReward::Context>(app.text, calendar, services_.balance,
+                                                           returnRewardState, services_.save);
     returnRewardDialogs =
         std::make_shared<ReturnReward::LayerFactory>(services_.loader, returnReward, services_.presenter);
     returnRewardNotification = std::make_shared<ReturnRewardNotification>(
         [dialogs = std::weak_ptr<ReturnReward::LayerFactory>(returnRewardDialogs)]() -> kiln::Node*
         {
-            const std::shared_ptr<ReturnReward::LayerFactory> locked = dialogs.lock();
-            return locked != nullptr ? locked->Create() : nullptr;
+            // The features keep the dialogs; once they are gone none opens.
+            if (const std::shared_ptr<ReturnReward::LayerFactory> locked = dialogs.lock())
+                return locked->Create();
+            return nullptr;
         },
         returnReward);
     ads_ = std::make_shared<PlayThroughAds>(services_.rewardedVideo, services_.interstitial);
@@ -88,26 +91,25 @@ MiniGamesFeatures::MiniGamesFeatures(const GameState& record, Services services)
     BuildRateApp(record);
     BuildClicker();
     BuildCardGame();
-    if (app != nullptr && app->application != nullptr)
-        app->application->AddHandler(this);
+    if (app.application != nullptr)
+        app.application->AddHandler(this);
     OfferLater();
 }
 
 void MiniGamesFeatures::BuildSlots(const GameState& record)
 {
-    const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
     const std::shared_ptr<Storage::KeptRecord> kept = record.GetKeptRecord("MinigameKey");
     minigameState = MinigameState::Load(kept != nullptr ? kept->document : kiln::ValueMap());
     links_.push_back(std::make_unique<RecordLink>(kept, minigameState));
-    buff = std::make_shared<MiniGameBuff>(services_.game != nullptr ? services_.game->education : nullptr);
-    SlotSceneContext::Parts parts{app != nullptr ? app->calendar : nullptr,
+    buff = std::make_shared<MiniGameBuff>(game_->education);
+    SlotSceneContext::Parts parts{application_->calendar,
                                   services_.balance,
                                   services_.income,
                                   services_.achievements,
                                   buff,
                                   nullptr,
                                   nullptr,
-                                  services_.game != nullptr ? services_.game->expenses : nullptr};
+                                  game_->expenses};
     if (const std::shared_ptr<Statistics::ISlotReporter>& reporter = services_.slotReporter)
     {
         parts.reportWin = [reporter](std::string_view cohort)
@@ -117,14 +119,14 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
     slotContext =
         std::make_shared<SlotSceneContext>(services_.slotsApplication, std::move(parts), minigameState);
     slotContext->SetSaveNow(services_.save);
-    slots = std::make_shared<OLSlots::SessionContext>(
-        slotContext, ads_, nullptr, services_.game != nullptr ? services_.game->loop : nullptr,
-        services_.game != nullptr ? services_.game->job : nullptr);
+    slots = std::make_shared<OLSlots::SessionContext>(slotContext, ads_, nullptr, game_->loop, game_->job);
     waitingScreens = std::make_shared<WaitingScene::LayerFactory>(
         std::make_shared<WaitingScene::Context>(WaitingScene::Context{slotContext, nullptr}),
         services_.loader);
-    const std::shared_ptr<Scene::BackActionDispatcher> back =
-        services_.scenes != nullptr ? services_.scenes->sceneBackActionDispatcher : nullptr;
+    // Without the scene context (a play-through over the model alone) the screens have no way back.
+    std::shared_ptr<Scene::BackActionDispatcher> back;
+    if (services_.scenes != nullptr)
+        back = services_.scenes->sceneBackActionDispatcher;
     slotScreens = OLSlots::LayerFactory::Make(
         slots, services_.presenter, services_.loader,
         [weak = std::weak_ptr<Scene::BackActionDispatcher>(back)]
@@ -136,30 +138,25 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
 
 void MiniGamesFeatures::BuildClicker()
 {
-    const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
-    const std::shared_ptr<Game::Context>& game = services_.game;
-    if (game == nullptr || app == nullptr)
-        return;
-    clicker = std::make_shared<RurirodeSceneContext>(app->settings, app->calendar, services_.balance,
-                                                     game->loop, game->job, minigameState, app->scheduler,
-                                                     services_.achievements, game->state);
+    const Velmora::ApplicationContext& app = *application_;
+    const Game::Context& game = *game_;
+    clicker = std::make_shared<RurirodeSceneContext>(app.settings, app.calendar, services_.balance, game.loop,
+                                                     game.job, minigameState, app.scheduler,
+                                                     services_.achievements, game.state);
     clicker->GetManager()->SetSaveNow(services_.save);
-    clickerScreens = std::make_shared<RurirodeScene::LayerFactory>(clicker, app->text, ads_, app->vibration,
+    clickerScreens = std::make_shared<RurirodeScene::LayerFactory>(clicker, app.text, ads_, app.vibration,
                                                                    services_.presenter, services_.loader);
 }
 
 void MiniGamesFeatures::BuildCardGame()
 {
-    const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
-    const std::shared_ptr<Game::Context>& game = services_.game;
-    if (game == nullptr || app == nullptr)
-        return;
+    const Game::Context& game = *game_;
     cardGame = std::make_shared<FindGirlSceneContext>(
-        app->text,
-        FindGirlSceneContext::Parts{services_.balance, game->welfare, game->findings, game->calendar},
+        application_->text,
+        FindGirlSceneContext::Parts{services_.balance, game.welfare, game.findings, game.calendar},
         services_.achievements, buff, minigameState);
     cardGame->SetSaveNow(services_.save);
-    auto session = std::make_shared<FindGirl::SessionContext>(cardGame, ads_, game->loop, game->job);
+    auto session = std::make_shared<FindGirl::SessionContext>(cardGame, ads_, game.loop, game.job);
     cardGameScreens = std::make_shared<FindGirl::LayerFactory>(std::move(session), services_.loader);
     if (services_.miniGameInfoApplication == nullptr)
         return;
@@ -171,8 +168,8 @@ void MiniGamesFeatures::BuildCardGame()
 MiniGamesFeatures::~MiniGamesFeatures()
 {
     offer_.reset();
-    if (services_.application != nullptr && services_.application->application != nullptr)
-        services_.application->application->RemoveHandler(this);
+    if (application_->application != nullptr)
+        application_->application->RemoveHandler(this);
 }
 
 void MiniGamesFeatures::OnPauseApplication()
@@ -188,8 +185,8 @@ void MiniGamesFeatures::OnResumeApplication()
 
 void MiniGamesFeatures::OfferLater()
 {
-    const std::shared_ptr<QethGames::System::IScheduler> scheduler =
-        services_.application != nullptr ? services_.application->scheduler : nullptr;
+    // A play-through over the model alone has no scheduler: nothing is offered later.
+    const std::shared_ptr<QethGames::System::IScheduler>& scheduler = application_->scheduler;
     if (scheduler != nullptr)
         offer_ = scheduler->Defer([this](float) { OfferDue(); });
 }
@@ -217,7 +214,6 @@ void MiniGamesFeatures::BuildRateApp(const GameState& record)
     links_.push_back(std::make_unique<RecordLink>(kept, rateAppState));
     if (rateAppState->IsDontAskAnymore())
         return;
-    const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
     auto performer = std::make_shared<RateAppDialog::Performer>(
         platform::foundation::mainBundleInfoValue("AppRateUrl"),
         platform::foundation::mainBundleInfoValue("SupportUrl"),
@@ -228,11 +224,10 @@ void MiniGamesFeatures::BuildRateApp(const GameState& record)
         },
         [] { return EncodeQueryValue(DescribeDevice(CurrentDevice())); });
     rateApp = std::make_shared<RateAppDialog::Context>(
-        app != nullptr && app->settings != nullptr ? app->settings->library : nullptr, rateAppState,
-        std::move(performer));
+        Require(application_->settings, "MiniGames", "tables").library, rateAppState, std::move(performer));
     rateAppDialogs = std::make_shared<RateAppDialog::DialogFactory>(services_.presenter, services_.loader);
     rateAppNotification = std::make_shared<RateAppDialogNotification>(
-        services_.game != nullptr ? services_.game->job : nullptr,
+        game_->job,
         [dialogs = std::weak_ptr<RateAppDialog::DialogFactory>(rateAppDialogs)](
             std::string_view panel, RateAppDialogNotification::ResultCallback callback)
         {
@@ -244,7 +239,7 @@ void MiniGamesFeatures::BuildRateApp(const GameState& record)
             }
             (void)locked->Create(std::nullopt, panel, callback);
         },
-        app != nullptr ? app->calendar : nullptr, rateApp->GetScheduler(), rateApp->GetPerformer());
+        application_->calendar, rateApp->GetScheduler(), rateApp->GetPerformer());
 }
 
 void MiniGamesFeatures::BindStore(const std::shared_ptr<StoreScene::Store>& store)

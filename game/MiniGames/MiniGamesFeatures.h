@@ -7,6 +7,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/System/Application.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/Location.h"
 #include "game/Storage/SaveNow.h"
@@ -137,6 +138,9 @@ class ReturnRewardNotification;
 class MiniGamesFeatures : public QethGames::System::IApplicationHandler
 {
 public:
+    // The application's services and the game are required: the features refuse to be built without
+    // one, naming it (MissingService). The application's own parts (its clock, scheduler, texts) may
+    // each be empty, as in a play-through built over the model alone.
     struct Services
     {
         std::shared_ptr<Velmora::ApplicationContext> application;
@@ -148,7 +152,7 @@ public:
         // Its location tells whether the main screen is the one on top.
         std::weak_ptr<ITransfer> transfer;
         // The money clicker and the card game play on the model, count into the achievements' mini-game
-        // statistics and offer the rewarded video (each may be empty).
+        // statistics and offer the rewarded video (the last two may be empty).
         std::shared_ptr<Game::Context> game;
         std::shared_ptr<Achievements::Context> achievements;
         std::shared_ptr<Ads::IRewardedVideo> rewardedVideo;
@@ -219,6 +223,9 @@ private:
     void BuildCardGame();
 
     Services services_;
+    // The services' application and game, never null.
+    Required<Velmora::ApplicationContext> application_;
+    Required<Game::Context> game_;
     // The rewarded video and the interstitial as the mini-games' screens reach them, held weakly by them.
     std::shared_ptr<AdsContext> ads_;
     std::vector<std::unique_ptr<RecordLink>> links_;

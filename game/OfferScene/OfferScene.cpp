@@ -42,6 +42,7 @@ namespace
 {
 
 constexpr kiln::Logger logger{"OFFERSCENE"};
+constexpr std::string_view kFeature = "OfferScene";
 
 using QethGames::KilnStudio::NodeLoader;
 
@@ -93,7 +94,8 @@ void Finish(kiln::Node* owner, const Offers::Offer& offer)
     QethGames::Kiln::RunLayoutPass(owner);
 }
 
-// The offers list over the running offers, its rows loaded through the factory's loader.
+// The offers list over the running offers, its rows loaded through the factory's loader; none once the
+// screens' context is gone.
 struct OffersListMaker
 {
     std::weak_ptr<Context> context;
@@ -102,6 +104,8 @@ struct OffersListMaker
     kiln::Node* Create() const
     {
         const std::shared_ptr<Context> locked = context.lock();
+        if (locked == nullptr)
+            return nullptr;
         auto rows = [loader = loader](Offers::OfferName offer, float width) -> kiln::ui::Widget*
         {
             const std::shared_ptr<NodeLoader> owner = loader.lock();
@@ -111,7 +115,7 @@ struct OffersListMaker
             return dynamic_cast<kiln::ui::Widget*>(owner->Create(layout, width));
         };
         return Kiln::List::Create(std::make_shared<OfferItemSource>(
-            locked, locked != nullptr ? locked->listComposer : nullptr, std::move(rows)));
+            Required<Context>(locked, kFeature, "context"), locked->listComposer, std::move(rows)));
     }
 };
 
@@ -146,34 +150,30 @@ struct PlainCoins
 
 } // namespace
 
-TextContext::TextContext(std::shared_ptr<Velmora::TextContext> text)
-    : localization(text != nullptr ? text->GetLocalization() : nullptr)
+TextContext::TextContext(const Velmora::TextContext& text)
+    : localization(text.GetLocalization(), kFeature, "localization")
 {
     cooldownFormatter = CooldownPrinter{GetText("CooldownFormat")};
-    if (text != nullptr)
-        coinsFormatter = text->ResolveCoinsFormatter();
+    coinsFormatter = text.ResolveCoinsFormatter();
     if (!coinsFormatter)
         coinsFormatter = PlainCoins{};
 }
 
 std::string TextContext::GetText(const std::string& key) const
 {
-    if (localization != nullptr)
-        if (const std::optional<std::string_view> found = localization->Find(key))
-            return std::string(*found);
+    if (const std::optional<std::string_view> found = localization->Find(key))
+        return std::string(*found);
     return key;
 }
 
 int OffersListComposer::GetCount() const
 {
-    if (offers_ == nullptr)
-        return 0;
     return offers_->GetOffersManager()->CountActive(offers_->GetTimeManager()->Now());
 }
 
 std::shared_ptr<const Offers::Offer> OffersListComposer::Get(int index) const
 {
-    if (offers_ == nullptr || index < 0)
+    if (index < 0)
         return nullptr;
     const std::vector<std::shared_ptr<const Offers::Offer>> active =
         offers_->GetOffersManager()->GetActive(offers_->GetTimeManager()->Now());
@@ -182,25 +182,23 @@ std::shared_ptr<const Offers::Offer> OffersListComposer::Get(int index) const
 
 Context::Context(std::shared_ptr<const Settings::Store> store_, std::shared_ptr<Offers::Context> offers_,
                  std::shared_ptr<TextContext> text_)
-    : store(std::move(store_)), offers(std::move(offers_)),
-      listComposer(std::make_shared<OffersListComposer>(offers)),
-      text(text_ != nullptr ? std::move(text_) : std::make_shared<TextContext>(nullptr))
+    : store(std::move(store_), kFeature, "store"), offers(std::move(offers_), kFeature, "offers"),
+      listComposer(std::make_shared<OffersListComposer>(offers), kFeature, "list"),
+      text(std::move(text_), kFeature, "text")
 {
 }
 
 long long Context::GetCoins(std::string_view productName) const
 {
-    if (store != nullptr)
-        for (const Settings::BestStoreItem& row : store->Offers)
-            if (row.Id == productName && row.Coins > 0)
-                return row.Coins;
+    for (const Settings::BestStoreItem& row : store->Offers)
+        if (row.Id == productName && row.Coins > 0)
+            return row.Coins;
     return 0;
 }
 
 double Context::GetTimeLeft(Offers::OfferName name) const
 {
-    const std::shared_ptr<const Offers::Offer> offer =
-        offers != nullptr ? offers->GetOffersManager()->Find(name) : nullptr;
+    const std::shared_ptr<const Offers::Offer> offer = offers->GetOffersManager()->Find(name);
     if (offer == nullptr)
         return 0.0;
     const Offers::TimeManager& time = *offers->GetTimeManager();
@@ -225,14 +223,13 @@ private:
     OfferMainButtonComponent& owner_;
 };
 
-OfferMainButtonComponent* OfferMainButtonComponent::Create(std::shared_ptr<Offers::Context> offers)
+OfferMainButtonComponent* OfferMainButtonComponent::Create(Required<Offers::Context> offers)
 {
     return Kiln::Initialized(new (std::nothrow) OfferMainButtonComponent(std::move(offers)));
 }
 
-OfferMainButtonComponent::OfferMainButtonComponent(std::shared_ptr<Offers::Context> offers)
-    : impl_(std::make_unique<Impl>(*this, offers != nullptr ? offers->GetTimeManager() : nullptr)),
-      offers_(std::move(offers))
+OfferMainButtonComponent::OfferMainButtonComponent(Required<Offers::Context> offers)
+    : impl_(std::make_unique<Impl>(*this, offers->GetTimeManager())), offers_(std::move(offers))
 {
 }
 
@@ -264,13 +261,13 @@ void OfferMainButtonComponent::Refresh()
 
 // ---- Buy button ----------------------------------------------------------------------------------------
 
-OfferStoreButtonComponent* OfferStoreButtonComponent::Create(std::shared_ptr<Offers::Context> offers)
+OfferStoreButtonComponent* OfferStoreButtonComponent::Create(Required<Offers::Context> offers)
 {
     return Kiln::Initialized(new (std::nothrow) OfferStoreButtonComponent(std::move(offers)));
 }
 
-OfferStoreButtonComponent::OfferStoreButtonComponent(std::shared_ptr<Offers::Context> offers)
-    : offers_(std::move(offers)), registration_(offers_ != nullptr ? offers_->GetPerformer() : nullptr, this)
+OfferStoreButtonComponent::OfferStoreButtonComponent(Required<Offers::Context> offers)
+    : offers_(std::move(offers)), registration_(offers_->GetPerformer(), this)
 {
 }
 
@@ -339,7 +336,7 @@ void OfferStoreButtonComponent::Buy()
 
 // ---- Dialog panel --------------------------------------------------------------------------------------
 
-OfferDialogComponent* OfferDialogComponent::Create(std::shared_ptr<Context> context)
+OfferDialogComponent* OfferDialogComponent::Create(Required<Context> context)
 {
     return Kiln::Initialized(new (std::nothrow) OfferDialogComponent(std::move(context)));
 }
@@ -381,7 +378,7 @@ void OfferDialogComponent::UpdateTimeLabel()
 
 // ---- List rows -----------------------------------------------------------------------------------------
 
-OfferItemComponent* OfferItemComponent::Create(std::shared_ptr<Context> context)
+OfferItemComponent* OfferItemComponent::Create(Required<Context> context)
 {
     return Kiln::Initialized(new (std::nothrow) OfferItemComponent(std::move(context)));
 }
@@ -428,7 +425,7 @@ void OfferItemComponent::Dismiss()
         context_->offers->GetOffersManager()->Deactivate(offer_->name);
 }
 
-OfferDoubleItemComponent* OfferDoubleItemComponent::Create(std::shared_ptr<Context> context)
+OfferDoubleItemComponent* OfferDoubleItemComponent::Create(Required<Context> context)
 {
     return Kiln::Initialized(new (std::nothrow) OfferDoubleItemComponent(std::move(context)));
 }
@@ -479,24 +476,24 @@ private:
     HandlerRegistration<Offers::OffersManager, Offers::IOfferHandler> registration_;
 };
 
-OfferItemSource::OfferItemSource(const std::shared_ptr<Context>& context,
-                                 std::shared_ptr<OffersListComposer> composer, RowFactory rows)
-    : rows_(std::move(rows)), composer_(std::move(composer))
+OfferItemSource::OfferItemSource(const Required<Context>& context, Required<OffersListComposer> composer,
+                                 RowFactory rows)
+    : removeListener_(std::make_unique<RemoveListener>(*this, context->offers->GetOffersManager())),
+      rows_(std::move(rows)), composer_(std::move(composer))
 {
-    if (context != nullptr && context->offers != nullptr)
-        removeListener_ = std::make_unique<RemoveListener>(*this, context->offers->GetOffersManager());
 }
 
 OfferItemSource::~OfferItemSource() = default;
 
 int OfferItemSource::GetCount()
 {
-    return composer_ != nullptr ? composer_->GetCount() : 0;
+    return composer_->GetCount();
 }
 
 kiln::ui::Widget* OfferItemSource::CreateItem(int index, float width)
 {
-    const std::shared_ptr<const Offers::Offer> offer = composer_ != nullptr ? composer_->Get(index) : nullptr;
+    // An index past the running offers finds none.
+    const std::shared_ptr<const Offers::Offer> offer = composer_->Get(index);
     kiln::ui::Widget* row = offer != nullptr && rows_ ? rows_(offer->name, width) : nullptr;
     if (row == nullptr)
         return kiln::ui::Widget::create();
@@ -519,9 +516,9 @@ void OfferItemSource::OnItemRemove(int index)
 
 LayerFactory::LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Scene::Presenter> presenter,
                            const std::shared_ptr<NodeLoader>& parent)
-    : context_(std::move(context)),
+    : context_(std::move(context), kFeature, "context"),
       loader_(parent != nullptr ? std::make_shared<NodeLoader>(*parent) : std::make_shared<NodeLoader>()),
-      presenter_(std::move(presenter))
+      presenter_(std::move(presenter), kFeature, "presenter")
 {
     BindNodeLoader(context_, *loader_);
     BindScreenNodes(context_, loader_);
@@ -538,10 +535,9 @@ kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
 kiln::Node* LayerFactory::Create(Offers::OfferName offer, const std::function<void()>& onClose) const
 {
     kiln::RefPtr<Scene::DialogComponent> dialog(Scene::DialogComponent::Create(presenter_, "OfferDialog"));
-    KILN_CHECK_RETURN(dialog != nullptr && context_ != nullptr, nullptr, logger,
-                      "the offer dialog could not be made");
+    KILN_CHECK_RETURN(dialog != nullptr, nullptr, logger, "the offer dialog could not be made");
     std::shared_ptr<NodeLoader> dialogLoader;
-    const std::weak_ptr<Context> weak = context_;
+    const std::weak_ptr<Context> weak = context_.Get();
     const std::shared_ptr<const Offers::Offer> shown = context_->offers->GetOffersManager()->Find(offer);
     Scene::PresentableNode* frame = Scene::LoadDialogLayout(
         presenter_, loader_, DialogLayout,
@@ -553,7 +549,12 @@ kiln::Node* LayerFactory::Create(Offers::OfferName offer, const std::function<vo
                 "OfferDialogComponent",
                 [weak, shown, keep = dialog](kiln::Node* node, std::string_view, std::string_view)
                 {
-                    OfferDialogComponent* component = OfferDialogComponent::Create(weak.lock());
+                    // The factory's context may be gone before a late load.
+                    const std::shared_ptr<Context> locked = weak.lock();
+                    if (locked == nullptr)
+                        return;
+                    OfferDialogComponent* component =
+                        OfferDialogComponent::Create(Required<Context>(locked, kFeature, "context"));
                     if (component == nullptr)
                         return;
                     component->SetOffer(shown);
@@ -579,41 +580,49 @@ kiln::Node* LayerFactory::Create(Offers::OfferName offer, const std::function<vo
     return frame;
 }
 
-void LayerFactory::BindNodeLoader(const std::weak_ptr<Context>& context, NodeLoader& loader)
+void LayerFactory::BindNodeLoader(const Required<Context>& context, NodeLoader& loader)
 {
     loader.RegisterHandler(
         "OfferButtonMainBtn",
-        [context](kiln::Node* node, std::string_view, std::string_view)
+        [weak = std::weak_ptr<Context>(context.Get())](kiln::Node* node, std::string_view, std::string_view)
         {
-            const std::shared_ptr<Context> locked = context.lock();
-            Attach(node, OfferMainButtonComponent::Create(locked != nullptr ? locked->offers : nullptr));
+            if (const std::shared_ptr<Context> locked = weak.lock())
+                Attach(node, OfferMainButtonComponent::Create(locked->offers));
             node->setVisible(false);
         });
     // The formatters as they are now: a later change of texts reaches labels made after it.
-    const std::shared_ptr<Context> now = context.lock();
-    const std::shared_ptr<TextContext> texts =
-        now != nullptr ? now->text : std::make_shared<TextContext>(nullptr);
-    loader.RegisterHandler("OfferTimeLabel", [cooldown = texts->cooldownFormatter](
+    const TextContext& texts = *context->text;
+    loader.RegisterHandler("OfferTimeLabel", [cooldown = texts.cooldownFormatter](
                                                  kiln::Node* node, std::string_view, std::string_view)
                            { Attach(node, Kiln::FormatterComponent<double>::Create(cooldown)); });
-    loader.RegisterHandler("OfferCoinsFormat", [coins = texts->coinsFormatter](
+    loader.RegisterHandler("OfferCoinsFormat", [coins = texts.coinsFormatter](
                                                    kiln::Node* node, std::string_view, std::string_view)
                            { Attach(node, Kiln::FormatterComponent<Coins>::Create(coins)); });
 }
 
-void LayerFactory::BindScreenNodes(const std::weak_ptr<Context>& context,
+void LayerFactory::BindScreenNodes(const Required<Context>& required,
                                    const std::shared_ptr<NodeLoader>& loader)
 {
     if (loader == nullptr)
         return;
+    // The screens' context may be gone before a late load: then the rows and buttons get no component.
+    const std::weak_ptr<Context> context = required.Get();
     loader->RegisterFactory("List",
                             QethGames::KilnStudio::Context::NodeFactory(OffersListMaker{context, loader}));
-    loader->RegisterHandler("OfferItemComponent",
-                            [context](kiln::Node* node, std::string_view, std::string_view)
-                            { Attach(node, OfferItemComponent::Create(context.lock())); });
+    loader->RegisterHandler(
+        "OfferItemComponent",
+        [context](kiln::Node* node, std::string_view, std::string_view)
+        {
+            if (const std::shared_ptr<Context> locked = context.lock())
+                Attach(node, OfferItemComponent::Create(Required<Context>(locked, kFeature, "context")));
+        });
     loader->RegisterHandler("OfferDoubleItemComponent",
                             [context](kiln::Node* node, std::string_view, std::string_view)
-                            { Attach(node, OfferDoubleItemComponent::Create(context.lock())); });
+                            {
+                                if (const std::shared_ptr<Context> locked = context.lock())
+                                    Attach(node, OfferDoubleItemComponent::Create(
+                                                     Required<Context>(locked, kFeature, "context")));
+                            });
     loader->RegisterHandler("IconComponent",
                             [](kiln::Node* node, std::string_view, std::string_view)
                             {
@@ -621,13 +630,12 @@ void LayerFactory::BindScreenNodes(const std::weak_ptr<Context>& context,
                                     IconPattern, QethGames::Kiln::SpriteAtlas::Create(IconSheet));
                                 Attach(node, Kiln::ImageComponent::Create(std::move(atlas)));
                             });
-    loader->RegisterHandler(
-        "OfferStoreButtonComponent",
-        [context](kiln::Node* node, std::string_view, std::string_view)
-        {
-            const std::shared_ptr<Context> locked = context.lock();
-            Attach(node, OfferStoreButtonComponent::Create(locked != nullptr ? locked->offers : nullptr));
-        });
+    loader->RegisterHandler("OfferStoreButtonComponent",
+                            [context](kiln::Node* node, std::string_view, std::string_view)
+                            {
+                                if (const std::shared_ptr<Context> locked = context.lock())
+                                    Attach(node, OfferStoreButtonComponent::Create(locked->offers));
+                            });
     loader->RegisterHandler("OfferPurchase",
                             [](kiln::Node* node, std::string_view, std::string_view argument)
                             {

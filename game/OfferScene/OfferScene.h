@@ -15,6 +15,7 @@
 #include "framework/Text/Formatter.h"
 #include "game/Base/HandlerList.h"
 #include "game/Base/HandlerRegistration.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/Coins.h"
 #include "game/Kiln/IListItemsSource.h"
 #include "game/Offers/Offers.h"
@@ -58,6 +59,8 @@ class Presenter;
 namespace Velmora::OfferScene
 {
 
+using FullVersion::Required;
+
 inline constexpr std::string_view ScreenLayout = "Scenes/OfferScene/Layer.ksb";
 inline constexpr std::string_view RowLayout = "Scenes/OfferScene/Items/Item.ksb";
 inline constexpr std::string_view DoubleRowLayout = "Scenes/OfferScene/Items/ItemDouble.ksb";
@@ -76,13 +79,13 @@ std::string FormatCooldown(std::string_view pattern, double seconds);
 class TextContext
 {
 public:
-    // Without texts every key shows as itself and coins as plain numbers.
-    explicit TextContext(std::shared_ptr<Velmora::TextContext> text);
+    // Coins without a pattern of the texts print as plain numbers.
+    explicit TextContext(const Velmora::TextContext& text);
 
     // The text of the key, or the key itself.
     std::string GetText(const std::string& key) const;
 
-    std::shared_ptr<Text::Localization> localization;
+    Required<Text::Localization> localization;
     // Seconds as "CooldownFormat".
     QethGames::Text::Formatter<double> cooldownFormatter;
     QethGames::Text::Formatter<Coins> coinsFormatter;
@@ -92,27 +95,31 @@ public:
 class OffersListComposer
 {
 public:
-    explicit OffersListComposer(std::shared_ptr<Offers::Context> offers) : offers_(std::move(offers)) {}
+    // Throws MissingService without the offers.
+    explicit OffersListComposer(std::shared_ptr<Offers::Context> offers)
+        : offers_(std::move(offers), "OfferScene", "offers")
+    {
+    }
 
     int GetCount() const;
     // Null for a row outside the running offers.
     std::shared_ptr<const Offers::Offer> Get(int index) const;
 
 private:
-    std::shared_ptr<Offers::Context> offers_;
+    Required<Offers::Context> offers_;
 };
 
 // What the offer screens read: the store's offer rows for the coins each gives, the offers, the list of
-// the running ones and the texts.
+// the running ones and the texts. Each is required: MissingService names the one missing.
 struct Context
 {
     Context(std::shared_ptr<const Settings::Store> store_, std::shared_ptr<Offers::Context> offers_,
             std::shared_ptr<TextContext> text_);
 
-    std::shared_ptr<const Settings::Store> store;
-    std::shared_ptr<Offers::Context> offers;
-    std::shared_ptr<OffersListComposer> listComposer;
-    std::shared_ptr<TextContext> text;
+    Required<const Settings::Store> store;
+    Required<Offers::Context> offers;
+    Required<OffersListComposer> listComposer;
+    Required<TextContext> text;
 
     // The coins of the first offer row of the product with an amount above 0; 0 without one.
     long long GetCoins(std::string_view productName) const;
@@ -125,19 +132,18 @@ struct Context
 class OfferMainButtonComponent : public QethGames::Kiln::Component<OfferMainButtonComponent>
 {
 public:
-    // Autoreleased; null without an offers context.
-    [[nodiscard]] static OfferMainButtonComponent* Create(std::shared_ptr<Offers::Context> offers);
+    // Autoreleased.
+    [[nodiscard]] static OfferMainButtonComponent* Create(Required<Offers::Context> offers);
     ~OfferMainButtonComponent() override;
-    bool init() override { return offers_ != nullptr; }
 
     void Refresh();
 
 private:
     class Impl;
-    explicit OfferMainButtonComponent(std::shared_ptr<Offers::Context> offers);
+    explicit OfferMainButtonComponent(Required<Offers::Context> offers);
 
     std::unique_ptr<Impl> impl_;
-    std::shared_ptr<Offers::Context> offers_;
+    Required<Offers::Context> offers_;
 };
 
 // An offer product's buy button: "PriceLabel", the old price "OldPriceLabel" (the price times 1 plus the
@@ -148,8 +154,7 @@ class OfferStoreButtonComponent : public QethGames::Kiln::Component<OfferStoreBu
                                   public QethGames::Kiln::ILoadable
 {
 public:
-    [[nodiscard]] static OfferStoreButtonComponent* Create(std::shared_ptr<Offers::Context> offers);
-    bool init() override { return offers_ != nullptr; }
+    [[nodiscard]] static OfferStoreButtonComponent* Create(Required<Offers::Context> offers);
     // A product set by the layout's handler, before the button's labels were made, is shown again.
     void OnLoad() override;
 
@@ -161,11 +166,11 @@ public:
     const std::string& GetProduct() const { return product_; }
 
 private:
-    explicit OfferStoreButtonComponent(std::shared_ptr<Offers::Context> offers);
+    explicit OfferStoreButtonComponent(Required<Offers::Context> offers);
     // Plays the state's timeline; only an available product can be bought.
     void ShowState(const std::string& state);
 
-    std::shared_ptr<Offers::Context> offers_;
+    Required<Offers::Context> offers_;
     std::string product_;
     HandlerRegistration<Offers::IOfferPerformer, Offers::IOfferStoreHandler> registration_;
 };
@@ -176,8 +181,7 @@ class OfferDialogComponent : public QethGames::Kiln::Component<OfferDialogCompon
                              public QethGames::Kiln::ILoadable
 {
 public:
-    [[nodiscard]] static OfferDialogComponent* Create(std::shared_ptr<Context> context);
-    bool init() override { return context_ != nullptr && context_->offers != nullptr; }
+    [[nodiscard]] static OfferDialogComponent* Create(Required<Context> context);
 
     void SetOffer(std::shared_ptr<const Offers::Offer> offer) { offer_ = std::move(offer); }
     void OnLoad() override;
@@ -187,13 +191,13 @@ public:
     const std::shared_ptr<const Offers::Offer>& GetOffer() const { return offer_; }
 
 private:
-    explicit OfferDialogComponent(std::shared_ptr<Context> context) : context_(std::move(context)) {}
+    explicit OfferDialogComponent(Required<Context> context) : context_(std::move(context)) {}
 
     std::shared_ptr<const Offers::Offer> offer_;
     kiln::ui::Text* details_ = nullptr;
     kiln::ui::Text* time_ = nullptr;
     kiln::ui::Text* title_ = nullptr;
-    std::shared_ptr<Context> context_;
+    Required<Context> context_;
 };
 
 // A row of the offers list, found on its row by this interface's name.
@@ -208,8 +212,7 @@ public:
 class OfferItemComponent : public IOfferItem
 {
 public:
-    [[nodiscard]] static OfferItemComponent* Create(std::shared_ptr<Context> context);
-    bool init() override { return context_ != nullptr && context_->offers != nullptr; }
+    [[nodiscard]] static OfferItemComponent* Create(Required<Context> context);
 
     // A product that is no offer leaves the row empty.
     void SetProduct(const std::string& productName) override;
@@ -218,28 +221,27 @@ public:
     void Dismiss();
 
 private:
-    explicit OfferItemComponent(std::shared_ptr<Context> context) : context_(std::move(context)) {}
+    explicit OfferItemComponent(Required<Context> context) : context_(std::move(context)) {}
 
     std::shared_ptr<const Offers::Offer> offer_;
-    std::shared_ptr<Context> context_;
+    Required<Context> context_;
 };
 
 // The row of the double offer: "TextHead" and "TimeLabel"; its layout binds its own buy buttons.
 class OfferDoubleItemComponent : public IOfferItem
 {
 public:
-    [[nodiscard]] static OfferDoubleItemComponent* Create(std::shared_ptr<Context> context);
-    bool init() override { return context_ != nullptr && context_->offers != nullptr; }
+    [[nodiscard]] static OfferDoubleItemComponent* Create(Required<Context> context);
 
     void SetProduct(const std::string& productName) override;
     void Update();
     void UpdateTimeLabel();
 
 private:
-    explicit OfferDoubleItemComponent(std::shared_ptr<Context> context) : context_(std::move(context)) {}
+    explicit OfferDoubleItemComponent(Required<Context> context) : context_(std::move(context)) {}
 
     std::shared_ptr<const Offers::Offer> offer_;
-    std::shared_ptr<Context> context_;
+    Required<Context> context_;
 };
 
 // The offers list's rows: one per running offer, made by the row factory; the row of an offer that
@@ -249,8 +251,7 @@ class OfferItemSource : public Kiln::IListItemsSource
 public:
     using RowFactory = std::function<kiln::ui::Widget*(Offers::OfferName, float)>;
 
-    OfferItemSource(const std::shared_ptr<Context>& context, std::shared_ptr<OffersListComposer> composer,
-                    RowFactory rows);
+    OfferItemSource(const Required<Context>& context, Required<OffersListComposer> composer, RowFactory rows);
     ~OfferItemSource() override;
     OfferItemSource(const OfferItemSource&) = delete;
     OfferItemSource& operator=(const OfferItemSource&) = delete;
@@ -270,13 +271,14 @@ private:
     std::unique_ptr<RemoveListener> removeListener_;
     HandlerList<Kiln::IItemsHandler> handlers_;
     RowFactory rows_;
-    std::shared_ptr<OffersListComposer> composer_;
+    Required<OffersListComposer> composer_;
 };
 
 class LayerFactory
 {
 public:
-    // Binds the main screen's names and the offer screens' own on a child of the parent loader.
+    // Binds the main screen's names and the offer screens' own on a child of the parent loader. Throws
+    // MissingService without the context or the presenter.
     LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Scene::Presenter> presenter,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& parent);
 
@@ -287,20 +289,21 @@ public:
     [[nodiscard]] kiln::Node* Create(Offers::OfferName offer, const std::function<void()>& onClose) const;
 
     // The main screen's "OfferButtonMainBtn" (the counting button, hidden until an offer runs),
-    // "OfferTimeLabel" (seconds as "CooldownFormat") and "OfferCoinsFormat" (coins).
-    static void BindNodeLoader(const std::weak_ptr<Context>& context,
-                               QethGames::KilnStudio::NodeLoader& loader);
+    // "OfferTimeLabel" (seconds as "CooldownFormat") and "OfferCoinsFormat" (coins), the formatters
+    // with the context's texts as they are now. The handlers hold the context weakly: once it is gone
+    // the main button is not made.
+    static void BindNodeLoader(const Required<Context>& context, QethGames::KilnStudio::NodeLoader& loader);
     // The names of the offer screens' own layouts: "List", the rows' components, "IconComponent",
-    // "OfferStoreButtonComponent" and "OfferPurchase".
-    static void BindScreenNodes(const std::weak_ptr<Context>& context,
+    // "OfferStoreButtonComponent" and "OfferPurchase"; the context is held weakly as above.
+    static void BindScreenNodes(const Required<Context>& context,
                                 const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
 
-    const std::shared_ptr<Context>& GetContext() const { return context_; }
+    const std::shared_ptr<Context>& GetContext() const { return context_.Get(); }
 
 private:
-    std::shared_ptr<Context> context_;
+    Required<Context> context_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
-    std::shared_ptr<Scene::Presenter> presenter_;
+    Required<Scene::Presenter> presenter_;
 };
 
 } // namespace Velmora::OfferScene

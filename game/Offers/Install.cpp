@@ -53,8 +53,10 @@ Installed Install(const FullVersion::GameState& record, const Services& services
                           [dialogs = std::weak_ptr<PromotedDialog::LayerFactory>(installed.promotedDialog)](
                               const std::vector<std::string>& names) -> kiln::Node*
                           {
-                              const std::shared_ptr<PromotedDialog::LayerFactory> locked = dialogs.lock();
-                              return locked != nullptr ? locked->Create(names) : nullptr;
+                              // The play-through keeps the dialogs; once it has let them go none opens.
+                              if (const std::shared_ptr<PromotedDialog::LayerFactory> locked = dialogs.lock())
+                                  return locked->Create(names);
+                              return nullptr;
                           },
                           services.presenter),
                       1);

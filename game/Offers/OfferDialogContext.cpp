@@ -1,6 +1,7 @@
 #include "game/Offers/OfferDialogContext.h"
 
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -17,7 +18,8 @@ namespace Velmora::FullVersion
 namespace
 {
 constexpr kiln::Logger logger{"OFFERS"};
-}
+constexpr std::string_view kFeature = "Offers";
+} // namespace
 
 OfferStorePerformer::OfferStorePerformer(std::shared_ptr<BillingLib::Store::IPurchaseProcessor> processor,
                                          std::shared_ptr<BillingLib::Store::IProductsList> products)
@@ -102,15 +104,15 @@ private:
 };
 
 OfferDialogContext::OfferDialogContext(const Services& services, std::shared_ptr<Offers::State> state)
-    : Offers::Context(services.calendar, services.scheduler, std::move(state)), store_(services.store),
-      storeModel_(services.storeModel)
+    : Offers::Context(services.calendar, services.scheduler, std::move(state)),
+      store_(services.store, kFeature, "store"), storeModel_(services.storeModel)
 {
-    const std::shared_ptr<BillingLib::Store::IPurchaseProcessor> processor =
-        store_ != nullptr ? store_->GetPurchaseProcessor() : nullptr;
-    performer_ = std::make_shared<OfferStorePerformer>(
-        processor, store_ != nullptr ? store_->GetProductsList() : nullptr);
+    // The store's purchase chain and products may each be absent: then nothing loads or is bought.
+    const std::shared_ptr<BillingLib::Store::IPurchaseProcessor> processor = store_->GetPurchaseProcessor();
+    performer_ = std::make_shared<OfferStorePerformer>(processor, store_->GetProductsList());
     purchaseListener_ = std::make_unique<PurchaseListener>(processor, this);
-    launcher_ = std::make_shared<OfferLauncher>(store_, services.jobs, services.interstitial, services.days);
+    launcher_ = std::make_shared<OfferLauncher>(
+        *store_, Required<Game::IJob>(services.jobs, kFeature, "jobs"), services.interstitial, services.days);
 }
 
 OfferDialogContext::~OfferDialogContext()
@@ -165,8 +167,7 @@ void OfferDialogContext::HandleProduct(const std::string& productName)
         logger.info("the offer \"{}\" ends: bought", productName);
         offers.Deactivate(*offer);
     }
-    const std::shared_ptr<Store::PremiumItemsCatalog> catalog =
-        store_ != nullptr ? store_->GetPremiumItemsCatalog() : nullptr;
+    const std::shared_ptr<Store::PremiumItemsCatalog> catalog = store_->GetPremiumItemsCatalog();
     if (catalog != nullptr && (catalog->IsPurchased("PremiumTransport3") ||
                                catalog->IsPurchased("PremiumAccommodation3") || catalog->adRemoval))
         offers.Deactivate(Offers::OfferName::Offer3);

@@ -11,6 +11,7 @@
 #include "framework/Utils/Value.h"
 #include "game/Base/HandlerList.h"
 #include "game/Base/HandlerRegistration.h"
+#include "game/FullVersion/Install.h"
 #include "game/Offers/Offers.h"
 #include "game/Utils/ValueProxy.h"
 
@@ -96,6 +97,8 @@ public:
     // The product whose purchase ends the double offer.
     static constexpr std::string_view DoubleOfferMainInapp = "OfferDouble2";
 
+    // The store and the jobs are required: the context refuses to be built without one, naming it
+    // (MissingService). Without a calendar every offer's time reads 0, without a scheduler none ticks.
     struct Services
     {
         std::shared_ptr<StoreContext> store;
@@ -103,7 +106,9 @@ public:
         std::shared_ptr<StoreScene::Store> storeModel;
         std::shared_ptr<QethGames::System::ICalendar> calendar;
         std::shared_ptr<QethGames::System::IScheduler> scheduler;
+        // Optional: a play-through without ads has no interstitial.
         std::shared_ptr<Ads::IInterstitial> interstitial;
+        // Optional: the daily bonus's days.
         std::shared_ptr<DailyBonusScene::DayList> days;
         std::shared_ptr<Game::IJob> jobs;
     };
@@ -120,7 +125,7 @@ public:
     void SetAdsEnabledValue(const QethGames::Utils::Value<bool>& value);
 
     std::shared_ptr<Offers::IOfferPerformer> GetPerformer() const override { return performer_; }
-    // The state of the product as the store screen shows it; empty without a store.
+    // The state of the product as the store screen shows it; empty without the store screen's model.
     std::string GetStateName(const std::string& productName) const override;
     void OnValueChanged() override;
 
@@ -128,12 +133,13 @@ public:
     void HandleProduct(const std::string& productName);
 
     const std::shared_ptr<OfferLauncher>& GetLauncher() const { return launcher_; }
-    const std::shared_ptr<StoreContext>& GetStoreContext() const { return store_; }
+    // Never null.
+    const std::shared_ptr<StoreContext>& GetStoreContext() const { return store_.Get(); }
 
 private:
     class PurchaseListener;
 
-    std::shared_ptr<StoreContext> store_;
+    Required<StoreContext> store_;
     std::shared_ptr<StoreScene::Store> storeModel_;
     std::shared_ptr<OfferStorePerformer> performer_;
     std::shared_ptr<OfferLauncher> launcher_;

@@ -1,5 +1,6 @@
 #include "game/Offers/OfferFeatures.h"
 
+#include <string_view>
 #include <utility>
 
 #include "framework/KilnStudio/NodeLoader.h"
@@ -17,18 +18,25 @@
 namespace Velmora::FullVersion
 {
 
+namespace
+{
+constexpr std::string_view kFeature = "Offers";
+} // namespace
+
 OfferFeatures::OfferFeatures(const GameState& record, const Services& services)
 {
     const std::shared_ptr<Storage::KeptRecord> flat = record.GetKeptFlatRecords();
     state_ = Offers::State::Load(flat != nullptr ? flat->document : kiln::ValueMap());
     link_ = std::make_unique<RecordLink>(flat, state_);
 
-    const std::shared_ptr<Velmora::ApplicationContext>& app = services.application;
+    const Velmora::ApplicationContext& app = Require(services.application, kFeature, "application");
+    const StoreContext& store = Require(services.store, kFeature, "store");
+    QethGames::KilnStudio::NodeLoader& loader = Require(services.loader, kFeature, "loader");
     OfferDialogContext::Services offers;
     offers.store = services.store;
     offers.storeModel = services.storeModel;
-    offers.calendar = app != nullptr ? app->calendar : nullptr;
-    offers.scheduler = app != nullptr ? app->scheduler : nullptr;
+    offers.calendar = app.calendar;
+    offers.scheduler = app.scheduler;
     offers.interstitial = services.interstitial;
     offers.days = services.days;
     offers.jobs = services.jobs;
@@ -38,11 +46,11 @@ OfferFeatures::OfferFeatures(const GameState& record, const Services& services)
                                                      : QethGames::Utils::Value<bool>(true));
 
     auto screens = std::make_shared<OfferScene::Context>(
-        app != nullptr && app->settings != nullptr ? app->settings->store : nullptr, context_,
-        std::make_shared<OfferScene::TextContext>(app != nullptr ? app->text : nullptr));
+        Require(app.settings, kFeature, "settings").store, context_,
+        std::make_shared<OfferScene::TextContext>(Require(app.text, kFeature, "text")));
     layers_ = std::make_shared<OfferScene::LayerFactory>(screens, services.presenter, services.loader);
-    if (services.loader != nullptr)
-        OfferScene::LayerFactory::BindNodeLoader(screens, *services.loader);
+    OfferScene::LayerFactory::BindNodeLoader(Required<OfferScene::Context>(screens, kFeature, "screens"),
+                                             loader);
 
     notification_ = std::make_shared<OfferNotification>(
         context_,
@@ -52,17 +60,20 @@ OfferFeatures::OfferFeatures(const GameState& record, const Services& services)
             const std::shared_ptr<OfferScene::LayerFactory> locked = layers.lock();
             return locked != nullptr && locked->Create(offer, onClosed) != nullptr;
         },
-        services.store != nullptr ? services.store->GetProductsList() : nullptr);
+        store.GetProductsList());
 }
 
 OfferFeatures::~OfferFeatures() = default;
 
 OfferFeatures::ScreenFactory OfferFeatures::GetScreenFactory() const
 {
+    // The screen factory outlives the features in the composition's registrar: once they are gone it
+    // makes nothing.
     return [layers = std::weak_ptr<OfferScene::LayerFactory>(layers_)](const kiln::Vec2& size) -> kiln::Node*
     {
-        const std::shared_ptr<OfferScene::LayerFactory> locked = layers.lock();
-        return locked != nullptr ? locked->Create(size) : nullptr;
+        if (const std::shared_ptr<OfferScene::LayerFactory> locked = layers.lock())
+            return locked->Create(size);
+        return nullptr;
     };
 }
 

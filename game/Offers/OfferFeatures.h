@@ -74,13 +74,18 @@ class StoreContext;
 class OfferFeatures
 {
 public:
+    // The application (with its tables and texts), the store, the jobs, the presenter and the loader are
+    // required: the features refuse to be built without one, naming it (MissingService).
     struct Services
     {
         std::shared_ptr<Velmora::ApplicationContext> application;
         std::shared_ptr<StoreContext> store;
+        // Optional: the store screen's model, absent when the store has no screens.
         std::shared_ptr<StoreScene::Store> storeModel;
         std::shared_ptr<Game::IJob> jobs;
+        // Optional: a play-through without ads has no interstitial.
         std::shared_ptr<Ads::IInterstitial> interstitial;
+        // Optional: the daily bonus's days.
         std::shared_ptr<DailyBonusScene::DayList> days;
         // True while ads are shown; constantly true when the play-through has no ads.
         std::function<QethGames::Utils::Value<bool>()> adsEnabled;

@@ -116,17 +116,15 @@ private:
     std::vector<std::unique_ptr<ChangeHandler>> handlers_;
 };
 
-OfferLauncher::OfferLauncher(const std::shared_ptr<StoreContext>& store, std::shared_ptr<Game::IJob> jobs,
+OfferLauncher::OfferLauncher(const StoreContext& store, const Required<Game::IJob>& jobs,
                              std::shared_ptr<Ads::IInterstitial> interstitial,
                              std::shared_ptr<DailyBonusScene::DayList> days)
 {
     using Offers::OfferName;
     using V = QethGames::Utils::Value<bool>;
-    const std::shared_ptr<Store::PremiumItemsCatalog> catalog =
-        store != nullptr ? store->GetPremiumItemsCatalog() : nullptr;
-    const std::shared_ptr<BillingLib::Store::IPurchaseProcessor> processor =
-        store != nullptr ? store->GetPurchaseProcessor() : nullptr;
-    const std::shared_ptr<Store::IPremium> premium = store != nullptr ? store->GetPremium() : nullptr;
+    const std::shared_ptr<Store::PremiumItemsCatalog> catalog = store.GetPremiumItemsCatalog();
+    const std::shared_ptr<BillingLib::Store::IPurchaseProcessor> processor = store.GetPurchaseProcessor();
+    const std::shared_ptr<Store::IPremium> premium = store.GetPremium();
 
     auto adsShownOrOffer1Owned = std::make_shared<Predicate>();
     adsShownOrOffer1Owned->AddAny(V(std::make_shared<NoAdsValue>(catalog, false)));

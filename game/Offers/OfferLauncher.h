@@ -14,6 +14,7 @@
 #include "game/Ads/IInterstitial.h"
 #include "game/Base/HandlerRegistration.h"
 #include "game/DailyBonusScene/DayList.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/IJob.h"
 #include "game/Offers/Offers.h"
 #include "game/Utils/ValueDispatcher.h"
@@ -136,9 +137,9 @@ struct OfferSetting
 class OfferLauncher
 {
 public:
-    // The player's jobs, the interstitial, the day list and the store's parts may each be absent: a
+    // The interstitial, the day list and the parts the store answers for may each be absent: a
     // condition over an absent source never fires.
-    OfferLauncher(const std::shared_ptr<StoreContext>& store, std::shared_ptr<Game::IJob> jobs,
+    OfferLauncher(const StoreContext& store, const Required<Game::IJob>& jobs,
                   std::shared_ptr<Ads::IInterstitial> interstitial,
                   std::shared_ptr<DailyBonusScene::DayList> days);
     ~OfferLauncher();

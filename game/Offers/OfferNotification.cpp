@@ -9,8 +9,8 @@ namespace Velmora::FullVersion
 
 OfferNotification::OfferNotification(std::shared_ptr<Offers::Context> offers, OpenOffer openOffer,
                                      std::shared_ptr<BillingLib::Store::IProductsList> products)
-    : offers_(std::move(offers)), openOffer_(std::move(openOffer)), products_(std::move(products)),
-      registration_(offers_ != nullptr ? offers_->GetOffersManager() : nullptr, this)
+    : offers_(std::move(offers), "OfferNotification", "offers"), openOffer_(std::move(openOffer)),
+      products_(std::move(products)), registration_(offers_->GetOffersManager(), this)
 {
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/Base/HandlerRegistration.h"
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/Offers/Offers.h"
 
@@ -24,7 +25,7 @@ public:
     // Opens the offer's dialog and calls the function when it hides; returns false when nothing opened.
     using OpenOffer = std::function<bool(Offers::OfferName, std::function<void()>)>;
 
-    // Without a products list the offers never wait for prices.
+    // Without a products list the offers never wait for prices. Throws MissingService without the offers.
     OfferNotification(std::shared_ptr<Offers::Context> offers, OpenOffer openOffer,
                       std::shared_ptr<BillingLib::Store::IProductsList> products);
     ~OfferNotification() override;
@@ -39,7 +40,7 @@ public:
     int GetPending() const { return pending_; }
 
 private:
-    std::shared_ptr<Offers::Context> offers_;
+    Required<Offers::Context> offers_;
     OpenOffer openOffer_;
     std::shared_ptr<BillingLib::Store::IProductsList> products_;
     int pending_ = Offers::kNoOffer;

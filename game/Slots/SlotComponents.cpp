@@ -71,9 +71,10 @@ void AttachRewardedButton(kiln::ui::Widget* button, const std::weak_ptr<FullVers
     button->addClickEventListener(
         [ads, where = std::string(placement), action = std::move(action), alive](kiln::Ref*)
         {
-            const std::shared_ptr<FullVersion::AdsContext> locked = ads.lock();
-            const std::shared_ptr<Ads::IRewardedVideo> video =
-                locked != nullptr ? locked->GetRewardedVideo() : nullptr;
+            // The ads are optional and the play-through's, which may be gone.
+            std::shared_ptr<Ads::IRewardedVideo> video;
+            if (const std::shared_ptr<FullVersion::AdsContext> locked = ads.lock())
+                video = locked->GetRewardedVideo();
             if (video == nullptr)
             {
                 logger.warningOnce("no rewarded video for {}", where);
@@ -94,9 +95,11 @@ void AttachRewardedButton(kiln::ui::Widget* button, const std::weak_ptr<FullVers
 
 void OfferInterstitial(const std::weak_ptr<FullVersion::AdsContext>& ads)
 {
+    // The ads are optional and the play-through's, which may be gone.
     const std::shared_ptr<FullVersion::AdsContext> locked = ads.lock();
-    if (const std::shared_ptr<Ads::IInterstitial> interstitial =
-            locked != nullptr ? locked->GetInterstitial() : nullptr)
+    if (locked == nullptr)
+        return;
+    if (const std::shared_ptr<Ads::IInterstitial> interstitial = locked->GetInterstitial())
         if (interstitial->IsAvailable())
             interstitial->Show({});
 }
@@ -351,7 +354,7 @@ void JackpotTextComponent::Refresh()
 // ---- Double win
 // -----------------------------------------------------------------------------------------------
 
-WinX2TriggerComponent* WinX2TriggerComponent::Create(std::shared_ptr<GameContext> context,
+WinX2TriggerComponent* WinX2TriggerComponent::Create(FullVersion::Required<GameContext> context,
                                                      std::shared_ptr<Game> game,
                                                      std::shared_ptr<FullVersion::AdsContext> ads,
                                                      std::function<bool()> offer)
@@ -360,11 +363,12 @@ WinX2TriggerComponent* WinX2TriggerComponent::Create(std::shared_ptr<GameContext
                                                                       std::move(ads), std::move(offer)));
 }
 
-WinX2TriggerComponent::WinX2TriggerComponent(std::shared_ptr<GameContext> context, std::shared_ptr<Game> game,
+WinX2TriggerComponent::WinX2TriggerComponent(FullVersion::Required<GameContext> context,
+                                             std::shared_ptr<Game> game,
                                              std::shared_ptr<FullVersion::AdsContext> ads,
                                              std::function<bool()> offer)
-    : ads_(std::move(ads)), balance_(context != nullptr ? context->GetBalance() : nullptr),
-      context_(std::move(context)), game_(std::move(game)), offer_(std::move(offer))
+    : ads_(std::move(ads)), balance_(context->GetBalance()), context_(std::move(context)),
+      game_(std::move(game)), offer_(std::move(offer))
 {
 }
 

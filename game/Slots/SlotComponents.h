@@ -13,6 +13,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
 #include "game/Base/HandlerRegistration.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/Coins.h"
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/Slots/Bets.h"
@@ -163,23 +164,23 @@ public:
     static constexpr long long kLowFactor = 3;
     static constexpr long long kHighFactor = 10;
 
-    [[nodiscard]] static WinX2TriggerComponent* Create(std::shared_ptr<GameContext> context,
+    [[nodiscard]] static WinX2TriggerComponent* Create(FullVersion::Required<GameContext> context,
                                                        std::shared_ptr<Game> game,
                                                        std::shared_ptr<FullVersion::AdsContext> ads,
                                                        std::function<bool()> offer);
 
-    bool init() override { return context_ != nullptr && game_ != nullptr; }
+    bool init() override { return game_ != nullptr; }
     void onAdd() override;
     void onRemove() override;
     bool Trigger(const Line& line) override;
 
 private:
-    WinX2TriggerComponent(std::shared_ptr<GameContext> context, std::shared_ptr<Game> game,
+    WinX2TriggerComponent(FullVersion::Required<GameContext> context, std::shared_ptr<Game> game,
                           std::shared_ptr<FullVersion::AdsContext> ads, std::function<bool()> offer);
 
     std::shared_ptr<FullVersion::AdsContext> ads_;
     std::shared_ptr<IBalance> balance_;
-    std::shared_ptr<GameContext> context_;
+    FullVersion::Required<GameContext> context_;
     std::shared_ptr<Game> game_;
     std::function<bool()> offer_;
 };

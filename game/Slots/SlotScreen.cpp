@@ -84,24 +84,22 @@ SessionContext::SessionContext(std::shared_ptr<GameContext> gameContext_,
                                std::shared_ptr<Velmora::Game::IJob> job_,
                                std::shared_ptr<TutorialV3::ITutorialContext> tutorial,
                                std::shared_ptr<NewLineGenerator> lines)
-    : ads(std::move(ads_)), gameContext(std::move(gameContext_)), store(std::move(store_)),
-      loop(std::move(loop_)), job(std::move(job_))
+    : ads(std::move(ads_)), gameContext(std::move(gameContext_), "Slots", "game context"),
+      store(std::move(store_)), loop(std::move(loop_)), job(std::move(job_))
 {
     if (lines == nullptr)
         lines = std::make_shared<NewLineGenerator>(
             std::make_shared<QethGames::Utils::UniformDefaultRandomizer>(0.0, 1.0),
             std::make_shared<NewTableRandom>(GetWinTables()));
     game = std::make_shared<Game>(gameContext, std::move(lines), MakeBoostLines(), std::move(tutorial));
-    const std::weak_ptr<GameContext> notice = gameContext;
-    betController =
-        std::make_shared<BetController>(game, gameContext != nullptr ? gameContext->GetBalance() : nullptr,
-                                        gameContext != nullptr ? gameContext->GetBetPolicy() : nullptr,
-                                        gameContext != nullptr ? gameContext->GetWinBetPolicy() : nullptr,
-                                        [notice]
-                                        {
-                                            if (const std::shared_ptr<GameContext> locked = notice.lock())
-                                                locked->ShowMaxBetNotice();
-                                        });
+    const std::weak_ptr<GameContext> notice = gameContext.Get();
+    betController = std::make_shared<BetController>(
+        game, gameContext->GetBalance(), gameContext->GetBetPolicy(), gameContext->GetWinBetPolicy(),
+        [notice]
+        {
+            if (const std::shared_ptr<GameContext> locked = notice.lock())
+                locked->ShowMaxBetNotice();
+        });
 }
 
 void SessionContext::Start()
@@ -428,8 +426,8 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::N
                                         (void)node->addComponent(component);
                                 });
     };
-    const ApplicationContext* application =
-        session_->gameContext != nullptr ? session_->gameContext->GetApplicationContext().get() : nullptr;
+    // The screens' application context is optional: without it coins and times print plainly.
+    const ApplicationContext* application = session_->gameContext->GetApplicationContext().get();
 
     // 1.
     click("SlotCloseAction", [](const LayerFactory& factory) { factory.CloseAction(); });
@@ -451,9 +449,7 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::N
                         return current != nullptr ? dynamic_cast<SlotCell*>(current->Create(kCellLayout))
                                                   : nullptr;
                     }});
-                const ApplicationContext* app = locked->gameContext != nullptr
-                                                    ? locked->gameContext->GetApplicationContext().get()
-                                                    : nullptr;
+                const ApplicationContext* app = locked->gameContext->GetApplicationContext().get();
                 std::shared_ptr<SlotAnimation> animation =
                     SlotAnimation::MakeShared(app != nullptr ? app->GetAnimationContext() : nullptr,
                                               locked->game->GetLineGenerator(), locked->game);
@@ -573,7 +569,7 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::N
             [session]() -> kiln::Component*
             {
                 const std::shared_ptr<SessionContext> locked = session.lock();
-                return locked != nullptr && locked->gameContext != nullptr
+                return locked != nullptr
                            ? JackpotTextComponent::Create(locked->gameContext->GetJackpotContext())
                            : nullptr;
             });

@@ -16,6 +16,7 @@
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Factory.h"
 #include "game/Base/HandlerRegistration.h"
+#include "game/FullVersion/Install.h"
 #include "game/Slots/Bets.h"
 #include "game/Slots/Blocker.h"
 #include "game/Slots/Game.h"
@@ -70,7 +71,8 @@ class SessionContext
 {
 public:
     // Without `lines` the decks are dealt over an engine seeded from the system's random device. The
-    // store may be empty (no boost panel's VIP look, no VIP guest) and be given later.
+    // store may be empty (no boost panel's VIP look, no VIP guest) and be given later. Throws
+    // MissingService without the slot game context.
     SessionContext(std::shared_ptr<GameContext> gameContext, std::shared_ptr<FullVersion::AdsContext> ads,
                    std::shared_ptr<StoreScene::Store> store, std::shared_ptr<Velmora::Game::Loop> loop,
                    std::shared_ptr<Velmora::Game::IJob> job,
@@ -82,7 +84,7 @@ public:
     void Start();
 
     std::shared_ptr<FullVersion::AdsContext> ads;
-    std::shared_ptr<GameContext> gameContext;
+    FullVersion::Required<GameContext> gameContext;
     std::shared_ptr<StoreScene::Store> store;
     std::shared_ptr<Velmora::Game::Loop> loop;
     std::shared_ptr<Velmora::Game::IJob> job;

@@ -27,22 +27,18 @@ ApplicationContext::ApplicationContext(const std::shared_ptr<TextContext>& text)
     const std::weak_ptr<TextContext> weak = text;
     composer->wishText = [weak](std::string_view name)
     {
-        const std::shared_ptr<TextContext> locked = weak.lock();
-        const std::shared_ptr<Text::Localization> localization = locked ? locked->GetLocalization() : nullptr;
-        if (localization == nullptr)
-            return std::string();
-        return std::string(Text::Find(localization->GetMap("Wishes"), name));
+        if (const std::shared_ptr<TextContext> locked = weak.lock())
+            return std::string(Text::Find(locked->GetLocalization()->GetMap("Wishes"), name));
+        return std::string();
     };
     composer->warningText = [weak](CategorySet missing, int months)
     {
         const std::shared_ptr<TextContext> locked = weak.lock();
-        const std::shared_ptr<const Text::AlertComposer> alerts =
-            locked ? locked->GetAlertComposer() : nullptr;
-        if (alerts == nullptr)
+        if (locked == nullptr)
             return std::string();
         try
         {
-            return alerts->ComposeJobAlert(missing, months).Text;
+            return locked->GetAlertComposer()->ComposeJobAlert(missing, months).Text;
         }
         catch (const std::bad_function_call&)
         {
@@ -75,7 +71,7 @@ GameContext::GameContext(std::shared_ptr<ApplicationContext> application)
     : jobPool(std::make_shared<Kiln::NodeCache<kiln::ui::Widget>>()),
       oddPool(std::make_shared<Kiln::NodeCache<kiln::ui::Widget>>()),
       evenPool(std::make_shared<Kiln::NodeCache<kiln::ui::Widget>>()),
-      applicationContext(std::move(application))
+      applicationContext(std::move(application), "WishesScene", "application")
 {
 }
 

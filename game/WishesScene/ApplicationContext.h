@@ -13,6 +13,7 @@
 #include "framework/Utils/EnumSet.h"
 #include "framework/Utils/List.h"
 #include "framework/Utils/Value.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/InventoryCategory.h"
 #include "game/Game/Portrait.h"
 
@@ -53,7 +54,9 @@ struct ItemsComposer
 
 struct ApplicationContext
 {
-    // Texts come from the text context's localization at the time they are asked for.
+    // Texts come from the text context's localization at the time they are asked for; the context is the
+    // application's, held weakly: without one (an application without scenes) or once it is gone the
+    // texts are empty.
     explicit ApplicationContext(const std::shared_ptr<TextContext>& text);
 
     std::shared_ptr<ItemsComposer> composer;
@@ -68,6 +71,7 @@ using Items = QethGames::Utils::IList<const Item&>;
 class GameContext
 {
 public:
+    // Throws MissingService without the application's page.
     explicit GameContext(std::shared_ptr<ApplicationContext> application);
     virtual ~GameContext() = default;
 
@@ -78,7 +82,7 @@ public:
     std::shared_ptr<Kiln::NodeCache<kiln::ui::Widget>> jobPool;
     std::shared_ptr<Kiln::NodeCache<kiln::ui::Widget>> oddPool;
     std::shared_ptr<Kiln::NodeCache<kiln::ui::Widget>> evenPool;
-    std::shared_ptr<ApplicationContext> applicationContext;
+    FullVersion::Required<ApplicationContext> applicationContext;
 };
 
 } // namespace Velmora::WishesScene

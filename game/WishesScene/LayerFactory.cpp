@@ -23,7 +23,7 @@ namespace
 {
 
 using Loader = std::shared_ptr<QethGames::KilnStudio::NodeLoader>;
-using Pool = std::shared_ptr<Kiln::NodeCache<kiln::ui::Widget>>;
+using Pool = FullVersion::Required<Kiln::NodeCache<kiln::ui::Widget>>;
 
 const char* StateTimeline(const std::optional<int>& value)
 {
@@ -43,20 +43,20 @@ WidgetFactory Cached(Loader loader, const char* layout, Pool pool)
 {
     return [loader = std::move(loader), layout, pool = std::move(pool)](float /*width*/) -> kiln::ui::Widget*
     {
-        if (kiln::ui::Widget* pooled = pool != nullptr ? pool->Take() : nullptr)
+        if (kiln::ui::Widget* pooled = pool->Take())
             return pooled;
         auto* row = dynamic_cast<kiln::ui::Widget*>(loader->Create(layout));
-        if (row != nullptr && pool != nullptr)
-            Kiln::NodeCache<kiln::ui::Widget>::Register(pool, row);
+        if (row != nullptr)
+            Kiln::NodeCache<kiln::ui::Widget>::Register(pool.Get(), row);
         return row;
     };
 }
 
 void BindRowHandlers(QethGames::KilnStudio::NodeLoader& rows, const GameContext& context)
 {
-    const std::shared_ptr<ApplicationContext>& application = context.applicationContext;
-    if (application != nullptr && application->valueFormatter)
-        rows.RegisterHandler("ValueLabel", Kiln::AttachingFormatter(application->GetValueFormatter()));
+    const ApplicationContext& application = *context.applicationContext;
+    if (application.valueFormatter)
+        rows.RegisterHandler("ValueLabel", Kiln::AttachingFormatter(application.GetValueFormatter()));
     rows.RegisterHandler(
         "PlayersPortrait",
         [portrait = context.GetPortrait()](kiln::Node* node, std::string_view, std::string_view)
@@ -170,15 +170,17 @@ LayerFactory::LayerFactory(std::shared_ptr<GameContext> context, Loader loader)
     // A child of the given loader, so the page's handlers stay off the play-through's own.
     : loader_(loader != nullptr ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader)
                                 : std::make_shared<QethGames::KilnStudio::NodeLoader>()),
-      context_(std::move(context))
+      context_(std::move(context), "WishesScene", "context")
 {
     const auto rows = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
-    if (context_ != nullptr)
-        BindRowHandlers(*rows, *context_);
+    BindRowHandlers(*rows, *context_);
     RegisterItemComponent(*loader_);
-    const WidgetFactory job = Cached(rows, kJobItemLayout, context_ ? context_->jobPool : nullptr);
-    const WidgetFactory odd = Cached(rows, kOddItemLayout, context_ ? context_->oddPool : nullptr);
-    const WidgetFactory even = Cached(rows, kEvenItemLayout, context_ ? context_->evenPool : nullptr);
+    const WidgetFactory job =
+        Cached(rows, kJobItemLayout, Pool(context_->jobPool, "WishesScene", "job rows"));
+    const WidgetFactory odd =
+        Cached(rows, kOddItemLayout, Pool(context_->oddPool, "WishesScene", "odd rows"));
+    const WidgetFactory even =
+        Cached(rows, kEvenItemLayout, Pool(context_->evenPool, "WishesScene", "even rows"));
     rows_ = [job, odd, even](float width, int index, const Item& item) -> kiln::ui::Widget*
     {
         const WidgetFactory& factory = item.isJobWarning ? job : (index % 2 == 1 ? odd : even);
@@ -197,8 +199,7 @@ Loader LayerFactory::BindNodeLoader(const std::shared_ptr<GameContext>& context,
 {
     if (loader == nullptr)
         return loader;
-    if (context != nullptr)
-        BindRowHandlers(*loader, *context);
+    BindRowHandlers(*loader, FullVersion::Require(context, "WishesScene", "context"));
     RegisterItemComponent(*loader);
     loader->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(ListMaker{}));
     return loader;
@@ -207,7 +208,7 @@ Loader LayerFactory::BindNodeLoader(const std::shared_ptr<GameContext>& context,
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
 {
     const auto page = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
-    std::shared_ptr<Items> items = context_ != nullptr ? context_->GetItems() : nullptr;
+    std::shared_ptr<Items> items = context_->GetItems();
     page->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(
                                       ListMaker{std::move(items), rows_, placeholder_, notice_}));
     return page->Create(kLayerLayout, size);

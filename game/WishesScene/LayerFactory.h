@@ -70,6 +70,7 @@ private:
 class LayerFactory
 {
 public:
+    // Throws MissingService without the context.
     LayerFactory(std::shared_ptr<GameContext> context,
                  std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 
@@ -86,7 +87,7 @@ private:
     WidgetFactory placeholder_;
     WidgetFactory notice_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
-    std::shared_ptr<GameContext> context_;
+    FullVersion::Required<GameContext> context_;
 };
 
 } // namespace Velmora::WishesScene

@@ -1,5 +1,6 @@
 #include "game/WishesScene/WishesSceneContext.h"
 
+#include <string_view>
 #include <vector>
 
 #include "framework/KilnStudio/NodeLoader.h"
@@ -12,16 +13,20 @@
 namespace Velmora::FullVersion
 {
 
+namespace
+{
+constexpr std::string_view kFeature = "WishesScene";
+} // namespace
+
 WishesSceneContext::WishesSceneContext(std::shared_ptr<WishesScene::ApplicationContext> application,
                                        const std::shared_ptr<WishesSystem::Context>& wishes,
                                        const std::shared_ptr<Game::Context>& game,
                                        QethGames::Utils::Value<Portrait> portrait)
     : WishesScene::GameContext(std::move(application)), portrait_(std::move(portrait)),
-      fireDetector_(game != nullptr ? game->fireDetector : nullptr),
-      composer_(applicationContext != nullptr ? applicationContext->composer : nullptr),
-      library_(wishes != nullptr ? wishes->GetLibrary() : nullptr),
-      alertSummary_(std::make_shared<AlertSummary>(
-          library_, game != nullptr ? game->propertyManager : nullptr, game != nullptr ? game->job : nullptr))
+      fireDetector_(Require(game, kFeature, "game").fireDetector, kFeature, "fire detector"),
+      composer_(applicationContext->composer, kFeature, "composer"),
+      library_(Require(wishes, kFeature, "wishes").GetLibrary(), kFeature, "wishes library"),
+      alertSummary_(std::make_shared<AlertSummary>(library_, game->propertyManager, game->job))
 {
 }
 
@@ -29,20 +34,13 @@ std::shared_ptr<WishesScene::Items> WishesSceneContext::GetItems() const
 {
     std::vector<WishesScene::Item> items;
     items.reserve(WishesSystem::kKindCount + 1);
-    if (composer_ == nullptr)
-        return std::make_shared<QethGames::Utils::VectorList<WishesScene::Item>>(std::move(items));
-    if (fireDetector_ != nullptr)
-    {
-        const auto missing =
-            WishesScene::CategorySet::FromBits(fireDetector_->GetMissingCategories().GetBits());
-        if (!missing.IsEmpty())
-            items.push_back(
-                composer_->CreateWarning(missing, fireDetector_->GetLimit() - fireDetector_->GetCount()));
-    }
-    if (library_ != nullptr)
-        for (int kind = 0; kind < WishesSystem::kKindCount; ++kind)
-            if (const WishesSystem::Entry* wish = library_->FindFulfilled(kind))
-                items.push_back(composer_->CreateWish(wish->name, wish->value));
+    const auto missing = WishesScene::CategorySet::FromBits(fireDetector_->GetMissingCategories().GetBits());
+    if (!missing.IsEmpty())
+        items.push_back(
+            composer_->CreateWarning(missing, fireDetector_->GetLimit() - fireDetector_->GetCount()));
+    for (int kind = 0; kind < WishesSystem::kKindCount; ++kind)
+        if (const WishesSystem::Entry* wish = library_->FindFulfilled(kind))
+            items.push_back(composer_->CreateWish(wish->name, wish->value));
     return std::make_shared<QethGames::Utils::VectorList<WishesScene::Item>>(std::move(items));
 }
 
@@ -50,7 +48,8 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader>
 WishesSceneContext::BindNodeLoader(const std::shared_ptr<WishesSceneContext>& context,
                                    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
 {
-    if (loader == nullptr || context == nullptr)
+    (void)Require(context, kFeature, "context");
+    if (loader == nullptr)
         return loader;
     loader->RegisterHandler(
         "AlertSummary",
@@ -59,7 +58,7 @@ WishesSceneContext::BindNodeLoader(const std::shared_ptr<WishesSceneContext>& co
             if (auto* component = AlertSummaryComponent::Create(summary))
                 node->addComponent(component);
         });
-    if (context->applicationContext == nullptr || !context->applicationContext->valueFormatter)
+    if (!context->applicationContext->valueFormatter)
         return loader;
     loader->RegisterHandler("DebuffLabel",
                             Kiln::AttachingFormatter(context->applicationContext->GetValueFormatter()));

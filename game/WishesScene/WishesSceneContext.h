@@ -30,6 +30,7 @@ class AlertSummary;
 class WishesSceneContext : public WishesScene::GameContext
 {
 public:
+    // Throws MissingService without the page, the wishes or the game.
     WishesSceneContext(std::shared_ptr<WishesScene::ApplicationContext> application,
                        const std::shared_ptr<WishesSystem::Context>& wishes,
                        const std::shared_ptr<Game::Context>& game,
@@ -50,9 +51,9 @@ public:
 
 private:
     QethGames::Utils::Value<Portrait> portrait_;
-    std::shared_ptr<Game::FireDetector> fireDetector_;
-    std::shared_ptr<WishesScene::ItemsComposer> composer_;
-    std::shared_ptr<WishesSystem::Library> library_;
+    FullVersion::Required<Game::FireDetector> fireDetector_;
+    FullVersion::Required<WishesScene::ItemsComposer> composer_;
+    FullVersion::Required<WishesSystem::Library> library_;
     std::shared_ptr<AlertSummary> alertSummary_;
 };
 

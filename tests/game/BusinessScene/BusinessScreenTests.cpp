@@ -404,7 +404,8 @@ TEST_F(BusinessScreenTest, TheManagerDialogsSwitcherStartsEmptyKeepsASelectionAn
         buttonsPanel->addChild(buttons.emplace_back(SwitchButton::Create()));
     auto* group = Kiln::ButtonsGroupComponent::Create("Button", 1);
     ASSERT_TRUE(buttonsPanel->addComponent(group));
-    auto* dialog = BusinessDialogComponent::Create(context);
+    auto* dialog =
+        BusinessDialogComponent::Create(FullVersion::Required<Context>(context, "test", "context"));
     ASSERT_TRUE(panel->addComponent(dialog));
     dialog->Set(0);
     auto* switcher = ButtonsSwitcherComponent::Create(dialog);
@@ -442,7 +443,7 @@ TEST_F(BusinessScreenTest, DialogsWithoutTheirButtonsShowTheirPricesAndFollowThe
         return panel;
     };
     const kiln::RefPtr<kiln::Node> managerPanel = panelWithPrice();
-    auto* hire = BusinessDialogComponent::Create(context);
+    auto* hire = BusinessDialogComponent::Create(FullVersion::Required<Context>(context, "test", "context"));
     ASSERT_TRUE(managerPanel->addComponent(hire));
     hire->Set(0);
     hire->SetOnActivated([] { ADD_FAILURE() << "nothing is hired without the button"; });

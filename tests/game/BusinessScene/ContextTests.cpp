@@ -8,6 +8,7 @@
 #include "game/Settings/BusinessSettings.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
+#include "tests/game/RefusedService.h"
 #include "tests/game/Text/LocalizedTexts.h"
 
 #include <gtest/gtest.h>
@@ -183,11 +184,15 @@ protected:
         "Business_1" : "Lemonade stand"}
 })json"};
     std::shared_ptr<TextContext> text = texts.context;
+    std::shared_ptr<RemoteCalendar> remote = std::make_shared<RemoteCalendar>();
+    std::shared_ptr<Game::BusinessManager> manager =
+        std::make_shared<Game::BusinessManager>(MakeTable(), remote, std::make_shared<Game::BusinessState>());
+    std::shared_ptr<Balance> balance = std::make_shared<Balance>(Velmora::Coins(0));
 };
 
 TEST_F(BusinessTextsTest, FormattersRenderTheirPatterns)
 {
-    const Context context(nullptr, nullptr, nullptr, text, {});
+    const Context context(remote, manager, balance, text, {});
     const std::string coins = text->ResolveCoinsFormatter()(Coins(1200));
     EXPECT_EQ(context.coinsFormatter(Coins(1200)), coins);
     EXPECT_EQ(context.rewardFormatter(Coins(1200)), "+" + coins);
@@ -217,11 +222,27 @@ TEST_F(BusinessTextsTest, FormattersRenderTheirPatterns)
 TEST_F(BusinessTextsTest, MissingKeysFallBackWithoutFailing)
 {
     text = texts.Load(R"({"PluralNounFormat": "$0 $1"})");
-    const Context context(nullptr, nullptr, nullptr, text, {});
+    const Context context(remote, manager, balance, text, {});
     EXPECT_EQ(context.cooldownFormatter(5), "CooldownFormat");
     EXPECT_EQ(context.coinsMonthFormatter(Coins(3)), text->ResolveCoinsFormatter()(Coins(3)) + "/");
     EXPECT_EQ(context.minuteFormatter(30), "-30 ");
     EXPECT_TRUE(context.businessNames->empty());
+}
+
+TEST_F(BusinessTextsTest, EachMissingRequiredServiceIsRefusedByName)
+{
+    Testing::ExpectRefused([this] { (void)Context(remote, nullptr, balance, text, {}); }, "BusinessScene",
+                           "businesses");
+    Testing::ExpectRefused([this] { (void)Context(remote, manager, nullptr, text, {}); }, "BusinessScene",
+                           "balance");
+    // Without a server clock the screen still works; a started wait never ends.
+    const Context unclocked(nullptr, manager, balance, text, {});
+    EXPECT_EQ(unclocked.GetWaitSeconds(), 0u);
+    EXPECT_EQ(unclocked.GetCount(), 3);
+    // Without texts a business is called by its key.
+    const Context untexted(remote, manager, balance, nullptr, {});
+    ASSERT_NE(untexted.Get(0), nullptr);
+    EXPECT_EQ(untexted.GetName(*untexted.Get(0)), untexted.Get(0)->name);
 }
 
 } // namespace

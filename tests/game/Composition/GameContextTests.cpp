@@ -559,9 +559,10 @@ TEST_F(GameContextTest, AMissingRequiredServiceStopsThePlayThroughNamingItsInsta
         const char* message;
     };
     const Case cases[] = {
-        // The application's services come through its scene context.
+        // The application's services come through its scene context; the mini-games, built with the
+        // play-through's features, are the first to need them.
         {"scene context", [](ApplicationContext& application) { application.sceneContext = nullptr; },
-         "feature DailyBonus requires the service application services"},
+         "feature MiniGames requires the service application"},
         {"ad policy", [](ApplicationContext& application) { application.adsContext = nullptr; },
          "feature Ads requires the service ad policy"},
         {"items tables", [](ApplicationContext& application) { application.itemsSceneContext = nullptr; },

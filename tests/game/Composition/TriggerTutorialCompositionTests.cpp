@@ -48,7 +48,8 @@ public:
     kiln::ui::Widget* CreateItem(int, float) override { return nullptr; }
 };
 
-class TriggerTutorialCompositionTest : public Testing::BundleSceneTest
+// A running scene: the garage context the lists' hooks go on needs its scene context and texts.
+class TriggerTutorialCompositionTest : public Velmora::Testing::BundleSceneTest
 {
 protected:
     void SetUp() override
@@ -70,7 +71,7 @@ protected:
     {
         GameState::NewGame made;
         made.character = std::make_shared<CharacterInfo>(CharacterModel::Marcus, "Ada", "en");
-        made.modelState = application->GetSettings()->CreateState({9, 2, 2023});
+        made.modelState = model->GetSettings()->CreateState({9, 2, 2023});
         made.number = 1;
         made.id = "1";
         made.tutorial = tutorial;
@@ -82,7 +83,7 @@ protected:
          std::shared_ptr<GarageContext> garage = nullptr,
          std::shared_ptr<QethGames::System::IScheduler> scheduler = nullptr, std::function<void()> save = {})
     {
-        game = std::make_shared<Game::Context>(application, nullptr, record->GetModelState());
+        game = std::make_shared<Game::Context>(model, nullptr, record->GetModelState());
         return std::make_unique<TriggerTutorialComposition>(
             *record, TriggerTutorialComposition::Inputs{scenes, game, nullptr, nullptr, nullptr, nullptr,
                                                         nullptr, std::move(business), std::move(garage),
@@ -94,7 +95,7 @@ protected:
         return Storage::Get(saved, "TriggerTutoruailKey").asValueMap();
     }
 
-    std::shared_ptr<Game::ApplicationContext> application = std::make_shared<Game::ApplicationContext>(
+    std::shared_ptr<Game::ApplicationContext> model = std::make_shared<Game::ApplicationContext>(
         Testing::MakeSettingsContext(), std::make_shared<RemoteCalendar>());
     std::shared_ptr<Game::Context> game;
     std::shared_ptr<SceneContext> scenes;
@@ -183,10 +184,14 @@ TEST_F(TriggerTutorialCompositionTest, StagesSavedAsEmptyTextsAreStillToRun)
 TEST_F(TriggerTutorialCompositionTest, TheListsRowHooksAreSetWhileTheTutorialRunsAndClearedAfter)
 {
     const auto record = NewRecord(true);
-    auto business = std::make_shared<BusinessScene::Context>(nullptr, nullptr, nullptr, nullptr,
-                                                             std::weak_ptr<AdsContext>());
-    auto garage = std::make_shared<GarageContext>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                  nullptr, record->GetModelState());
+    // The businesses and cars of a game of their own; the hooks are the screens' contexts'.
+    const auto cars =
+        std::make_shared<Game::Context>(model, nullptr, model->GetSettings()->CreateState({9, 2, 2023}));
+    auto business = std::make_shared<BusinessScene::Context>(nullptr, cars->businessManager, cars->balance,
+                                                             services->text, std::weak_ptr<AdsContext>());
+    auto garage =
+        std::make_shared<GarageContext>(model->GetTables(), cars->job, cars->garage, scenes, nullptr,
+                                        services->text, scenes->nodeLoader, record->GetModelState());
     auto composition = Open(record, business, garage);
     ASSERT_NE(composition->GetContext(), nullptr);
     EXPECT_TRUE(business->rowInserter);

@@ -4,6 +4,7 @@
 #include "game/FullVersion/CharactersContext.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/InvestitionContext.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Characters.h"
@@ -15,15 +16,20 @@
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 #include "game/Game/TurnPerformer.h"
+#include "game/Scene/Presenter.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Storage/Storage.h"
+#include "tests/game/BundleSceneTest.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
+#include "tests/game/RefusedService.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Velmora::FullVersion
@@ -31,19 +37,38 @@ namespace Velmora::FullVersion
 namespace
 {
 
-class GarageContextTest : public ::testing::Test
+// The model's garage over the test tables, with the scene context, texts and loader of a running scene.
+class GarageContextTest : public Velmora::Testing::BundleSceneTest
 {
 protected:
-    std::shared_ptr<GarageContext> Make()
+    void SetUp() override
     {
-        return std::make_shared<GarageContext>(settings, game->job, game->garage, nullptr, nullptr, nullptr,
-                                               nullptr, state);
+        BundleSceneTest::SetUp();
+        scenes = SceneContext::Create(root, services);
+        ASSERT_NE(scenes, nullptr);
     }
 
-    std::shared_ptr<Velmora::ApplicationContext> application = Testing::MakeApplicationContext();
-    std::shared_ptr<SettingsContext> settings = application->settings;
+    void TearDown() override
+    {
+        if (scenes != nullptr && scenes->presenter != nullptr)
+            scenes->presenter->ForceCloseAll();
+        for (int i = 0; i < 30; ++i)
+            frame();
+        scenes.reset();
+        BundleSceneTest::TearDown();
+    }
+
+    std::shared_ptr<GarageContext> Make()
+    {
+        return std::make_shared<GarageContext>(settings, game->job, game->garage, scenes, nullptr,
+                                               services->text, scenes->nodeLoader, state);
+    }
+
+    std::shared_ptr<SceneContext> scenes;
+    std::shared_ptr<Velmora::ApplicationContext> tables = Velmora::Testing::MakeApplicationContext();
+    std::shared_ptr<SettingsContext> settings = tables->settings;
     std::shared_ptr<Game::ApplicationContext> model =
-        std::make_shared<Game::ApplicationContext>(application->settings, application->remoteCalendar);
+        std::make_shared<Game::ApplicationContext>(tables->settings, tables->remoteCalendar);
     std::shared_ptr<Game::State> state = model->GetSettings()->CreateState(Date{0, 0, 2020});
     std::shared_ptr<Game::Context> game = std::make_shared<Game::Context>(model, nullptr, state);
 };
@@ -96,7 +121,7 @@ TEST_F(GarageContextTest, ASaveStoresEveryCarInGarageOrderWithItsLevelAndGain)
     EXPECT_EQ(state->GetGarage(), expected);
 }
 
-TEST_F(GarageContextTest, TheDialogFactoriesHoldTheContextAndMakeNoDialogWithoutAPresenter)
+TEST_F(GarageContextTest, TheDialogFactoriesHoldTheContextAndShowOnTheScenesPresenter)
 {
     std::shared_ptr<GarageContext> garage = Make();
     const std::weak_ptr<GarageContext> weak = garage;
@@ -104,33 +129,56 @@ TEST_F(GarageContextTest, TheDialogFactoriesHoldTheContextAndMakeNoDialogWithout
     GarageContext::NotificationDialogFactory notification = garage->CreateNotificationDialogFactory();
     garage.reset();
     ASSERT_FALSE(weak.expired()) << "the dialogs' context keeps the garage context";
-    bool called = false;
-    const kiln::ScopedLogCapture refused; // no scene context: nothing shows the dialogs
-    EXPECT_EQ(dialog("Collection1"), nullptr);
-    EXPECT_EQ(notification([&called]() { called = true; }), nullptr);
-    EXPECT_FALSE(called);
     dialog = {};
     notification = {};
     EXPECT_TRUE(weak.expired());
 
+    garage = Make();
+    Scene::PresentableNode* shown = garage->CreateDialogFactory()("Collection1");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(scenes->presenter->GetTop(), nullptr);
+    EXPECT_EQ(scenes->presenter->GetTop()->GetNode(), shown);
+    EXPECT_NE(garage->CreateNotificationDialogFactory()([] {}), nullptr);
+    EXPECT_NE(scenes->presenter->GetTop()->GetNode(), shown) << "the notification shows over it";
+
     // A context that no shared pointer owns gets factories that do nothing, never a throw.
-    GarageContext plain(settings, game->job, game->garage, nullptr, nullptr, nullptr, nullptr, state);
+    GarageContext plain(settings, game->job, game->garage, scenes, nullptr, services->text,
+                        scenes->nodeLoader, state);
     const GarageContext::DialogFactory none = plain.CreateDialogFactory();
     ASSERT_TRUE(static_cast<bool>(none));
     EXPECT_EQ(none("Collection1"), nullptr);
     EXPECT_EQ(plain.CreateNotificationDialogFactory()([]() {}), nullptr);
 }
 
+TEST_F(GarageContextTest, EachMissingRequiredServiceIsRefusedByName)
+{
+    // The context over every service but the one named.
+    const auto Without = [this](const std::string& missing)
+    {
+        const auto kept = [&missing](const char* name, const auto& service)
+        { return missing == name ? nullptr : service; };
+        return std::make_shared<GarageContext>(kept("settings", settings), kept("job", game->job),
+                                               kept("garage", game->garage), kept("scene context", scenes),
+                                               nullptr, kept("text", services->text),
+                                               kept("node loader", scenes->nodeLoader), kept("state", state));
+    };
+    for (const char* service : {"settings", "job", "garage", "scene context", "text", "node loader", "state"})
+        Velmora::Testing::ExpectRefused([&] { (void)Without(service); }, "GarageContext", service);
+    // The store is optional: without one the dialogs' store buttons show nothing.
+    EXPECT_NE(Without("store"), nullptr);
+}
+
 // The model's record with its three composition contexts, as one saved game.
 struct SavedGame
 {
     SavedGame(const std::shared_ptr<Velmora::Game::ApplicationContext>& application,
-              std::shared_ptr<GameState> saved)
+              std::shared_ptr<GameState> saved, const std::shared_ptr<SceneContext>& scenes,
+              const std::shared_ptr<TextContext>& text)
         : record(std::move(saved)),
           context(std::make_shared<Velmora::Game::Context>(application, nullptr, record->GetModelState())),
           investitions(application->GetTables(), nullptr, context, record->GetModelState()),
           garage(std::make_shared<GarageContext>(application->GetTables(), context->job, context->garage,
-                                                 nullptr, nullptr, nullptr, nullptr,
+                                                 scenes, nullptr, text, scenes->nodeLoader,
                                                  record->GetModelState())),
           characters(context->characters, record->GetModelState())
     {
@@ -143,14 +191,21 @@ struct SavedGame
     CharactersContext characters;
 };
 
-TEST(PlayThroughRecordsTest, ANewGameIsSavedAndOpenedAgainWithEveryList)
+// The garage context of a saved game needs the scene context and texts of a running scene.
+class PlayThroughRecordsTest : public GarageContextTest
 {
-    auto application = Testing::MakeGameApplicationContext();
+};
+
+TEST_F(PlayThroughRecordsTest, ANewGameIsSavedAndOpenedAgainWithEveryList)
+{
+    const auto records = Velmora::Testing::MakeGameApplicationContext();
     kiln::ValueMap dictionary;
     {
-        SavedGame game(application, GameFactory(application->GetSettings(), nullptr, {})
-                                        .Create(1, Testing::Settings(CharacterModel::Jordan, "Ada", "en"),
-                                                Date{28, 1, 2023}));
+        SavedGame game(
+            records,
+            GameFactory(records->GetSettings(), nullptr, {})
+                .Create(1, Testing::Settings(CharacterModel::Jordan, "Ada", "en"), Date{28, 1, 2023}),
+            scenes, services->text);
         EXPECT_EQ(game.record->GetModelState()->startDate, (Date{0, 2, 2023}));
         for (const char* product : {"Collection1.1", "Character3", "Character3", "InvestPremium1", "Coins1"})
             game.context->iapTurnPerformer->Perform(product);
@@ -164,7 +219,7 @@ TEST(PlayThroughRecordsTest, ANewGameIsSavedAndOpenedAgainWithEveryList)
 
     const auto loaded = GameState::Load(dictionary);
     ASSERT_NE(loaded, nullptr);
-    SavedGame again(application, loaded);
+    SavedGame again(records, loaded, scenes, services->text);
     EXPECT_EQ(again.context->investments->GetCount(), 2);
     EXPECT_EQ(again.context->investments->Get(0).id, "InvestPremium1");
     EXPECT_EQ(again.context->garage->Find("Collection1")->level, 1);
@@ -188,7 +243,12 @@ namespace Velmora::FullVersion
 namespace
 {
 
-TEST(GarageHint, ItIsReadyFromTheThirdCarWhileNoneWasUpgradedAndShowsOnce)
+// The hint over a garage of its own, in a running scene whose presenter shows its dialog.
+class GarageHint : public GarageContextTest
+{
+};
+
+TEST_F(GarageHint, ItIsReadyFromTheThirdCarWhileNoneWasUpgradedAndShowsOnce)
 {
     const auto Cars = []
     {
@@ -197,10 +257,10 @@ TEST(GarageHint, ItIsReadyFromTheThirdCarWhileNoneWasUpgradedAndShowsOnce)
             cars.push_back(Game::GarageItem{id, Coins(500), Coins(1000), Coins(400), "Job1.1", 0, 0});
         return std::make_shared<Game::Garage>(std::move(cars));
     };
-    const auto Over = [](const std::shared_ptr<Game::Garage>& garage)
+    const auto Over = [this](const std::shared_ptr<Game::Garage>& cars)
     {
-        return std::make_shared<GarageContext>(nullptr, nullptr, garage, nullptr, nullptr, nullptr, nullptr,
-                                               nullptr);
+        return std::make_shared<GarageContext>(settings, game->job, cars, scenes, nullptr, services->text,
+                                               scenes->nodeLoader, state);
     };
     const std::shared_ptr<Game::Garage> garage = Cars();
     GarageNotification hint(Over(garage));
@@ -217,9 +277,13 @@ TEST(GarageHint, ItIsReadyFromTheThirdCarWhileNoneWasUpgradedAndShowsOnce)
         garage->Set(step.car, step.level);
         EXPECT_EQ(hint.IsReady(), step.ready) << step.car << " " << step.level;
     }
-    // No presenter: no dialog, and the showing ends at once, once.
+    // The notification dialog shows; the showing ends when it closes, once.
     int closed = 0;
     hint.Show([&closed] { ++closed; });
+    ASSERT_NE(scenes->presenter->GetTop(), nullptr);
+    EXPECT_EQ(closed, 0);
+    scenes->presenter->GetTop()->Hide();
+    scenes->presenter->CloseAll();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(hint.IsReady()) << "once per play-through";
 

@@ -152,13 +152,13 @@ protected:
         balance = std::make_shared<Balance>(Coins(coins));
         context = std::make_shared<Context>(
             garage, [jobReached](std::string_view) { return jobReached; }, balance);
-        factory = std::make_shared<LayerFactory>(context, services->text, store, presenter, scenes);
+        factory = std::make_shared<LayerFactory>(Share(context), services->text, store, presenter, scenes);
     }
 
     // The row of the car at the index, through the screen's list source, shown in the scene.
     kiln::ui::Widget* Row(int index)
     {
-        source = std::make_shared<TestListItemsSource>(context, RowLoader());
+        source = std::make_shared<TestListItemsSource>(Share(context), RowLoader());
         kiln::ui::Widget* row = source->CreateItem(index, 780.0f);
         EXPECT_NE(row, nullptr);
         if (row != nullptr)
@@ -172,7 +172,7 @@ protected:
     // A loader bound as the screen's, which its list loads the rows with.
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> RowLoader()
     {
-        return LayerFactory::BindNodeLoader(context, services->text, store, presenter,
+        return LayerFactory::BindNodeLoader(Share(context), services->text, store, presenter,
                                             std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes));
     }
 
@@ -288,10 +288,10 @@ TEST_F(GarageScreenTest, TheUpgradeDialogChargesStaysOpenAndTheCollectionTotalFo
     ASSERT_NE(screen, nullptr);
     root->addChild(screen);
     EXPECT_EQ(screen->getContentSize(), dialogLayer->getContentSize());
-    const TextContext texts(services->text);
+    const TextContext texts(*services->text);
     EXPECT_EQ(TextOf(screen, "Title", "TotalCost"), "Collection value: " + texts.FormatCoins(Coins(1000)));
 
-    const DialogFactory dialogs(context, services->text, nullptr, presenter, RowLoader());
+    const DialogFactory dialogs(Share(context), services->text, nullptr, presenter, RowLoader());
     ASSERT_NE(dialogs.Create("Collection1", DialogType::Upgrade), nullptr);
     kiln::Node* dialog = TopDialog();
     EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Upgrade");
@@ -311,7 +311,7 @@ TEST_F(GarageScreenTest, TheUpgradeDialogChargesStaysOpenAndTheCollectionTotalFo
 TEST_F(GarageScreenTest, AnUpgradeTheAccountCannotPayShowsDisabledUntilCoinsArrive)
 {
     Open({Car("Collection1", 1, 1)}, 100, true);
-    const DialogFactory dialogs(context, services->text, nullptr, presenter, RowLoader());
+    const DialogFactory dialogs(Share(context), services->text, nullptr, presenter, RowLoader());
     ASSERT_NE(dialogs.Create("Collection1", DialogType::Upgrade), nullptr);
     auto* button = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(TopDialog(), "ButtonUpdate"));
     ASSERT_NE(button, nullptr);
@@ -323,12 +323,12 @@ TEST_F(GarageScreenTest, AnUpgradeTheAccountCannotPayShowsDisabledUntilCoinsArri
 TEST_F(GarageScreenTest, TheSaleDialogCreditsAndClosesOnceThoughTheCallbackComesTwice)
 {
     Open({Car("Collection1", 2, 2)}, 0, true);
-    const DialogFactory dialogs(context, services->text, nullptr, presenter, RowLoader());
+    const DialogFactory dialogs(Share(context), services->text, nullptr, presenter, RowLoader());
     ASSERT_NE(dialogs.Create("Collection1", DialogType::Sell), nullptr);
     kiln::Node* dialog = TopDialog();
     EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Sell");
     EXPECT_EQ(TextOf(dialog, "Title", "ButtonSell"),
-              "+" + TextContext(services->text).FormatCoins(Coins(400)));
+              "+" + TextContext(*services->text).FormatCoins(Coins(400)));
     int hidden = 0;
     presenter->GetTop()->SetOnHide([&hidden] { ++hidden; });
     Click(dialog, "ButtonSell", "DialogPanel");
@@ -339,7 +339,7 @@ TEST_F(GarageScreenTest, TheSaleDialogCreditsAndClosesOnceThoughTheCallbackComes
 
     // A car whose sale brings nothing offers no button.
     Open({Car("Collection1", 2, 2, 0)}, 0, true);
-    const DialogFactory none(context, services->text, nullptr, presenter, RowLoader());
+    const DialogFactory none(Share(context), services->text, nullptr, presenter, RowLoader());
     ASSERT_NE(none.Create("Collection1", DialogType::Sell), nullptr);
     for (const char* button : {"ButtonSell", "ButtonUpdate", "ButtonPurchase", "ButtonGarage"})
         EXPECT_FALSE(Shown(TopDialog(), button)) << button;
@@ -348,14 +348,14 @@ TEST_F(GarageScreenTest, TheSaleDialogCreditsAndClosesOnceThoughTheCallbackComes
 TEST_F(GarageScreenTest, TheNotificationTellsOfItsCloseOnceAndADialogWithoutAPresenterIsNone)
 {
     Open({Car("Collection1", 1, 1)}, 0, true);
-    const DialogFactory dialogs(context, services->text, nullptr, presenter, RowLoader());
+    const DialogFactory dialogs(Share(context), services->text, nullptr, presenter, RowLoader());
     int closed = 0;
     ASSERT_NE(dialogs.Create([&closed] { ++closed; }), nullptr);
     presenter->GetTop()->Hide();
     presenter->CloseAll();
     EXPECT_EQ(closed, 1);
 
-    const DialogFactory nowhere(context, services->text, nullptr, nullptr, scenes);
+    const DialogFactory nowhere(Share(context), services->text, nullptr, nullptr, scenes);
     EXPECT_EQ(nowhere.Create("Collection1"), nullptr);
     EXPECT_EQ(nowhere.Create("Collection1", DialogType::Sell), nullptr);
 }
@@ -371,7 +371,7 @@ TEST_F(GarageScreenTest, TheDetailsPanelShowsSevenLinesOfAReachedLevelAndTheClos
     EXPECT_EQ(TextOf(details->getChildren().at(0), "Text1"), "Power");
     EXPECT_EQ(TextOf(details->getChildren().at(0), "Text2"), "90 hp");
     EXPECT_EQ(TextOf(details->getChildren().at(6), "Text2"),
-              TextContext(services->text).FormatCoins(Coins(1000)));
+              TextContext(*services->text).FormatCoins(Coins(1000)));
     EXPECT_GT(details->getChildren().at(0)->getPositionY(), details->getChildren().at(6)->getPositionY())
         << "the lines stack downwards";
     EXPECT_FALSE(Shown(row, "PanelClosed"));
@@ -406,7 +406,7 @@ TEST_F(GarageScreenTest, EachBuiltRowGoesToTheInserterWithItsPlaceAndCarriesTheT
     }
 
     // Past the list's end nothing is built and nothing inserted.
-    source = std::make_shared<TestListItemsSource>(context, RowLoader());
+    source = std::make_shared<TestListItemsSource>(Share(context), RowLoader());
     EXPECT_EQ(source->CreateItem(2, 780.0f), nullptr);
     EXPECT_EQ(inserted.size(), 2u);
 }
@@ -485,7 +485,7 @@ TEST_F(GarageScreenTest, TheShowcaseOffersWhatTheCarsLevelAllowsAndClosesOnAnyCh
     {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", upgrade value " << c.upgradeValue);
         Open({Car("Collection1", c.level, c.gain, c.upgradeValue)}, 0, false);
-        const DialogFactory dialogs(context, services->text, store, presenter, RowLoader());
+        const DialogFactory dialogs(Share(context), services->text, store, presenter, RowLoader());
         ASSERT_NE(dialogs.Create("Collection1"), nullptr);
         kiln::Node* dialog = TopDialog();
         EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Vintage coupé");
@@ -502,7 +502,7 @@ TEST_F(GarageScreenTest, TheShowcaseOffersWhatTheCarsLevelAllowsAndClosesOnAnyCh
 TEST_F(GarageScreenTest, TheIconCelebrationRunsItsParticlesOnTheTimetableAndKeepsTheBackRotating)
 {
     Open({Car("Collection1", 1, 1)}, 0, true);
-    const DialogFactory dialogs(context, services->text, store, presenter, RowLoader());
+    const DialogFactory dialogs(Share(context), services->text, store, presenter, RowLoader());
     ASSERT_NE(dialogs.Create("Collection1", DialogType::Upgrade), nullptr);
     kiln::Node* panel = QethGames::Kiln::FindNode(TopDialog(), "IconPanel");
     ASSERT_NE(panel, nullptr);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/2d/Sprite.h"
@@ -24,6 +26,7 @@
 #include "game/Text/Localization.h"
 #include "tests/game/BundleSceneTest.h"
 #include "tests/game/Offers/OffersClock.h"
+#include "tests/game/RefusedService.h"
 
 namespace Velmora::OfferScene
 {
@@ -107,7 +110,7 @@ protected:
         BundleSceneTest::SetUp();
         store = std::make_shared<Settings::Store>(Settings::kBuiltIn);
         offers = std::make_shared<ScreenOffers>(clock.calendar, performer);
-        texts = std::make_shared<TextContext>(services->text);
+        texts = std::make_shared<TextContext>(*services->text);
         context = std::make_shared<Context>(store, offers, texts);
         dialogLayer = Scene::LoadablePresentableNode::create();
         dialogLayer->setContentSize(kiln::Size(828, 1792));
@@ -351,7 +354,8 @@ TEST_F(OfferScreensTest, TheMainButtonShowsWhileAnOfferRunsAndCountsToTheEarlies
     root->addChild(button);
     opened.push_back(button);
     (void)label->addComponent(Kiln::FormatterComponent<double>::Create(texts->cooldownFormatter));
-    (void)button->addComponent(OfferMainButtonComponent::Create(offers));
+    (void)button->addComponent(
+        OfferMainButtonComponent::Create(Required<Offers::Context>(offers, "test", "offers")));
     offers->GetTimeManager()->OnTick();
     EXPECT_FALSE(button->isVisible()) << "no offer runs";
     EXPECT_EQ(label->getString(), Cooldown(0.0));
@@ -365,6 +369,19 @@ TEST_F(OfferScreensTest, TheMainButtonShowsWhileAnOfferRunsAndCountsToTheEarlies
     clock.clock->Move(3 * 3600);
     offers->GetTimeManager()->OnTick();
     EXPECT_FALSE(button->isVisible()) << "both have ended";
+}
+
+TEST_F(OfferScreensTest, TheScreensRefuseAMissingServiceByName)
+{
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"store", [this] { (void)Context(nullptr, offers, texts); }},
+        {"offers", [this] { (void)Context(store, nullptr, texts); }},
+        {"text", [this] { (void)Context(store, offers, nullptr); }},
+        {"context", [this] { (void)LayerFactory(nullptr, presenter, loader); }},
+        {"presenter", [this] { (void)LayerFactory(context, nullptr, loader); }},
+    };
+    for (const auto& [service, build] : cases)
+        Velmora::Testing::ExpectRefused(build, "OfferScene", service);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "tests/framework/System/ManualScheduler.h"
 #include "tests/game/Offers/OfferFakes.h"
 #include "tests/game/Offers/OffersClock.h"
+#include "tests/game/RefusedService.h"
 #include "tests/game/StoreScene/StoreSceneTestSupport.h"
 
 namespace Velmora::Offers
@@ -200,6 +201,21 @@ TEST(OfferDialogContext, AdsAlreadyOffCloseTheAdFreeOfferAtOnce)
     kiln::ScopedLogCapture log;
     game.context->SetAdsEnabledValue(QethGames::Utils::Value<bool>());
     EXPECT_TRUE(log.contains("OFFERS: the ads-enabled value has no getter"));
+}
+
+TEST(OfferDialogContext, AMissingStoreOrJobsIsRefusedByName)
+{
+    const Game game;
+    for (const std::string service : {"store", "jobs"})
+    {
+        OfferDialogContext::Services services;
+        services.store = service == "store" ? nullptr : game.store;
+        services.jobs = service == "jobs" ? nullptr : game.jobs;
+        services.calendar = game.clock.calendar;
+        Velmora::Testing::ExpectRefused(
+            [&services] { (void)std::make_shared<OfferDialogContext>(services, std::make_shared<State>()); },
+            "Offers", service);
+    }
 }
 
 TEST(OfferDialogContext, StateNamesFollowTheStore)

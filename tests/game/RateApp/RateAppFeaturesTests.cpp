@@ -9,6 +9,7 @@
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/ApplicationContext.h"
+#include "game/Game/Context.h"
 #include "game/MiniGames/MiniGamesFeatures.h"
 #include "game/RateApp/RateApp.h"
 #include "game/Settings/SettingsContext.h"
@@ -19,11 +20,15 @@ namespace Velmora::FullVersion
 namespace
 {
 
-std::shared_ptr<GameState> NewGame()
+// The services of a play-through over the model alone.
+std::shared_ptr<Velmora::ApplicationContext> Services()
 {
-    auto tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
-    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
-    const Game::ApplicationContext model(tables, std::make_shared<RemoteCalendar>());
+    return std::make_shared<Velmora::ApplicationContext>(
+        std::make_shared<SettingsContext>(Settings::kBuiltIn), nullptr);
+}
+
+std::shared_ptr<GameState> NewGame(const Game::ApplicationContext& model)
+{
     const GameFactory factory(model.GetSettings(), nullptr, {});
     GameSettings settings;
     settings.model = CharacterModel::Marcus;
@@ -47,9 +52,12 @@ TEST(RateAppFeatures, ARecordOpensItsRulesUnlessNeverToAskAgainAndADamagedOneSta
         {"never again", kiln::Value("DontAskAnymore"), false, "DontAskAnymore"},
         {"damaged", kiln::Value("Later"), true, nullptr},
     };
+    const std::shared_ptr<Velmora::ApplicationContext> services = Services();
+    const auto model =
+        std::make_shared<Game::ApplicationContext>(services->settings, std::make_shared<RemoteCalendar>());
     for (const Case& c : cases)
     {
-        const std::shared_ptr<GameState> game = NewGame();
+        const std::shared_ptr<GameState> game = NewGame(*model);
         ASSERT_NE(game, nullptr);
         const std::shared_ptr<Storage::KeptRecord> kept = game->GetKeptRecord("RateApp");
         ASSERT_NE(kept, nullptr);
@@ -58,7 +66,10 @@ TEST(RateAppFeatures, ARecordOpensItsRulesUnlessNeverToAskAgainAndADamagedOneSta
         kept->document["NextTimeKey"] = kiln::Value(5.0);
         kiln::ValueMap saved;
         {
-            const MiniGamesFeatures features(*game, MiniGamesFeatures::Services{});
+            MiniGamesFeatures::Services inputs;
+            inputs.application = services;
+            inputs.game = std::make_shared<Game::Context>(model, nullptr, game->GetModelState());
+            const MiniGamesFeatures features(*game, inputs);
             EXPECT_EQ(features.rateApp != nullptr, c.built) << c.name;
             saved = Storage::MakeDocument(*game);
         }

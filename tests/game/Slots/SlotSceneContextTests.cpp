@@ -14,6 +14,7 @@
 #include "game/FullVersion/MinigameState.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Balance.h"
+#include "game/Game/Context.h"
 #include "game/Game/Education.h"
 #include "game/Game/Expenses.h"
 #include "game/Game/Experience.h"
@@ -169,8 +170,9 @@ struct RecordingSlotReporter : Statistics::ISlotReporter
 TEST(SlotSceneContext, ThePlayThroughsSlotMachineReportsItsBigWinsAndJackpotsToTheAnalytics)
 {
     auto tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
-    const Game::ApplicationContext model(tables, std::make_shared<RemoteCalendar>());
-    const GameFactory factory(model.GetSettings(), nullptr, {});
+    const auto application = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
+    const auto model = std::make_shared<Game::ApplicationContext>(tables, std::make_shared<RemoteCalendar>());
+    const GameFactory factory(model->GetSettings(), nullptr, {});
     GameSettings settings;
     settings.model = CharacterModel::Marcus;
     settings.name = "Ada Ash";
@@ -180,6 +182,8 @@ TEST(SlotSceneContext, ThePlayThroughsSlotMachineReportsItsBigWinsAndJackpotsToT
     auto balance = std::make_shared<Balance>(Coins(0));
     auto reporter = std::make_shared<RecordingSlotReporter>();
     MiniGamesFeatures::Services services;
+    services.application = application;
+    services.game = std::make_shared<Game::Context>(model, nullptr, game->GetModelState());
     services.balance = balance;
     services.slotReporter = reporter;
     const MiniGamesFeatures features(*game, services);

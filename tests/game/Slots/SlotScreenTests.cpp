@@ -26,6 +26,7 @@
 #include "game/Slots/GameContext.h"
 #include "game/Slots/Jackpot.h"
 #include "game/Slots/SlotComponents.h"
+#include "tests/game/RefusedService.h"
 #include "tests/game/Slots/SlotScreenTestSupport.h"
 
 namespace Velmora::OLSlots
@@ -251,7 +252,8 @@ TEST_F(SlotScreenTest, TheDoubleWinIsOfferedForWinsOfThreeToTenSalariesAndTheJac
     {
         SCOPED_TRACE(testing::Message() << c.bet << " x" << c.multiplier);
         int offers = 0;
-        kiln::RefPtr<WinX2TriggerComponent> trigger(WinX2TriggerComponent::Create(context, session->game, ads,
+        kiln::RefPtr<WinX2TriggerComponent> trigger(WinX2TriggerComponent::Create(session->gameContext,
+                                                                                  session->game, ads,
                                                                                   [&]
                                                                                   {
                                                                                       ++offers;
@@ -264,7 +266,7 @@ TEST_F(SlotScreenTest, TheDoubleWinIsOfferedForWinsOfThreeToTenSalariesAndTheJac
     }
     context->policy->max = 0;
     kiln::RefPtr<WinX2TriggerComponent> unpaid(
-        WinX2TriggerComponent::Create(context, session->game, ads, [] { return true; }));
+        WinX2TriggerComponent::Create(session->gameContext, session->game, ads, [] { return true; }));
     EXPECT_TRUE(unpaid->Trigger(std::make_shared<SlotLine>(1, 1, 1, 25))) << "no salary, no window";
 
     int opened = 0;
@@ -466,6 +468,13 @@ TEST_F(SlotScreenTest, ADialogThatCannotBeShownSettlesItsSpinAtOnce)
         capture.contains("SLOTS: the slot dialog Scenes/Slots/Dialogs/X2Dialog.ksb could not be loaded"));
     EXPECT_FALSE(factory->CreateCashbackDialog(true));
     EXPECT_EQ(leaves, 0) << "no dialog, no leaving";
+}
+
+TEST_F(SlotScreenTest, ASessionWithoutItsSlotGameContextIsRefusedByName)
+{
+    Velmora::Testing::ExpectRefused(
+        [this] { (void)SessionContext(nullptr, ads, store, nullptr, nullptr, tutorial, SeededLines()); },
+        "Slots", "game context");
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -13,11 +15,17 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/Context.h"
+#include "game/Game/Settings.h"
 #include "game/Kiln/NodeCache.h"
 #include "game/Kiln/PlaceholderListItemsSource.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/WishesScene/LayerFactory.h"
+#include "game/WishesScene/WishesSceneContext.h"
+#include "game/WishesSystem/Wishes.h"
 #include "tests/game/BundleSceneTest.h"
+#include "tests/game/RefusedService.h"
 
 namespace Velmora::WishesScene
 {
@@ -225,6 +233,23 @@ TEST_F(WishesPageTest, ARowTheListLetsGoReturnsToItsPoolAndTheNextPageTakesIt)
     EXPECT_EQ(rows[0], even.get());
     EXPECT_EQ(Label(rows[0], "MsgLabel"), "Only") << "a pooled row shows its new item";
     EXPECT_EQ(Label(rows[0], "ValueLabel"), "x3");
+}
+
+TEST_F(WishesPageTest, ThePageRefusesAMissingServiceByName)
+{
+    const auto model =
+        std::make_shared<Game::ApplicationContext>(services->settings, services->remoteCalendar);
+    const auto played =
+        std::make_shared<Game::Context>(model, nullptr, model->GetSettings()->CreateState({0, 0, 2024}));
+    const auto wishes = std::make_shared<WishesSystem::Context>(services->settings, played);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"application", [] { (void)FixedGame(nullptr); }},
+        {"context", [this] { (void)LayerFactory(nullptr, loader); }},
+        {"game", [&] { (void)FullVersion::WishesSceneContext(application, wishes, nullptr, Portrait{}); }},
+        {"wishes", [&] { (void)FullVersion::WishesSceneContext(application, nullptr, played, Portrait{}); }},
+    };
+    for (const auto& [service, build] : cases)
+        Testing::ExpectRefused(build, "WishesScene", service);
 }
 
 } // namespace

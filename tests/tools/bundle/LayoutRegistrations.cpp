@@ -28,7 +28,13 @@
 #include "game/FindGirl/Game.h"
 #include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/MinigameState.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/Balance.h"
+#include "game/Game/BusinessManager.h"
+#include "game/Game/BusinessState.h"
+#include "game/Game/Context.h"
 #include "game/Game/Garage.h"
+#include "game/Game/Settings.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/LayerFactory.h"
 #include "game/GarageDialog/CollectionComponents.h"
@@ -55,9 +61,11 @@
 #include "game/QuestDialog/LayerFactory.h"
 #include "game/QuestDialog/State.h"
 #include "game/RateApp/Dialog.h"
+#include "game/Remote/RemoteCalendar.h"
 #include "game/RurirodeScene/Context.h"
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/SceneContext/SceneContext.h"
+#include "game/Settings/BusinessSettings.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/SettingsDialog/Context.h"
 #include "game/SettingsDialog/Dialogs.h"
@@ -72,6 +80,7 @@
 #include "game/WinGame/WinDialog.h"
 #include "game/WishesScene/LayerFactory.h"
 #include "game/WishesScene/WishesSceneContext.h"
+#include "game/WishesSystem/Wishes.h"
 #include "tests/game/MainScene/FakeContext.h"
 #include "tests/game/QuestDialog/QuestTestSupport.h"
 #include "tests/game/TestApplication.h"
@@ -111,6 +120,21 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader> Kept(QethGames::KilnStudio::N
                                                               [](QethGames::KilnStudio::NodeLoader*) {});
 }
 
+// Offers that never tick, sell nothing and know no product's state.
+struct NoOffers : Offers::Context
+{
+    NoOffers() : Offers::Context(nullptr, nullptr, std::make_shared<Offers::State>()) {}
+    std::shared_ptr<Offers::IOfferPerformer> GetPerformer() const override { return nullptr; }
+    std::string GetStateName(const std::string&) const override { return {}; }
+};
+
+// The offer screens' context over no offers, with the services' texts.
+std::shared_ptr<OfferScene::Context> OfferScreens(const ApplicationContext& services)
+{
+    return std::make_shared<OfferScene::Context>(services.settings->store, std::make_shared<NoOffers>(),
+                                                 std::make_shared<OfferScene::TextContext>(*services.text));
+}
+
 // What every layout of the application may use: the scene context's vocabulary.
 std::shared_ptr<void> SceneLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
@@ -122,12 +146,17 @@ std::shared_ptr<void> SceneLoader(QethGames::KilnStudio::NodeLoader& loader)
 // The offer screens: the scene context's vocabulary, the offers' labels and the screens' own names.
 std::shared_ptr<void> OffersLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
-    std::shared_ptr<void> services = SceneLoader(loader);
-    OfferScene::LayerFactory::BindNodeLoader({}, loader);
-    OfferScene::LayerFactory::BindScreenNodes({}, Borrowed(loader));
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    const OfferScene::Required<OfferScene::Context> screens(OfferScreens(*services), "OffersLoader",
+                                                            "screens");
+    OfferScene::LayerFactory::BindNodeLoader(screens, loader);
+    OfferScene::LayerFactory::BindScreenNodes(screens, Borrowed(loader));
     // Each dialog binds its panel's component on a loader of its own.
     loader.RegisterHandler("OfferDialogComponent", [](kiln::Node*, std::string_view, std::string_view) {});
-    return services;
+    return std::make_shared<
+        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<OfferScene::Context>>>(
+        std::move(services), screens.Get());
 }
 
 // The store screen and its cells as the layer factory binds them, over a store that sells nothing.
@@ -218,7 +247,9 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
     loader.RegisterHandler("DailyBonusSceneButton", [](kiln::Node*, std::string_view, std::string_view) {});
     DailyChallenge::LayerFactory::BindMainScreen(nullptr, loader);
     // The offers button and its countdown, as a play-through's offers bind them.
-    OfferScene::LayerFactory::BindNodeLoader({}, loader);
+    const OfferScene::Required<OfferScene::Context> offers(OfferScreens(*services), "MainSceneLoader",
+                                                           "offers");
+    OfferScene::LayerFactory::BindNodeLoader(offers, loader);
     // The banner panel and the reward button, as a play-through's advertising binds them.
     FullVersion::AdsFeatures::Services adsServices;
     adsServices.ads = std::make_shared<Ads::Context>();
@@ -227,15 +258,22 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
     // The game-speed group and its speed-up button, as a play-through's pause binds them.
     auto pause = std::make_shared<PauseDialog::Context>(PauseDialog::Context::Services{}, nullptr);
     (void)PauseDialog::DialogFactory::BindNodeLoader(pause, shared, nullptr);
-    // The alert summary beside the wishes button, over a play-through without wishes or jobs.
+    // The alert summary beside the wishes button, over a new play-through's wishes and jobs.
+    const auto model =
+        std::make_shared<Game::ApplicationContext>(services->settings, std::make_shared<RemoteCalendar>());
+    const auto game =
+        std::make_shared<Game::Context>(model, nullptr, model->GetSettings()->CreateState({0, 0, 2024}));
+    const auto wishesSystem = std::make_shared<WishesSystem::Context>(services->settings, game);
     auto wishes = std::make_shared<FullVersion::WishesSceneContext>(
-        std::make_shared<WishesScene::ApplicationContext>(services->text), nullptr, nullptr, Portrait{});
+        std::make_shared<WishesScene::ApplicationContext>(services->text), wishesSystem, game, Portrait{});
     (void)FullVersion::WishesSceneContext::BindNodeLoader(wishes, shared);
-    return std::make_shared<std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>,
-                                       std::shared_ptr<MainScene::Context>, std::shared_ptr<void>,
-                                       std::shared_ptr<PauseDialog::Context>, std::shared_ptr<void>>>(
+    return std::make_shared<
+        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>,
+                   std::shared_ptr<MainScene::Context>, std::shared_ptr<void>,
+                   std::shared_ptr<PauseDialog::Context>, std::shared_ptr<void>,
+                   std::shared_ptr<OfferScene::Context>, std::shared_ptr<void>, std::shared_ptr<void>>>(
         std::move(services), std::move(money), std::move(context), std::move(ads), std::move(pause),
-        std::move(wishes));
+        std::move(wishes), offers.Get(), wishesSystem, game);
 }
 
 // The daily-bonus dialog and its day cells, over a ladder on the day of its third rung.
@@ -354,14 +392,19 @@ std::shared_ptr<void> TestersLoader(QethGames::KilnStudio::NodeLoader& loader)
 
 // ---- Finance screens ------------------------------------------------------------------------------------
 
-// The business screen and its dialogs, as its layer factory binds them over a context without a model.
+// The business screen and its dialogs, as its layer factory binds them over the built-in businesses, none
+// bought, an empty account and no server time.
 std::shared_ptr<void> BusinessLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
     std::shared_ptr<ApplicationContext> services = Services();
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Kept(loader);
     (void)SceneContext::BindNodeLoader(services, shared);
-    auto context = std::make_shared<BusinessScene::Context>(nullptr, nullptr, nullptr, services->text,
-                                                            std::weak_ptr<FullVersion::AdsContext>());
+    auto businesses = std::make_shared<Game::BusinessManager>(Settings::BusinessSettings(Settings::kBuiltIn),
+                                                              std::make_shared<RemoteCalendar>(),
+                                                              std::make_shared<Game::BusinessState>());
+    auto context =
+        std::make_shared<BusinessScene::Context>(nullptr, businesses, std::make_shared<Balance>(Coins(0)),
+                                                 services->text, std::weak_ptr<FullVersion::AdsContext>());
     (void)BusinessScene::LayerFactory::BindNodeLoader(context, nullptr, shared);
     (void)BusinessScene::DialogFactory::BindNodeLoader(context, shared);
     return std::make_shared<
@@ -479,12 +522,15 @@ std::shared_ptr<void> GarageLoader(QethGames::KilnStudio::NodeLoader& loader)
     auto garage = std::make_shared<Game::Garage>(
         std::vector<Game::GarageItem>{{"Collection1", Coins(100), Coins(50), Coins(80), "Job1.1", 1, 1}});
     auto context = std::make_shared<GarageDialog::Context>(garage, nullptr);
-    (void)GarageDialog::LayerFactory::BindNodeLoader(context, services->text, nullptr, nullptr, shared);
-    const GarageDialog::DialogFactory dialogs(context, services->text, nullptr, nullptr, shared);
+    (void)GarageDialog::LayerFactory::BindNodeLoader(GarageDialog::Share(context), services->text, nullptr,
+                                                     nullptr, shared);
+    const GarageDialog::DialogFactory dialogs(GarageDialog::Share(context), services->text, nullptr, nullptr,
+                                              shared);
     loader.RegisterFactory<GarageDialog::ColorText>("ColorText");
     loader.RegisterHandler("GarageDialogComponent",
-                           [context, texts = std::make_shared<GarageDialog::TextContext>(services->text)](
-                               kiln::Node* node, std::string_view, std::string_view)
+                           [context = GarageDialog::Share(context),
+                            texts = GarageDialog::Share(std::make_shared<const GarageDialog::TextContext>(
+                                *services->text))](kiln::Node* node, std::string_view, std::string_view)
                            {
                                if (auto* component = GarageDialog::GarageDialogComponent::Create(
                                        context, texts, "Collection1", GarageDialog::DialogType::Details))
