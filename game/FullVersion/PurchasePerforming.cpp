@@ -1,9 +1,9 @@
 #include "game/FullVersion/PurchasePerforming.h"
 
 #include "framework/System/IScheduler.h"
-#include "game/Ads/Context.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/Context.h"
+#include "game/Game/IAdEffects.h"
 #include "game/Game/TurnPerformer.h"
 
 namespace Velmora::FullVersion
@@ -78,8 +78,8 @@ std::size_t PendingPurchases::GetPendingCount() const
 }
 
 void PerformIAPOnSavedGame(const std::shared_ptr<Game::ApplicationContext>& application,
-                           const std::shared_ptr<Ads::Context>& ads, const std::shared_ptr<GameState>& saved,
-                           std::string_view productId)
+                           const std::shared_ptr<Game::IAdEffects>& ads,
+                           const std::shared_ptr<GameState>& saved, std::string_view productId)
 {
     if (!application || !saved || !saved->GetModelState())
         return;

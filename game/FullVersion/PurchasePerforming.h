@@ -16,14 +16,11 @@ namespace QethGames::System
 class IScheduler;
 class ITimer;
 } // namespace QethGames::System
-namespace Velmora::Ads
-{
-class Context;
-}
 namespace Velmora::Game
 {
 class ApplicationContext;
 class Context;
+class IAdEffects;
 } // namespace Velmora::Game
 
 namespace Velmora::FullVersion
@@ -71,7 +68,7 @@ private:
 // product's action, and the model's final save into the record. A product that names no action
 // changes nothing.
 void PerformIAPOnSavedGame(const std::shared_ptr<Game::ApplicationContext>& application,
-                           const std::shared_ptr<Ads::Context>& ads, const std::shared_ptr<GameState>& saved,
-                           std::string_view productId);
+                           const std::shared_ptr<Game::IAdEffects>& ads,
+                           const std::shared_ptr<GameState>& saved, std::string_view productId);
 
 } // namespace Velmora::FullVersion
