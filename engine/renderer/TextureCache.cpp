@@ -135,6 +135,34 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback)
     addImageAsync(path, std::move(callback), std::string(path));
 }
 
+namespace
+{
+
+// The loader's decoding of one request: the image, and the alpha image an ETC1 file has beside it.
+void decodeRequest(TextureCache::AsyncRequest& request)
+{
+    request.loadSuccess = request.image->initWithFullPath(request.fileName);
+    if (request.loadSuccess && request.image->getFileType() == Image::Format::ETC1)
+    {
+        const std::string alphaName = request.fileName + std::string(TextureCache::kEtc1AlphaSuffix);
+        if (FileUtils::getInstance()->isFileExist(alphaName))
+        {
+            auto alpha = RefPtr<Image>::adopt(new Image());
+            if (alpha->initWithFullPath(alphaName))
+                request.alphaImage = std::move(alpha);
+        }
+    }
+}
+
+bool s_decodingOnCaller = false;
+
+} // namespace
+
+void TextureCache::setDecodingOnCaller(bool onCaller)
+{
+    s_decodingOnCaller = onCaller;
+}
+
 void TextureCache::addImageAsync(std::string_view path, Callback callback, const std::string& callbackKey)
 {
     const std::string fullPath = fullPathOf(path);
@@ -153,7 +181,7 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback, const
         return;
     }
 
-    if (_loadingThread == nullptr)
+    if (_loadingThread == nullptr && !s_decodingOnCaller)
     {
         _needQuit = false;
         _loadingThread = std::make_unique<std::thread>(&TextureCache::loaderThreadMain, this);
@@ -170,6 +198,13 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback, const
                                                   Texture2D::getDefaultPixelFormat());
     AsyncRequest* queued = request.get();
     _requests.push_back(std::move(request));
+    if (s_decodingOnCaller)
+    {
+        decodeRequest(*queued);
+        const std::lock_guard lock(_responseMutex);
+        _responseQueue.push_back(queued);
+        return;
+    }
     {
         const std::lock_guard lock(_requestMutex);
         _requestQueue.push_back(queued);
@@ -202,17 +237,7 @@ void TextureCache::loaderThreadMain()
             AsyncRequest* request = _requestQueue.front();
             _requestQueue.pop_front();
             lock.unlock();
-            request->loadSuccess = request->image->initWithFullPath(request->fileName);
-            if (request->loadSuccess && request->image->getFileType() == Image::Format::ETC1)
-            {
-                const std::string alphaName = request->fileName + std::string(kEtc1AlphaSuffix);
-                if (FileUtils::getInstance()->isFileExist(alphaName))
-                {
-                    auto alpha = RefPtr<Image>::adopt(new Image());
-                    if (alpha->initWithFullPath(alphaName))
-                        request->alphaImage = std::move(alpha);
-                }
-            }
+            decodeRequest(*request);
             {
                 const std::lock_guard responseLock(_responseMutex);
                 _responseQueue.push_back(request);
