@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -15,15 +16,18 @@
 #include "app/linux/FrameCapture.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
+#include "engine/base/BaseUtils.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/startup/Startup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "engine/ui/TextField.h"
+#include "framework/Utils/Randomizer.h"
 #include "platform/filesystem/Bundle.h"
 #include "platform/foundation/PreferredLanguages.h"
 #include "platform/foundation/TimeZone.h"
@@ -67,8 +71,7 @@ long long DeviceMicroseconds()
     noon.tm_sec = 0;
     noon.tm_isdst = -1;
     const long long localNoon = zone->fromLocal(noon);
-    const long long start = (localNoon + noon.tm_gmtoff / 2) * 1000000 + (RealMicroseconds() - kProcessStart);
-    return std::max(start, s_lastDevice);
+    return std::max((localNoon + noon.tm_gmtoff / 2) * 1000000, s_lastDevice);
 }
 
 bool Shown(const kiln::Node* node)
@@ -136,6 +139,15 @@ std::unique_ptr<Player> Player::Start(AppDelegate::Screens screens, PlayerOption
     kiln::FileUtils::destroyInstance();
     if (!player->options_.language.empty())
         platform::foundation::setPreferredLanguages({player->options_.language});
+    // Every random source the program draws from starts from the seed: the engine's, the C library's and
+    // each randomizer's, whose seeds come one after another from it.
+    const unsigned seed = player->options_.seed;
+    kiln::utils::getRandomEngine().seed(seed);
+    std::srand(seed);
+    QethGames::Utils::SetSeedSource([seeds = std::mt19937(seed)]() mutable { return seeds(); });
+    // Textures asked for in the background are decoded at once: each completes at the next frame, not at
+    // whichever frame the loader thread happens to finish it.
+    kiln::TextureCache::setDecodingOnCaller(true);
 
     ProgramOptions program;
     program.width = player->options_.width;
@@ -163,6 +175,8 @@ Player::~Player()
     kiln::FileUtils::destroyInstance();
     if (!options_.language.empty())
         platform::foundation::resetPreferredLanguages();
+    QethGames::Utils::SetSeedSource(nullptr);
+    kiln::TextureCache::setDecodingOnCaller(false);
 }
 
 long long Player::DeviceSeconds()
