@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cinttypes>
 #include <condition_variable>
@@ -111,6 +112,9 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
     return bytes;
 }
 
+// The requests enqueued whose completions have not returned yet.
+std::atomic<std::size_t> s_underWay{0};
+
 void complete(Transfer& transfer, Response reply)
 {
     if (!reply.error.empty())
@@ -118,6 +122,7 @@ void complete(Transfer& transfer, Response reply)
                 reply.error);
     if (transfer.completion)
         transfer.completion(std::move(reply));
+    --s_underWay;
 }
 
 class Worker
@@ -357,9 +362,15 @@ void enqueue(std::unique_ptr<Transfer> transfer)
     std::lock_guard lock(workerMutex());
     if (workerSlot() == nullptr)
         workerSlot() = std::make_unique<Worker>();
+    ++s_underWay;
     workerSlot()->add(std::move(transfer));
 }
 } // namespace
+
+std::size_t requestsUnderWay()
+{
+    return s_underWay.load();
+}
 
 void get(std::string url, Completion completion, RequestOptions options)
 {

@@ -63,6 +63,9 @@ void get(std::string url, Completion completion, RequestOptions options = {});
 void post(std::string url, std::string body, std::string_view contentType, Completion completion,
           RequestOptions options = {});
 
+// The requests started whose completions have not returned yet. Any thread.
+std::size_t requestsUnderWay();
+
 // Waits for the requests under way, then stops the worker; a later `get` starts it again.
 void shutdown();
 
