@@ -31,6 +31,7 @@
 #include "platform/filesystem/Bundle.h"
 #include "platform/foundation/PreferredLanguages.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/http/Http.h"
 #include "platform/uikit/EAGLView.h"
 
 namespace Velmora::Play
@@ -222,20 +223,30 @@ void Player::PassSeconds(int seconds)
 
 bool Player::StepUntil(const std::function<bool()>& done, int frames)
 {
-    // Frames that are not drawn pass faster than the display shows them, and work on other threads (a
-    // texture loading, a reply arriving) takes its own time: the wait lasts at least as long as the
-    // frames would on the display, the frames beyond the count at the display's pace.
+    // Frames that are not drawn pass faster than the display shows them, and a request on the network
+    // worker takes its own time: while one is under way the wait lasts at least as long as the frames would
+    // on the display, the frames beyond the count at the display's pace. Without one (textures are decoded
+    // at once) the count and one frame more, for what the last reply handed over, are the whole wait, so
+    // that it lasts as many frames each run.
     const auto start = std::chrono::steady_clock::now();
     const auto shown = std::chrono::duration<double>(frames / 60.0);
+    bool lastFrame = false;
     for (int i = 0;; ++i)
     {
         if (done())
             return true;
         if (i >= frames)
         {
-            if (std::chrono::steady_clock::now() - start >= shown)
+            if (platform::http::requestsUnderWay() == 0)
+            {
+                if (lastFrame)
+                    break;
+                lastFrame = true;
+            }
+            else if (std::chrono::steady_clock::now() - start >= shown)
                 break;
-            std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
         }
         Turn(0.0);
     }

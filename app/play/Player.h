@@ -95,7 +95,8 @@ public:
     // clock on by a second, so a day of the play-through passes in one turn; the turns draw no frame.
     void PassSeconds(int seconds);
     // Steps until `done` holds, checking before each frame; false when it still does not after `frames`
-    // and the time they take on the display (1/60 s each).
+    // and one more, or, while a network request is under way, the time they take on the display (1/60 s
+    // each).
     [[nodiscard]] bool StepUntil(const std::function<bool()>& done, int frames = 600);
     // The same for a node of that name to be shown (see Find); logged when it never is.
     [[nodiscard]] bool WaitFor(std::string_view name, int frames = 600);
