@@ -200,6 +200,12 @@ void Player::Turn(double seconds)
 {
     // Headless, only the frames of screenshots are drawn unless every one is asked for; a window shows
     // every one.
+    // The local time source answers on the network worker at once: its replies are handed over before the
+    // turn, at the same frame each run, not at whichever the worker reaches them by (bounded).
+    const auto asked = std::chrono::steady_clock::now();
+    while (platform::http::localClockRequestsUnderWay() > 0 &&
+           std::chrono::steady_clock::now() - asked < std::chrono::seconds(1))
+        std::this_thread::yield();
     kiln::Director* director = kiln::Director::getInstance();
     const bool drawn = options_.window || options_.drawEveryFrame || drawing_;
     director->setDrawingFrames(drawn);

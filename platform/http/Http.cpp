@@ -112,8 +112,9 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
     return bytes;
 }
 
-// The requests enqueued whose completions have not returned yet.
+// The requests enqueued whose completions have not returned yet, and those of them to the local clock.
 std::atomic<std::size_t> s_underWay{0};
+std::atomic<std::size_t> s_localUnderWay{0};
 
 void complete(Transfer& transfer, Response reply)
 {
@@ -122,6 +123,8 @@ void complete(Transfer& transfer, Response reply)
                 reply.error);
     if (transfer.completion)
         transfer.completion(std::move(reply));
+    if (transfer.url == kLocalClockURL)
+        --s_localUnderWay;
     --s_underWay;
 }
 
@@ -363,6 +366,8 @@ void enqueue(std::unique_ptr<Transfer> transfer)
     if (workerSlot() == nullptr)
         workerSlot() = std::make_unique<Worker>();
     ++s_underWay;
+    if (transfer->url == kLocalClockURL)
+        ++s_localUnderWay;
     workerSlot()->add(std::move(transfer));
 }
 } // namespace
@@ -370,6 +375,11 @@ void enqueue(std::unique_ptr<Transfer> transfer)
 std::size_t requestsUnderWay()
 {
     return s_underWay.load();
+}
+
+std::size_t localClockRequestsUnderWay()
+{
+    return s_localUnderWay.load();
 }
 
 void get(std::string url, Completion completion, RequestOptions options)
