@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/linux/AppController.h"
+#include "engine/base/BaseUtils.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/apple/DirectorCaller.h"
@@ -141,6 +142,13 @@ bool Program::Launch(AppDelegate::Screens screens)
         platform::foundation::setSystemWallClock(steppedDate_);
         platform::http::setLocalClock([date = steppedDate_]
                                       { return static_cast<double>(date->microseconds()) / 1e6; });
+        // The engine's wall clock too (a scroll's release speed, the particles' seed).
+        kiln::utils::setWallClock(
+            [date = steppedDate_]
+            {
+                const long long microseconds = date->microseconds();
+                return kiln::utils::WallClockTime{microseconds / 1000000, microseconds % 1000000};
+            });
         start.clock = [this]
         {
             const std::chrono::duration<double> seconds(steppedClock_.now());
@@ -197,6 +205,7 @@ Program::~Program()
         platform::uikit::setHostClock(nullptr);
         platform::foundation::setSystemWallClock(nullptr);
         platform::http::setLocalClock(nullptr);
+        kiln::utils::resetWallClock();
         // Whoever still holds the date reads the system clock's from now on.
         if (steppedDate_ != nullptr)
             steppedDate_->Detach();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -15,18 +16,22 @@
 #include "app/linux/FrameCapture.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
+#include "engine/base/BaseUtils.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/startup/Startup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "engine/ui/TextField.h"
+#include "framework/Utils/Randomizer.h"
 #include "platform/filesystem/Bundle.h"
 #include "platform/foundation/PreferredLanguages.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/http/Http.h"
 #include "platform/uikit/EAGLView.h"
 
 namespace Velmora::Play
@@ -67,8 +72,7 @@ long long DeviceMicroseconds()
     noon.tm_sec = 0;
     noon.tm_isdst = -1;
     const long long localNoon = zone->fromLocal(noon);
-    const long long start = (localNoon + noon.tm_gmtoff / 2) * 1000000 + (RealMicroseconds() - kProcessStart);
-    return std::max(start, s_lastDevice);
+    return std::max((localNoon + noon.tm_gmtoff / 2) * 1000000, s_lastDevice);
 }
 
 bool Shown(const kiln::Node* node)
@@ -136,6 +140,15 @@ std::unique_ptr<Player> Player::Start(AppDelegate::Screens screens, PlayerOption
     kiln::FileUtils::destroyInstance();
     if (!player->options_.language.empty())
         platform::foundation::setPreferredLanguages({player->options_.language});
+    // Every random source the program draws from starts from the seed: the engine's, the C library's and
+    // each randomizer's, whose seeds come one after another from it.
+    const unsigned seed = player->options_.seed;
+    kiln::utils::getRandomEngine().seed(seed);
+    std::srand(seed);
+    QethGames::Utils::SetSeedSource([seeds = std::mt19937(seed)]() mutable { return seeds(); });
+    // Textures asked for in the background are decoded at once: each completes at the next frame, not at
+    // whichever frame the loader thread happens to finish it.
+    kiln::TextureCache::setDecodingOnCaller(true);
 
     ProgramOptions program;
     program.width = player->options_.width;
@@ -163,6 +176,8 @@ Player::~Player()
     kiln::FileUtils::destroyInstance();
     if (!options_.language.empty())
         platform::foundation::resetPreferredLanguages();
+    QethGames::Utils::SetSeedSource(nullptr);
+    kiln::TextureCache::setDecodingOnCaller(false);
 }
 
 long long Player::DeviceSeconds()
@@ -185,6 +200,12 @@ void Player::Turn(double seconds)
 {
     // Headless, only the frames of screenshots are drawn unless every one is asked for; a window shows
     // every one.
+    // The local time source answers on the network worker at once: its replies are handed over before the
+    // turn, at the same frame each run, not at whichever the worker reaches them by (bounded).
+    const auto asked = std::chrono::steady_clock::now();
+    while (platform::http::localClockRequestsUnderWay() > 0 &&
+           std::chrono::steady_clock::now() - asked < std::chrono::seconds(1))
+        std::this_thread::yield();
     kiln::Director* director = kiln::Director::getInstance();
     const bool drawn = options_.window || options_.drawEveryFrame || drawing_;
     director->setDrawingFrames(drawn);
@@ -208,20 +229,30 @@ void Player::PassSeconds(int seconds)
 
 bool Player::StepUntil(const std::function<bool()>& done, int frames)
 {
-    // Frames that are not drawn pass faster than the display shows them, and work on other threads (a
-    // texture loading, a reply arriving) takes its own time: the wait lasts at least as long as the
-    // frames would on the display, the frames beyond the count at the display's pace.
+    // Frames that are not drawn pass faster than the display shows them, and a request on the network
+    // worker takes its own time: while one is under way the wait lasts at least as long as the frames would
+    // on the display, the frames beyond the count at the display's pace. Without one (textures are decoded
+    // at once) the count and one frame more, for what the last reply handed over, are the whole wait, so
+    // that it lasts as many frames each run.
     const auto start = std::chrono::steady_clock::now();
     const auto shown = std::chrono::duration<double>(frames / 60.0);
+    bool lastFrame = false;
     for (int i = 0;; ++i)
     {
         if (done())
             return true;
         if (i >= frames)
         {
-            if (std::chrono::steady_clock::now() - start >= shown)
+            if (platform::http::requestsUnderWay() == 0)
+            {
+                if (lastFrame)
+                    break;
+                lastFrame = true;
+            }
+            else if (std::chrono::steady_clock::now() - start >= shown)
                 break;
-            std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
         }
         Turn(0.0);
     }

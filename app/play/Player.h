@@ -61,6 +61,9 @@ struct PlayerOptions
     // Whether headless frames are all drawn, as a window's are (the frame benchmarks); by default only
     // screenshots draw.
     bool drawEveryFrame = false;
+    // The seed of every random source the program draws from (the names a new game proposes, the slot
+    // machine's decks, particles...): a visit plays the same each run.
+    unsigned seed = 1;
     // The language the phone prefers ("de"), given to the program as the platform's preferred language
     // while the player lives: a game without a saved language starts in it. Empty: the environment's.
     std::string language{};
@@ -92,7 +95,8 @@ public:
     // clock on by a second, so a day of the play-through passes in one turn; the turns draw no frame.
     void PassSeconds(int seconds);
     // Steps until `done` holds, checking before each frame; false when it still does not after `frames`
-    // and the time they take on the display (1/60 s each).
+    // and one more, or, while a network request is under way, the time they take on the display (1/60 s
+    // each).
     [[nodiscard]] bool StepUntil(const std::function<bool()>& done, int frames = 600);
     // The same for a node of that name to be shown (see Find); logged when it never is.
     [[nodiscard]] bool WaitFor(std::string_view name, int frames = 600);
@@ -147,10 +151,10 @@ public:
 
     // The device's date in seconds since 1970: the running program's; with none, the one a program
     // started now begins at: on the day the process began, midway between noon in the local zone and noon
-    // in UTC (at least five hours from either midnight), moved on by the real time since then, and never
-    // before where the last program left it. A test's day stays its day whatever the hour it runs at (a
-    // neglected life passes a quarter of an hour of device time); a save written with timestamps takes
-    // this as now.
+    // in UTC (at least five hours from either midnight), or where the last program left it when that is
+    // later; never moved on by the real time that passed, so that a visit's dates are the same each run.
+    // A test's day stays its day whatever the hour it runs at (a neglected life passes a quarter of an
+    // hour of device time); a save written with timestamps takes this as now.
     static long long DeviceSeconds();
     // A program elsewhere (a part of a test played in a child process) took the device's date to
     // `seconds`: the next program here starts no earlier.

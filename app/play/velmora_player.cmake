@@ -2,4 +2,4 @@
 # screens written as PNG files (tests/play and the program velmora_play use it).
 velmora_library(velmora_player
   SOURCES Player.cpp Session.cpp
-  DEPS velmora_app kiln_ui kiln_director platform_uikit platform_filesystem SDL2::SDL2)
+  DEPS velmora_app qeth_utils kiln_ui kiln_director platform_uikit platform_filesystem platform_http SDL2::SDL2)

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 
 #include "engine/2d/ParticleBatchNode.h"
 #include "engine/2d/TextureFiles.h"
@@ -234,7 +233,7 @@ std::uint32_t ParticleSystem::Random::next()
 
 ParticleSystem::ParticleSystem()
 {
-    _rng.setSeed(static_cast<std::uint32_t>(std::time(nullptr)));
+    _rng.setSeed(static_cast<std::uint32_t>(utils::millisecondsNow() / 1000));
 }
 
 ParticleSystem::~ParticleSystem() = default;

@@ -161,6 +161,34 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback)
     addImageAsync(path, std::move(callback), std::string(path));
 }
 
+namespace
+{
+
+// The loader's decoding of one request: the image, and the alpha image an ETC1 file has beside it.
+void decodeRequest(TextureCache::AsyncRequest& request)
+{
+    request.loadSuccess = request.image->initWithFullPath(request.fileName);
+    if (request.loadSuccess && request.image->getFileType() == Image::Format::ETC1)
+    {
+        const std::string alphaName = request.fileName + std::string(TextureCache::kEtc1AlphaSuffix);
+        if (FileUtils::getInstance()->isFileExist(alphaName))
+        {
+            auto alpha = RefPtr<Image>::adopt(new Image());
+            if (alpha->initWithFullPath(alphaName))
+                request.alphaImage = std::move(alpha);
+        }
+    }
+}
+
+bool s_decodingOnCaller = false;
+
+} // namespace
+
+void TextureCache::setDecodingOnCaller(bool onCaller)
+{
+    s_decodingOnCaller = onCaller;
+}
+
 void TextureCache::addImageAsync(std::string_view path, Callback callback, const std::string& callbackKey)
 {
     const std::string fullPath = fullPathOf(path);
@@ -179,7 +207,7 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback, const
         return;
     }
 
-    if (_loadingThread == nullptr)
+    if (_loadingThread == nullptr && !s_decodingOnCaller)
     {
         _needQuit = false;
         _loadingThread = std::make_unique<std::thread>(&TextureCache::loaderThreadMain, this);
@@ -198,6 +226,16 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback, const
     request->joined = decodingRequest(fullPath) != nullptr;
     AsyncRequest* queued = request.get();
     _requests.push_back(std::move(request));
+    if (s_decodingOnCaller)
+    {
+        queued->taken = true;
+        if (!queued->joined)
+            decodeRequest(*queued);
+        const std::lock_guard lock(_responseMutex);
+        _responseQueue.push_back(queued);
+        queued->decoded = true;
+        return;
+    }
     {
         const std::lock_guard lock(_requestMutex);
         _requestQueue.push_back(queued);
@@ -233,17 +271,7 @@ void TextureCache::loaderThreadMain()
             const bool decode = !request->joined;
             lock.unlock();
             if (decode)
-                request->loadSuccess = request->image->initWithFullPath(request->fileName);
-            if (request->loadSuccess && request->image->getFileType() == Image::Format::ETC1)
-            {
-                const std::string alphaName = request->fileName + std::string(kEtc1AlphaSuffix);
-                if (FileUtils::getInstance()->isFileExist(alphaName))
-                {
-                    auto alpha = RefPtr<Image>::adopt(new Image());
-                    if (alpha->initWithFullPath(alphaName))
-                        request->alphaImage = std::move(alpha);
-                }
-            }
+                decodeRequest(*request);
             {
                 const std::lock_guard responseLock(_responseMutex);
                 _responseQueue.push_back(request);

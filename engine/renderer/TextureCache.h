@@ -91,6 +91,10 @@ public:
     // (null when it cannot be loaded). A cached file, a missing one or an empty path calls back at once.
     void addImageAsync(std::string_view path, Callback callback, const std::string& callbackKey);
     virtual void addImageAsync(std::string_view path, Callback callback);
+    // Whether asynchronous requests are decoded at once on the calling thread rather than on the loader
+    // thread, for every cache; they still complete in the completion step. Off by default; a scripted run
+    // turns it on so that a load completes at the same frame each run.
+    static void setDecodingOnCaller(bool onCaller);
     // Requests not yet completed lose their callbacks (their textures are still made and cached).
     virtual void cancelAsync(const std::string& callbackKey);
     virtual void cancelAllAsync();

@@ -1,17 +1,41 @@
 #include "framework/Utils/Randomizer.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace QethGames::Utils
 {
 namespace
 {
+std::mutex& seedMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<std::mt19937::result_type()>& seedSource()
+{
+    static std::function<std::mt19937::result_type()> source;
+    return source;
+}
+} // namespace
+
 std::mt19937::result_type DeviceSeed()
 {
+    {
+        const std::lock_guard lock(seedMutex());
+        if (seedSource())
+            return seedSource()();
+    }
     std::random_device device("/dev/urandom");
     return device();
 }
-} // namespace
+
+void SetSeedSource(std::function<std::mt19937::result_type()> source)
+{
+    const std::lock_guard lock(seedMutex());
+    seedSource() = std::move(source);
+}
 
 // Reversed bounds would break the distribution's precondition: they are taken in increasing order.
 UniformDefaultRandomizer::UniformDefaultRandomizer(double minimum_, double maximum_)

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <random>
 #include <utility>
 
 namespace QethGames::Utils
 {
+// The seed of a randomizer made without one: the device's random source (std::random_device throws when
+// there is none), or, while a source is set, the source's next value (a scripted run's fixed sequence).
+// Any thread.
+std::mt19937::result_type DeviceSeed();
+// Null: back to the device's random source.
+void SetSeedSource(std::function<std::mt19937::result_type()> source);
+
 class IRandomizer
 {
 public:

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "framework/Utils/Randomizer.h"
 #include "game/FullVersion/MinigameState.h"
 
 namespace Velmora::FindGirl
@@ -18,8 +19,7 @@ std::mt19937::result_type DeviceSeed()
 {
     try
     {
-        std::random_device device("/dev/urandom");
-        return device();
+        return QethGames::Utils::DeviceSeed();
     }
     catch (const std::exception& error)
     {

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "framework/Kiln/NodeUtils.h"
@@ -126,8 +127,7 @@ long long PageSwitcherComponent::Now() const
 {
     if (clock_)
         return clock_();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(kiln::Director::now().time_since_epoch())
         .count();
 }
 

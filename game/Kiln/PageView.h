@@ -67,7 +67,7 @@ public:
     using Clock = std::function<long long()>;
     static constexpr long long kSwitchInterval = 100'000'000;
 
-    // Autoreleased; null when allocation or init fails. An empty clock reads the steady clock.
+    // Autoreleased; null when allocation or init fails. An empty clock reads the frames' clock.
     [[nodiscard]] static PageSwitcherComponent* Create(int initialPage, bool animated, Clock clock = {});
 
     // Inert (logged) without "PageView"; its events are heard beside any other listener.

@@ -20,8 +20,7 @@ std::mt19937::result_type DeviceSeed()
 {
     try
     {
-        std::random_device device("/dev/urandom");
-        return device();
+        return QethGames::Utils::DeviceSeed();
     }
     catch (const std::exception& failure)
     {

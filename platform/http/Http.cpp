@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cinttypes>
 #include <condition_variable>
@@ -111,6 +112,10 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
     return bytes;
 }
 
+// The requests enqueued whose completions have not returned yet, and those of them to the local clock.
+std::atomic<std::size_t> s_underWay{0};
+std::atomic<std::size_t> s_localUnderWay{0};
+
 void complete(Transfer& transfer, Response reply)
 {
     if (!reply.error.empty())
@@ -118,6 +123,9 @@ void complete(Transfer& transfer, Response reply)
                 reply.error);
     if (transfer.completion)
         transfer.completion(std::move(reply));
+    if (transfer.url == kLocalClockURL)
+        --s_localUnderWay;
+    --s_underWay;
 }
 
 class Worker
@@ -357,9 +365,22 @@ void enqueue(std::unique_ptr<Transfer> transfer)
     std::lock_guard lock(workerMutex());
     if (workerSlot() == nullptr)
         workerSlot() = std::make_unique<Worker>();
+    ++s_underWay;
+    if (transfer->url == kLocalClockURL)
+        ++s_localUnderWay;
     workerSlot()->add(std::move(transfer));
 }
 } // namespace
+
+std::size_t requestsUnderWay()
+{
+    return s_underWay.load();
+}
+
+std::size_t localClockRequestsUnderWay()
+{
+    return s_localUnderWay.load();
+}
 
 void get(std::string url, Completion completion, RequestOptions options)
 {

@@ -63,6 +63,11 @@ void get(std::string url, Completion completion, RequestOptions options = {});
 void post(std::string url, std::string body, std::string_view contentType, Completion completion,
           RequestOptions options = {});
 
+// The requests started whose completions have not returned yet, and those of them to the local time
+// source (answered at once on the worker). Any thread.
+std::size_t requestsUnderWay();
+std::size_t localClockRequestsUnderWay();
+
 // Waits for the requests under way, then stops the worker; a later `get` starts it again.
 void shutdown();
 

@@ -365,6 +365,7 @@ protected:
         options.scale = 1.0;
         options.tutorial = true;
         options.keepArrivalDialogs = true;
+        options.seed = seed;
         // Links the player follows (rating, support) open nothing outside the test.
         platform::uikit::setURLOpener(
             [this](const std::string& url)

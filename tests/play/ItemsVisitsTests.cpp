@@ -80,7 +80,11 @@ protected:
         Velmora::Play::PlayerOptions options;
         options.bundle = VELMORA_BUNDLE_DIR;
         options.saveFolder = save.path();
+        // A saved game's visits share the continue visit's screen names: each kind of game has a folder.
         options.screens = std::string(VELMORA_SCREENS_DIR) + "/items";
+        if (Rich())
+            options.screens +=
+                std::string("/") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
         player = Player::Start(GameScreens(), options);
         ASSERT_NE(player, nullptr);
         if (Rich())

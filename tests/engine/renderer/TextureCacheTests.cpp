@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -289,6 +290,56 @@ TEST_F(TextureCacheTest, AsyncRequestsCompleteInOrderOnTheMainThread)
         << "the completion step ends with the last request";
 }
 
+// Decoded on the caller, within the call (the files may go at once), requests still complete in the
+// completion step, every one at its first run, in order; the broken one with null.
+TEST_F(TextureCacheTest, RequestsDecodedOnTheCallerCompleteTogetherInTheCompletionStep)
+{
+    folder.write("broken.png", "not an image");
+    struct Reset
+    {
+        ~Reset() { TextureCache::setDecodingOnCaller(false); }
+    } reset;
+    TextureCache::setDecodingOnCaller(true);
+    std::vector<std::pair<std::string, Texture2D*>> calls;
+    auto record = [&calls](const char* name)
+    { return [&calls, name](Texture2D* texture) { calls.emplace_back(name, texture); }; };
+    {
+        ScopedLogCapture capture;
+        cache->addImageAsync("red.png", record("red"));
+        cache->addImageAsync("broken.png", record("broken"));
+        cache->addImageAsync("blue.png", record("blue"));
+    }
+    std::filesystem::remove(folder / "red.png");
+    std::filesystem::remove(folder / "blue.png");
+    EXPECT_TRUE(calls.empty()) << "the callbacks wait for the completion step";
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+
+    {
+        ScopedLogCapture capture;
+        for (int frame = 0; frame < 3 && calls.empty(); ++frame)
+            director->getScheduler()->update(1.0f / 60);
+    }
+    ASSERT_EQ(calls.size(), 3u) << "the frame that completes one completes every request";
+    EXPECT_EQ(calls[0].first, "red");
+    ASSERT_NE(calls[0].second, nullptr);
+    EXPECT_EQ(calls[0].second, cache->getTextureForKey("red.png"));
+    EXPECT_EQ(calls[1].first, "broken");
+    EXPECT_EQ(calls[1].second, nullptr);
+    EXPECT_EQ(calls[2].first, "blue");
+    ASSERT_NE(calls[2].second, nullptr);
+    EXPECT_EQ(calls[2].second->getPixelWidth(), 2);
+    EXPECT_FALSE(director->getScheduler()->isScheduled(
+        static_cast<SEL_SCHEDULE>(&TextureCache::completeAsyncLoads), cache.get()));
+
+    // Back on the loader thread, requests complete as before.
+    TextureCache::setDecodingOnCaller(false);
+    calls.clear();
+    ASSERT_TRUE(test::writeSolidPng(folder / "green.png", 1, 1, {0, 255, 0}));
+    cache->addImageAsync("green.png", record("green"));
+    EXPECT_TRUE(runFramesUntil([&] { return calls.size() == 1; }));
+    EXPECT_NE(calls.front().second, nullptr);
+}
+
 TEST_F(TextureCacheTest, CancelledRequestsStillCacheTheirTextures)
 {
     int called = 0;
@@ -351,6 +402,33 @@ TEST_F(TextureCacheTest, RequestsForAFileBeingDecodedJoinTheDecode)
     ASSERT_EQ(calls.size(), 5u);
     EXPECT_EQ(calls[4].second, texture);
     EXPECT_EQ(files->reads(red), 1) << "a cached file is not read again";
+}
+
+TEST_F(TextureCacheTest, RequestsDecodedOnTheCallerJoinAndAreTakenOverAsOnTheLoader)
+{
+    struct Reset
+    {
+        ~Reset() { TextureCache::setDecodingOnCaller(false); }
+    } reset;
+    TextureCache::setDecodingOnCaller(true);
+    CountingFileUtils* files = CountingFileUtils::install();
+    const std::string red = folder / "red.png";
+    const std::string blue = folder / "blue.png";
+    cache->addImageAsync("red.png", record("first"));
+    cache->addImageAsync("red.png", record("second"), "another key");
+    cache->addImageAsync("blue.png", record("third"));
+    EXPECT_EQ(files->reads(red), 1) << "the second request joins the first one's decode";
+    // A synchronous load of a file decoded on the caller takes that decode over.
+    Texture2D* loaded = cache->addImage("blue.png");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(files->reads(blue), 1);
+
+    ASSERT_TRUE(runFramesUntil([&] { return calls.size() == 3; }));
+    Texture2D* texture = cache->getTextureForKey("red.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(calls[0].second, texture);
+    EXPECT_EQ(calls[1].second, texture);
+    EXPECT_EQ(calls[2].second, loaded);
 }
 
 TEST_F(TextureCacheTest, ARequestJoinedGetsTheTextureWhenTheFileLeftTheCacheMeanwhile)

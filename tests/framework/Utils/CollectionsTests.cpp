@@ -126,4 +126,28 @@ TEST(UniformRandomizer, StaysInItsRangeAndMatchesTheTwisterDraws)
         ASSERT_LT(x, 5.0);
     }
 }
+
+// While a seed source is set, randomizers made without a seed take theirs from it in turn; once it is
+// reset, from the device again.
+TEST(UniformRandomizer, TakesItsSeedFromTheSourceWhileOneIsSet)
+{
+    std::vector<std::mt19937::result_type> given{41u, 42u};
+    std::size_t next = 0;
+    SetSeedSource([&] { return given[next++ % given.size()]; });
+    UniformDefaultRandomizer first(0.0, 1.0);
+    UniformDefaultRandomizer second(0.0, 1.0);
+    EXPECT_EQ(DeviceSeed(), 41u);
+    SetSeedSource(nullptr);
+    EXPECT_EQ(next, 3u);
+    UniformDefaultRandomizer fromDevice(0.0, 1.0);
+    EXPECT_EQ(next, 3u) << "the reset source is not asked";
+
+    UniformDefaultRandomizer seeded41(0.0, 1.0, 41u);
+    UniformDefaultRandomizer seeded42(0.0, 1.0, 42u);
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(first.Next(), seeded41.Next());
+        EXPECT_EQ(second.Next(), seeded42.Next());
+    }
+}
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -280,6 +281,65 @@ TEST_F(HttpTest, TheLocalClockAnswersInTheTimeServersForm)
     const Response reply = fetch("local:clock");
     EXPECT_TRUE(reply.ok());
     EXPECT_EQ(reply.body, R"({"status":0,"data":1700000000.250})");
+}
+
+// Requests to the local time source are counted apart from the others as well, until their completions
+// return.
+TEST_F(HttpTest, LocalClockRequestsAreCountedApart)
+{
+    server.hold("/held");
+    server.reply("/held", 200, "held", "text/plain");
+    Answer<Response> held;
+    platform::http::get(server.url("/held"), held.setter());
+    std::atomic<std::size_t> local{0};
+    std::atomic<std::size_t> all{0};
+    Answer<Response> clock;
+    platform::http::get("local:clock",
+                        [&, set = clock.setter()](Response reply)
+                        {
+                            local = platform::http::localClockRequestsUnderWay();
+                            all = platform::http::requestsUnderWay();
+                            set(std::move(reply));
+                        });
+    EXPECT_TRUE(clock.get().ok());
+    EXPECT_EQ(local.load(), 1u);
+    EXPECT_EQ(all.load(), 2u) << "the held request and the clock's";
+    server.release();
+    EXPECT_EQ(held.get().body, "held");
+    platform::http::shutdown();
+    EXPECT_EQ(platform::http::localClockRequestsUnderWay(), 0u);
+    EXPECT_EQ(platform::http::requestsUnderWay(), 0u);
+}
+
+// A request is under way from its start until its completion has returned: held by the server, while the
+// completion runs, and no more after it; a refused one too, until it completes with its error.
+TEST_F(HttpTest, ARequestIsUnderWayUntilItsCompletionReturns)
+{
+    ASSERT_EQ(platform::http::requestsUnderWay(), 0u);
+    server.hold("/held");
+    server.reply("/held", 200, "held", "text/plain");
+    std::atomic<std::size_t> duringCompletion{0};
+    Answer<Response> held;
+    platform::http::get(server.url("/held"),
+                        [&, set = held.setter()](Response reply)
+                        {
+                            duringCompletion = platform::http::requestsUnderWay();
+                            set(std::move(reply));
+                        });
+    EXPECT_EQ(platform::http::requestsUnderWay(), 1u);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.requests("/held") == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(platform::http::requestsUnderWay(), 1u) << "held by the server";
+    server.release();
+    EXPECT_EQ(held.get().body, "held");
+    EXPECT_EQ(duringCompletion.load(), 1u);
+    platform::http::shutdown();
+    EXPECT_EQ(platform::http::requestsUnderWay(), 0u);
+
+    EXPECT_FALSE(fetch("ftp://example.org/").ok());
+    platform::http::shutdown();
+    EXPECT_EQ(platform::http::requestsUnderWay(), 0u);
 }
 
 TEST_F(HttpTest, ShutdownWaitsForRequestsUnderWayAndALaterRequestStartsAgain)
