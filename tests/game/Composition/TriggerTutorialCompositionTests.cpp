@@ -23,8 +23,8 @@
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TriggerTutorial/ScriptManager.h"
 #include "game/TriggerTutorial/State.h"
-#include "tests/game/BundleSceneTest.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
+#include "tests/game/SceneContextTest.h"
 #include "tests/game/TriggerTutorial/ManualScheduler.h"
 
 #include <gtest/gtest.h>
@@ -49,24 +49,9 @@ public:
 };
 
 // A running scene: the garage context the lists' hooks go on needs its scene context and texts.
-class TriggerTutorialCompositionTest : public Velmora::Testing::BundleSceneTest
+class TriggerTutorialCompositionTest : public Velmora::Testing::SceneContextTest
 {
 protected:
-    void SetUp() override
-    {
-        BundleSceneTest::SetUp();
-        scenes = SceneContext::Create(root, services);
-        ASSERT_NE(scenes, nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (scenes != nullptr)
-            scenes->presenter->ForceCloseAll();
-        scenes.reset();
-        BundleSceneTest::TearDown();
-    }
-
     std::shared_ptr<GameState> NewRecord(bool tutorial)
     {
         GameState::NewGame made;
@@ -98,7 +83,6 @@ protected:
     std::shared_ptr<Game::ApplicationContext> model = std::make_shared<Game::ApplicationContext>(
         Testing::MakeSettingsContext(), std::make_shared<RemoteCalendar>());
     std::shared_ptr<Game::Context> game;
-    std::shared_ptr<SceneContext> scenes;
 };
 
 TEST_F(TriggerTutorialCompositionTest, AFinishedStageReachesTheSaveAndStaysFinishedWhenTheGameIsOpenedAgain)

@@ -19,10 +19,10 @@
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Storage/Storage.h"
-#include "tests/game/BundleSceneTest.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 #include "tests/game/RefusedService.h"
+#include "tests/game/SceneContextTest.h"
 
 #include <gtest/gtest.h>
 
@@ -38,33 +38,15 @@ namespace
 {
 
 // The model's garage over the test tables, with the scene context, texts and loader of a running scene.
-class GarageContextTest : public Velmora::Testing::BundleSceneTest
+class GarageContextTest : public Velmora::Testing::SceneContextTest
 {
 protected:
-    void SetUp() override
-    {
-        BundleSceneTest::SetUp();
-        scenes = SceneContext::Create(root, services);
-        ASSERT_NE(scenes, nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (scenes != nullptr && scenes->presenter != nullptr)
-            scenes->presenter->ForceCloseAll();
-        for (int i = 0; i < 30; ++i)
-            frame();
-        scenes.reset();
-        BundleSceneTest::TearDown();
-    }
-
     std::shared_ptr<GarageContext> Make()
     {
         return std::make_shared<GarageContext>(settings, game->job, game->garage, scenes, nullptr,
                                                services->text, scenes->nodeLoader, state);
     }
 
-    std::shared_ptr<SceneContext> scenes;
     std::shared_ptr<Velmora::ApplicationContext> tables = Velmora::Testing::MakeApplicationContext();
     std::shared_ptr<SettingsContext> settings = tables->settings;
     std::shared_ptr<Game::ApplicationContext> model =
