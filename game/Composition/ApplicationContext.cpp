@@ -22,6 +22,7 @@
 #include "game/Ads/Context.h"
 #include "game/Ads/InterstitialAppResumeTrigger.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/Base/Required.h"
 #include "game/Composition/GameFactoryStatisticsDecorator.h"
 #include "game/Composition/GamePreviewComposer.h"
 #include "game/FullVersion/ApplicationSoundContext.h"
@@ -47,11 +48,9 @@ namespace
 {
 
 // The consent dialog through the scene context's information dialogs of the consent layout.
-GDPR_IDFA::Context::InfoDialogFactory ConsentDialog(const std::shared_ptr<SceneContext>& scenes)
+GDPR_IDFA::Context::InfoDialogFactory ConsentDialog(const SceneContext& scenes)
 {
-    if (scenes == nullptr)
-        return nullptr;
-    SceneContext::InfoDialogFactory dialogs = scenes->CreateGdprInfoDialogFactory(scenes->nodeLoader);
+    SceneContext::InfoDialogFactory dialogs = scenes.CreateGdprInfoDialogFactory(scenes.nodeLoader);
     return [dialogs](std::string_view, const std::string& title, const std::string& message,
                      std::function<void()> onClosed)
     { (void)dialogs(title, message, std::move(onClosed)); }; // the presenter shows it
@@ -62,9 +61,15 @@ GDPR_IDFA::Context::InfoDialogFactory ConsentDialog(const std::shared_ptr<SceneC
 ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
                                        std::shared_ptr<ApplicationState> state)
 {
-    const std::shared_ptr<Velmora::ApplicationContext> services =
-        scenes != nullptr ? scenes->applicationContext : nullptr;
-    const std::shared_ptr<TextContext> text = services != nullptr ? services->text : nullptr;
+    constexpr std::string_view kFeature = "application context";
+    const SceneContext& sceneServices = Require(scenes, kFeature, "scene context");
+    const std::shared_ptr<Velmora::ApplicationContext>& services = sceneServices.applicationContext;
+    const Velmora::ApplicationContext& app = Require(services, kFeature, "application services");
+    const std::shared_ptr<TextContext>& text = app.text;
+    (void)Require(text, kFeature, "texts");
+    (void)Require(app.settings, kFeature, "tables");
+    const ApplicationState& saved = Require(state, kFeature, "application state");
+
     gameOverSceneContext = std::make_shared<GameOverScene::Context>(text);
     stockMarketSceneContext = std::make_shared<StockMarketScene::ApplicationContext>(services);
     spinWeelContext = std::make_shared<SpinWeel::ApplicationContext>(services);
@@ -74,87 +79,64 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
     wishesSceneContext = std::make_shared<WishesScene::ApplicationContext>(text);
     balanceInfoSceneContext = std::make_shared<BalanceInfoScene::ApplicationContext>(text);
     miniGameInfoSceneContext = std::make_shared<MiniGameInfoScene::ApplicationContext>(text);
-    if (services != nullptr && services->settings != nullptr && text != nullptr)
-        itemsSceneContext = std::make_shared<ItemsScene::ApplicationContext>(services);
-    // Without the services the model reads empty tables.
-    gameApplicationContext =
-        services != nullptr
-            ? std::make_shared<Game::ApplicationContext>(services->settings, services->remoteCalendar)
-            : std::make_shared<Game::ApplicationContext>(std::make_shared<SettingsContext>(),
-                                                         std::make_shared<RemoteCalendar>());
-    statisticsContext =
-        std::make_shared<Statistics::Context>(services, state != nullptr ? state->statisticsState : nullptr);
-    if (state != nullptr)
-        CountSavedGames(*statisticsContext->GetGameStatistics(), state->games);
-    if (services != nullptr)
-        soundContext =
-            std::make_shared<ApplicationSoundContext>(services->application, state, services->soundPlayer,
-                                                      services->music, scenes->nodeLoader, scenes->stack);
-    // The store over the bundle's products and the writable folder; none without a scheduler.
-    if (services != nullptr && services->scheduler != nullptr)
+    itemsSceneContext = std::make_shared<ItemsScene::ApplicationContext>(services);
+    gameApplicationContext = std::make_shared<Game::ApplicationContext>(app.settings, app.remoteCalendar);
+    statisticsContext = std::make_shared<Statistics::Context>(services, saved.statisticsState);
+    CountSavedGames(*statisticsContext->GetGameStatistics(), saved.games);
+    soundContext = std::make_shared<ApplicationSoundContext>(
+        app.application, state, app.soundPlayer, app.music, sceneServices.nodeLoader, sceneServices.stack);
+    // The store over the bundle's products and the writable folder; none without a scheduler (a scene
+    // context built without the platform's clock, as in the layout tools).
+    if (app.scheduler != nullptr)
         storeApplicationContext = std::make_shared<Store::ApplicationContext>(
-            scenes, state != nullptr ? state->storeState : nullptr,
-            Store::MakeBundlePlatform(services->scheduler));
+            scenes, saved.storeState, Store::MakeBundlePlatform(app.scheduler));
     else
         storeApplicationContext = std::make_shared<Store::ApplicationContext>();
     sceneContext = scenes;
-    adsContext = MakeAdsPolicy(state != nullptr ? state->adsState : nullptr);
-    if (services != nullptr && state != nullptr)
-        vibrationContext = std::make_shared<ApplicationVibrationContext>(services->vibration, state);
+    adsContext = MakeAdsPolicy(saved.adsState);
+    vibrationContext = std::make_shared<ApplicationVibrationContext>(app.vibration, state);
 
     statisticsApplicationContext = std::make_shared<StatisticsApplicationContext>(
-        statisticsContext,
-        StatisticsApplicationContext::Sources{
-            storeApplicationContext->purchaseProcessor, storeApplicationContext->queue,
-            adsContext != nullptr ? adsContext->GetInterstitial() : nullptr,
-            adsContext != nullptr ? adsContext->GetRewardedVideo() : nullptr,
-            adsContext != nullptr ? adsContext->GetAdsEnabledValue() : QethGames::Utils::Value<bool>(),
-            services != nullptr ? services->application : nullptr,
-            scenes != nullptr ? scenes->stack : nullptr});
+        statisticsContext, StatisticsApplicationContext::Sources{
+                               storeApplicationContext->purchaseProcessor, storeApplicationContext->queue,
+                               adsContext->GetInterstitial(), adsContext->GetRewardedVideo(),
+                               adsContext->GetAdsEnabledValue(), app.application, sceneServices.stack});
 
     auto bequest = std::make_shared<BequestCounter>(0, 0.25f);
-    const std::shared_ptr<Game::Settings>& settings = gameApplicationContext->GetSettings();
-    if (settings != nullptr)
-    {
-        auto factory = std::make_shared<GameFactory>(
-            settings, services != nullptr ? services->calendar : nullptr, std::vector<std::string>{});
-        gameFactory = NewGameFactory(std::make_shared<GameFactoryStatisticsDecorator>(
-            factory, statisticsContext->GetGameStatistics(), statisticsContext->GetGameReporter()));
-        // {start age, start age + remaining life in years} of a new game: 17 and 103.
-        const std::pair<int, int> range{Game::Settings::kNewGameAge,
-                                        Game::Settings::kNewGameAge +
-                                            static_cast<int>(Game::Settings::kNewGameLife / 12.0)};
-        gamePreviewComposer =
-            std::make_shared<GamePreviewComposer>(std::make_shared<const std::pair<int, int>>(range), bequest,
-                                                  gameApplicationContext->GetLibrary());
-    }
+    auto factory = std::make_shared<GameFactory>(gameApplicationContext->GetSettings(), app.calendar,
+                                                 std::vector<std::string>{});
+    gameFactory = NewGameFactory(std::make_shared<GameFactoryStatisticsDecorator>(
+        factory, statisticsContext->GetGameStatistics(), statisticsContext->GetGameReporter()));
+    // {start age, start age + remaining life in years} of a new game: 17 and 103.
+    const std::pair<int, int> range{Game::Settings::kNewGameAge,
+                                    Game::Settings::kNewGameAge +
+                                        static_cast<int>(Game::Settings::kNewGameLife / 12.0)};
+    gamePreviewComposer = std::make_shared<GamePreviewComposer>(
+        std::make_shared<const std::pair<int, int>>(range), bequest, gameApplicationContext->GetLibrary());
 
     dailyChallengeDecorator = std::make_shared<DailyChallengeDecorator>();
-    if (services != nullptr)
-        notificationsApplicationContext =
-            std::make_shared<NotificationsApplicationContext>(state, services, dailyChallengeDecorator);
+    notificationsApplicationContext =
+        std::make_shared<NotificationsApplicationContext>(state, services, dailyChallengeDecorator);
 
     gdprIdfaContext = std::make_shared<GDPR_IDFA::Context>(
-        ConsentDialog(scenes),
+        ConsentDialog(sceneServices),
         std::make_shared<GDPR_IDFA::TrackingListener>(statisticsContext->GetAdsTrackingReporter()),
-        services != nullptr ? services->application : nullptr, adsContext,
-        state != nullptr && state->loadedFromSave, std::make_unique<GDPR_IDFA::iOS::AplovinLauncher>(),
-        services != nullptr ? services->scheduler : nullptr, GDPR_IDFA::Context::Options{});
-    interstitialAppResumeTrigger = std::make_shared<Ads::InterstitialAppResumeTrigger>(
-        adsContext, services != nullptr ? services->application : nullptr);
+        app.application, adsContext, saved.loadedFromSave,
+        std::make_unique<GDPR_IDFA::iOS::AplovinLauncher>(), app.scheduler, GDPR_IDFA::Context::Options{});
+    interstitialAppResumeTrigger =
+        std::make_shared<Ads::InterstitialAppResumeTrigger>(adsContext, app.application);
 }
 
 ApplicationContext::~ApplicationContext() = default;
 
 std::shared_ptr<Velmora::ApplicationContext> ApplicationContext::GetApplicationContext() const
 {
-    return sceneContext != nullptr ? sceneContext->applicationContext : nullptr;
+    return Require(sceneContext, "application context", "scene context").applicationContext;
 }
 
 std::shared_ptr<TextContext> ApplicationContext::GetTextContext() const
 {
-    const std::shared_ptr<Velmora::ApplicationContext> services = GetApplicationContext();
-    return services != nullptr ? services->text : nullptr;
+    return Require(GetApplicationContext(), "application context", "application services").text;
 }
 
 } // namespace Velmora::FullVersion

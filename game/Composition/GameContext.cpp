@@ -1,6 +1,7 @@
 #include "game/Composition/GameContext.h"
 
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "engine/base/Director.h"
@@ -178,8 +179,14 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
     if (!applicationContext_ || !gameState_ || !gameState_->GetModelState())
         throw std::invalid_argument(
             "GameContext: a play-through needs the application context and a game record");
-    const std::shared_ptr<SceneContext> scenes =
-        applicationContext_ ? applicationContext_->sceneContext : nullptr;
+    // What every part of the play-through reads, checked once here; the features check their own.
+    constexpr std::string_view kPlayThrough = "play-through";
+    const std::shared_ptr<SceneContext> scenes = applicationContext_->sceneContext;
+    const SceneContext& sceneServices = Require(scenes, kPlayThrough, "scene context");
+    (void)Require(applicationContext_->GetApplicationContext(), kPlayThrough, "application services");
+    (void)Require(sceneServices.nodeLoader, kPlayThrough, "node loader");
+    (void)Require(sceneServices.presenter, kPlayThrough, "presenter");
+    (void)Require(applicationContext_->adsContext, kPlayThrough, "ad policy");
     BuildModel(scenes, onLeave);
     BuildFeatures(scenes, settingsDialogFactory);
     BuildScreens(scenes, saver);
@@ -191,19 +198,16 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
 {
     game_ = std::make_shared<Game::Context>(applicationContext_->gameApplicationContext,
                                             applicationContext_->adsContext, gameState_->GetModelState());
-    const std::shared_ptr<Velmora::ApplicationContext> services =
-        applicationContext_->GetApplicationContext();
-    const std::shared_ptr<QethGames::System::IScheduler> scheduler = services ? services->scheduler : nullptr;
+    const Velmora::ApplicationContext& services = *applicationContext_->GetApplicationContext();
+    // A scene context built without the platform's clock has none: the game's end is reported at once.
+    const std::shared_ptr<QethGames::System::IScheduler>& scheduler = services.scheduler;
 
     FinanceFeatures::Services finance;
-    if (services)
-    {
-        finance.settings = services->settings;
-        finance.calendar = services->calendar;
-        finance.remoteCalendar = services->remoteCalendar;
-        finance.text = services->text;
-        finance.balanceInfo = applicationContext_->balanceInfoSceneContext;
-    }
+    finance.settings = services.settings;
+    finance.calendar = services.calendar;
+    finance.remoteCalendar = services.remoteCalendar;
+    finance.text = services.text;
+    finance.balanceInfo = applicationContext_->balanceInfoSceneContext;
     finance_ = std::make_unique<FinanceFeatures>(*gameState_, game_, finance);
 
     character_ = gameState_->GetCharacter();
@@ -240,26 +244,22 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
 
     // The play-through's purchases, pausing its days while one runs, and what each gave it, reported.
     store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
-    inapObserver_ = std::make_shared<InapObserver>(services ? services->settings : nullptr, game_->balance,
-                                                   game_->iapTurnPerformer);
+    inapObserver_ =
+        std::make_shared<InapObserver>(services.settings, game_->balance, game_->iapTurnPerformer);
     if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
         inapObserver_->SetReporter(analytics->GetInappExecutingReporter());
     inapObserver_->SetPurchaseProcessor(store_->GetPurchaseProcessor());
 
     const std::shared_ptr<const Store::IPremium> premium = StorePremium(applicationContext_);
-    investitionContext_ = std::make_shared<InvestitionContext>(services ? services->settings : nullptr,
-                                                               services ? services->text : nullptr, game_,
+    investitionContext_ = std::make_shared<InvestitionContext>(services.settings, services.text, game_,
                                                                gameState_->GetModelState());
 
-    if (scenes && scenes->nodeLoader)
-        nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
-    else
-        nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>();
+    nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
 
     sceneFactory_ = std::make_shared<SceneFactory>();
     transfer_ = TransferContext::CreateTransfer(scenes, game_, SceneFactory::Factory(sceneFactory_), onLeave);
-    transferBackActionHandler_ = std::make_shared<TransferBackActionHandler>(
-        transfer_, scenes ? scenes->sceneBackActionDispatcher : nullptr);
+    transferBackActionHandler_ =
+        std::make_shared<TransferBackActionHandler>(transfer_, scenes->sceneBackActionDispatcher);
     charactersContext_ = std::make_shared<CharactersContext>(game_->characters, gameState_->GetModelState());
     buffManager_ = std::make_shared<BuffManager>(game_);
     AddPremiumBuffs(*buffManager_, premium);
@@ -277,11 +277,12 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
     miniGames_ = std::make_unique<MiniGamesFeatures>(
         *gameState_,
         MiniGamesFeatures::Services{
-            applicationContext_->GetApplicationContext(), game_->balance, game_->income,
-            scenes ? scenes->presenter : nullptr, nodeLoader_, transfer_, game_, finance_->achievements,
-            applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo() : nullptr,
-            applicationContext_->adsContext ? applicationContext_->adsContext->GetInterstitial() : nullptr,
-            scenes, applicationContext_->olSlotsContext, applicationContext_->miniGameInfoSceneContext,
+            applicationContext_->GetApplicationContext(), game_->balance, game_->income, scenes->presenter,
+            nodeLoader_, transfer_, game_, finance_->achievements,
+            applicationContext_->adsContext->GetRewardedVideo(),
+            applicationContext_->adsContext->GetInterstitial(), scenes, applicationContext_->olSlotsContext,
+            applicationContext_->miniGameInfoSceneContext,
+            // The analytics are optional: the slots play without a reporter.
             applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetSlotReporter()
                                                    : nullptr,
             Storage::SaveNowOf(saver_)});
@@ -507,9 +508,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     if (triggerPending)
         ads_->SetTriggerTutorial(trigger);
     InstallLastChance(
-        *game_, scenes,
-        applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo() : nullptr,
-        services ? services->calendar : nullptr, nodeLoader_, trigger ? trigger->GetProgress() : nullptr);
+        *game_, scenes, applicationContext_->adsContext->GetRewardedVideo(), services->calendar, nodeLoader_,
+        trigger ? trigger->GetProgress() : nullptr); // no triggered tutorial, no progress to wait for
     // While a triggered-tutorial stage runs, no notification shows.
     if (triggerPending && alerts_->GetFeatures().notifications)
         alerts_->GetFeatures().notifications->SetTutorialGuard(trigger->GetProgress());
@@ -561,7 +561,7 @@ void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
         {nodeLoader_, "Offers", "loader"},
         {Require(Require(services, "Offers", "application").text, "Offers", "text").GetLocalization(),
          "Offers", "localization"},
-        storeScene ? storeScene->GetStore() : nullptr,
+        Require(storeScene, "Offers", "store screen").GetStore(),
         ads_->GetInterstitial(),
         {},
         daily_->GetDays(),
@@ -607,11 +607,11 @@ private:
 
 void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
 {
-    purchases_ =
-        store_ && store_->GetSceneContext() ? store_->GetSceneContext()->GetPurchaseProcessor() : nullptr;
+    // Built with the store screen; its processor is absent with a store that has no platform.
+    purchases_ = Require(store_->GetSceneContext(), "PauseDialog", "store screen").GetPurchaseProcessor();
     PauseDialog::Context::Services services;
     services.executor = std::make_shared<PauseExecutor>(executor_);
-    services.interstitials = ads_ ? ads_->GetInterstitialExecutor() : nullptr;
+    services.interstitials = ads_->GetInterstitialExecutor();
     services.purchases = purchases_;
     services.reporter = applicationContext_->statisticsContext
                             ? applicationContext_->statisticsContext->GetGameReporter()
@@ -624,8 +624,7 @@ void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
         return locked ? locked->CreateActionAdsComponent(placement, std::move(action)) : nullptr;
     };
     pause_ = std::make_shared<PauseDialog::Context>(std::move(services), gameState_);
-    (void)PauseDialog::DialogFactory::BindNodeLoader(pause_, nodeLoader_,
-                                                     scenes ? scenes->presenter : nullptr);
+    (void)PauseDialog::DialogFactory::BindNodeLoader(pause_, nodeLoader_, scenes->presenter);
 }
 
 void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)
@@ -634,7 +633,7 @@ void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)
     statistics_ = Statistics::Install({applicationContext_->statisticsContext,
                                        {Require(scenes, "Statistics", "scenes").stack, "Statistics", "stack"},
                                        {game_, "Statistics", "game"},
-                                       store ? store->queue : nullptr,
+                                       store->queue, // the store features required it
                                        daily_->GetChallenge(),
                                        finance_->deposits,
                                        gameState_->GetNumber(),
@@ -696,17 +695,12 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes)
 
 void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
 {
-    TestersDialog::DialogFactory::Services testers{applicationContext_->adsContext,
-                                                   scenes,
-                                                   daily_ != nullptr ? daily_->GetChallenge() : nullptr,
-                                                   game_,
-                                                   nodeLoader_,
-                                                   gameState_,
-                                                   applicationContext_->statisticsContext};
+    TestersDialog::DialogFactory::Services testers{
+        applicationContext_->adsContext,       scenes, daily_->GetChallenge(), game_, nodeLoader_, gameState_,
+        applicationContext_->statisticsContext};
     if (offers_ != nullptr)
         testers.offers = offers_->GetContext();
-    if (daily_ != nullptr)
-        testers.campaign = daily_->GetCampaign();
+    testers.campaign = daily_->GetCampaign();
     if (applicationContext_->notificationsApplicationContext != nullptr)
         testers.testNotification = [weak = std::weak_ptr<NotificationsApplicationContext>(
                                         applicationContext_->notificationsApplicationContext)]
@@ -717,7 +711,7 @@ void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
     developmentInstruments_ = DevelopmentInstrumentsContext::Create(
         [&testers](DevelopmentInstrumentsContext&)
         { return std::make_shared<TestersDialog::DialogFactory>(testers); },
-        executor_, mainTutorial_ ? mainTutorial_->GetContext() : nullptr);
+        executor_, mainTutorial_->GetContext());
     if (developmentInstruments_)
         (void)developmentInstruments_->BindNodeLoader(nodeLoader_, gameState_->IsDevelopmentMode());
 }
@@ -792,7 +786,7 @@ void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>&
     if (!loader)
         return;
     BindTransfers(*loader, transfer_);
-    BindBackButton(*loader, sceneContext ? sceneContext->backActionDispatcher : nullptr);
+    BindBackButton(*loader, sceneContext->backActionDispatcher);
     BindPauseAndPortrait(*loader, executor_, portrait_);
     BindSettingsButton(loader, settingsDialogFactory);
 }

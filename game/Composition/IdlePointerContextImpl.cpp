@@ -2,6 +2,7 @@
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardedVideo.h"
 #include "game/Base/HandlerRegistration.h"
+#include "game/Base/Required.h"
 #include "game/FullVersion/IdlePointerContext.h"
 #include "game/Game/Loop.h"
 #include "game/Scene/Presenter.h"
@@ -24,10 +25,10 @@ class ActivityObserver final : public IdlePointerContext::Impl,
 {
 public:
     ActivityObserver(IdlePointerContext& context, std::shared_ptr<Game::Loop> loop,
-                     const std::weak_ptr<AdsContext>& ads, const std::shared_ptr<SceneContext>& scenes)
+                     const std::weak_ptr<AdsContext>& ads, const SceneContext& scenes)
         : context_(context), loop_(std::move(loop), static_cast<Game::ILoopHandler*>(this), 1),
-          dialogs_(scenes ? scenes->presenter : nullptr, static_cast<Scene::IDialogHandler*>(this), 0),
-          transfers_(scenes ? scenes->stack : nullptr, static_cast<Scene::ITransferHandler*>(this), 0)
+          dialogs_(scenes.presenter, static_cast<Scene::IDialogHandler*>(this), 0),
+          transfers_(scenes.stack, static_cast<Scene::ITransferHandler*>(this), 0)
     {
         // The ads context may be gone already: then no advertisement is observed.
         if (const std::shared_ptr<AdsContext> locked = ads.lock())
@@ -67,7 +68,9 @@ private:
 
 IdlePointerContext::IdlePointerContext(std::shared_ptr<Game::Loop> loop, const std::weak_ptr<AdsContext>& ads,
                                        std::shared_ptr<SceneContext> scenes, int idleLimit)
-    : impl_(std::make_unique<ActivityObserver>(*this, std::move(loop), ads, scenes)), limit_(idleLimit)
+    : impl_(std::make_unique<ActivityObserver>(*this, std::move(loop), ads,
+                                               Require(scenes, "idle pointer", "scene context"))),
+      limit_(idleLimit)
 {
 }
 

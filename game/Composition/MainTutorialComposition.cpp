@@ -1,6 +1,7 @@
 #include "game/Composition/MainTutorialComposition.h"
 
 #include "engine/base/Log.h"
+#include "game/Base/Required.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/PortraitValue.h"
@@ -40,9 +41,9 @@ MainTutorialComposition::MainTutorialComposition(const GameState& gameState, Inp
     }
     services.save = inputs_.save;
     services.deferSave = inputs_.deferSave;
-    context_ = std::make_shared<TutorialV3::Context>(std::move(services),
-                                                     inputs_.text ? inputs_.text->GetLocalization() : nullptr,
-                                                     gameState.GetMainTutorial());
+    context_ = std::make_shared<TutorialV3::Context>(
+        std::move(services), Require(inputs_.text, "MainTutorial", "texts").GetLocalization(),
+        gameState.GetMainTutorial());
     if (inputs_.openDailyBonus)
         context_->AddDailyBonusAction(inputs_.openDailyBonus);
     if (context_->IsActive())

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "engine/base/Director.h"
@@ -20,6 +21,7 @@
 #include "framework/System/ITimer.h"
 #include "game/Ads/AudioAdsPerformer.h"
 #include "game/Ads/Context.h"
+#include "game/Base/Required.h"
 #include "game/Composition/GameContext.h"
 #include "game/Composition/GameOverLayerFactory.h"
 #include "game/Composition/NewGameSceneContext.h"
@@ -66,6 +68,9 @@ constexpr kiln::Logger logger{"COMPOSITION"};
 
 constexpr const char* kSaveFile = "Save";
 constexpr float kSaveInterval = 60.0f;
+// The names the launcher and the purchase handler refuse a missing service with.
+constexpr std::string_view kLauncher = "game launcher";
+constexpr std::string_view kPurchases = "purchase handler";
 constexpr const char* kStartLayout = "Scenes/StartScene/LayerOneCharacter.ksb";
 
 // The levels of the application's own screens.
@@ -241,9 +246,12 @@ MultiApplicationContext::GameLauncher::GameLauncher(
     std::shared_ptr<SettingsDialog::DialogFactory> settingsDialogFactory, GameCallback leaveGame,
     std::shared_ptr<Storage::Saver> saver)
     : settingsDialogFactory_(std::move(settingsDialogFactory)), menuController_(std::move(menuController)),
-      applicationContext_(std::move(applicationContext)), defaults_(std::move(defaults)),
-      postponer_(std::move(postponer)), leaveGame_(std::move(leaveGame)), saver_(std::move(saver))
+      applicationContext_(std::move(applicationContext), kLauncher, "application context"),
+      services_(applicationContext_->GetApplicationContext(), kLauncher, "application services"),
+      defaults_(std::move(defaults)), postponer_(std::move(postponer)), leaveGame_(std::move(leaveGame)),
+      saver_(std::move(saver))
 {
+    (void)Require(applicationContext_->adsContext, kLauncher, "ad policy");
 }
 
 MultiApplicationContext::GameLauncher::~GameLauncher() = default;
@@ -254,8 +262,7 @@ MultiApplicationContext::GameLauncher::Create(const std::shared_ptr<GameState>& 
     KILN_CHECK_RETURN(game != nullptr, nullptr, logger, "no play-through for an empty game");
     if (defaults_ != nullptr)
         defaults_->RememberLastOpenedGame(game->GetId());
-    if (applicationContext_ != nullptr && applicationContext_->adsContext != nullptr)
-        applicationContext_->adsContext->StartInterstitialCooldown();
+    applicationContext_->adsContext->StartInterstitialCooldown();
     currentGame_ = game;
     const std::weak_ptr<GameLauncher> weak = weak_from_this();
     if (menuController_ != nullptr)
@@ -277,8 +284,9 @@ MultiApplicationContext::GameLauncher::Create(const std::shared_ptr<GameState>& 
     playThrough_.reset();
     try
     {
-        playThrough_ = std::make_shared<GameContext>(applicationContext_, game, postponer_, menuController_,
-                                                     saver_, settingsDialogFactory_, leaveLater);
+        playThrough_ =
+            std::make_shared<GameContext>(applicationContext_.Get(), game, postponer_, menuController_,
+                                          saver_, settingsDialogFactory_, leaveLater);
     }
     catch (const std::invalid_argument& refused)
     {
@@ -293,15 +301,15 @@ MultiApplicationContext::GameLauncher::Create(const std::shared_ptr<GameState>& 
 
 void MultiApplicationContext::GameLauncher::LeaveAfterThisCall()
 {
-    const std::shared_ptr<Velmora::ApplicationContext> services =
-        applicationContext_ != nullptr ? applicationContext_->GetApplicationContext() : nullptr;
-    if (services == nullptr || services->scheduler == nullptr)
+    // A scene context built without the platform's clock has no scheduler.
+    const std::shared_ptr<QethGames::System::IScheduler>& scheduler = services_->scheduler;
+    if (scheduler == nullptr)
     {
         LeaveAndSave();
         return;
     }
     if (pendingLeave_ == nullptr)
-        pendingLeave_ = services->scheduler->Defer(
+        pendingLeave_ = scheduler->Defer(
             [weak = weak_from_this()](float)
             {
                 if (std::shared_ptr<GameLauncher> launcher = weak.lock())
@@ -345,16 +353,17 @@ MultiApplicationContext::PurchaseHandler::PurchaseHandler(
     std::shared_ptr<ApplicationContext> applicationContext, std::shared_ptr<PurchasePostponer> postponer,
     std::shared_ptr<ApplicationState> state, std::shared_ptr<GameLauncher> launcher,
     std::shared_ptr<Storage::Saver> saver)
-    : applicationContext_(std::move(applicationContext)), postponer_(std::move(postponer)),
-      state_(std::move(state)), launcher_(std::move(launcher)), saver_(std::move(saver))
+    : applicationContext_(std::move(applicationContext), kPurchases, "application context"),
+      services_(applicationContext_->GetApplicationContext(), kPurchases, "application services"),
+      store_(applicationContext_->storeApplicationContext, kPurchases, "application store"),
+      processor_(store_->purchaseProcessor),
+      postponer_(std::move(postponer), kPurchases, "purchase postponer"),
+      state_(std::move(state), kPurchases, "application state"),
+      launcher_(std::move(launcher), kPurchases, "game launcher"),
+      queue_(store_->queue, kPurchases, "purchase queue"), saver_(std::move(saver))
 {
-    const std::shared_ptr<Store::ApplicationContext> store =
-        applicationContext_ != nullptr ? applicationContext_->storeApplicationContext : nullptr;
-    if (store != nullptr)
-    {
-        processor_ = store->purchaseProcessor;
-        queue_ = store->queue;
-    }
+    (void)Require(applicationContext_->adsContext, kPurchases, "ad policy");
+    // A store without a platform (no scheduler in its scene context) has no processor.
     if (processor_ == nullptr)
     {
         logger.info("no store: purchases are not handled in this run");
@@ -375,15 +384,15 @@ bool MultiApplicationContext::PurchaseHandler::Grant(const BillingLib::Store::Tr
 {
     using State = BillingLib::Store::Transaction::State;
     const std::string& product = transaction.product;
-    const std::shared_ptr<Store::Transaction> record = queue_ != nullptr ? queue_->Find(product) : nullptr;
+    const std::shared_ptr<Store::Transaction> record = queue_->Find(product);
     if (!record || record->gameId.empty())
     {
         // Bought outside a game: a play-through takes it later. A restore outside a game grants nothing.
-        if (transaction.state == State::Purchased && postponer_ != nullptr)
+        if (transaction.state == State::Purchased)
             postponer_->Postpone(product);
         return false;
     }
-    const std::shared_ptr<GameState> open = launcher_ != nullptr ? launcher_->GetCurrentGame() : nullptr;
+    const std::shared_ptr<GameState> open = launcher_->GetCurrentGame();
     if (open != nullptr && open->GetId() == record->gameId)
     {
         if (const std::shared_ptr<GameContext>& playThrough = launcher_->GetPlayThrough())
@@ -393,20 +402,17 @@ bool MultiApplicationContext::PurchaseHandler::Grant(const BillingLib::Store::Tr
         }
         // The open game without a play-through cannot take it now.
         logger.info("\"{}\" is kept for later: its game holds no play-through", product);
-        if (postponer_ != nullptr)
-            postponer_->Postpone(product);
+        postponer_->Postpone(product);
         return false;
     }
-    if (const std::shared_ptr<GameState> saved =
-            state_ != nullptr ? state_->FindGame(record->gameId) : nullptr)
+    if (const std::shared_ptr<GameState> saved = state_->FindGame(record->gameId))
     {
-        GameContext::PerformIAPOnSavedGame(applicationContext_, saved, product);
+        GameContext::PerformIAPOnSavedGame(applicationContext_.Get(), saved, product);
         return false;
     }
     // The game it was bought in is gone: the next play-through takes it.
     logger.info("\"{}\" is kept for later: game \"{}\" is no longer saved", product, record->gameId);
-    if (postponer_ != nullptr)
-        postponer_->Postpone(product);
+    postponer_->Postpone(product);
     return false;
 }
 
@@ -418,8 +424,7 @@ void MultiApplicationContext::PurchaseHandler::OnUpdated(const BillingLib::Store
 void MultiApplicationContext::PurchaseHandler::OnUpdated(const BillingLib::Store::Transactions& transactions)
 {
     using State = BillingLib::Store::Transaction::State;
-    const std::shared_ptr<Store::ApplicationContext> store =
-        applicationContext_ != nullptr ? applicationContext_->storeApplicationContext : nullptr;
+    Store::ApplicationContext& store = *store_;
     BillingLib::Store::Transactions finished;
     bool held = false;
     for (const BillingLib::Store::Transaction& transaction : transactions)
@@ -433,7 +438,7 @@ void MultiApplicationContext::PurchaseHandler::OnUpdated(const BillingLib::Store
                                              { return kept.identifier == transaction.identifier; });
             if (waiting)
                 continue;
-            if (store == nullptr || !store->WasPerformed(transaction.identifier))
+            if (!store.WasPerformed(transaction.identifier))
             {
                 if (Grant(transaction))
                 {
@@ -441,8 +446,7 @@ void MultiApplicationContext::PurchaseHandler::OnUpdated(const BillingLib::Store
                     held = true;
                     continue;
                 }
-                if (store != nullptr)
-                    store->MarkPerformed(transaction.identifier);
+                store.MarkPerformed(transaction.identifier);
             }
             else
             {
@@ -452,9 +456,8 @@ void MultiApplicationContext::PurchaseHandler::OnUpdated(const BillingLib::Store
         }
         finished.push_back(transaction);
     }
-    if (store != nullptr && store->premiumItemsCatalog != nullptr &&
-        (store->premiumItemsCatalog->adRemoval || store->premiumItemsCatalog->priorityPass) &&
-        applicationContext_->adsContext != nullptr)
+    if (store.premiumItemsCatalog != nullptr &&
+        (store.premiumItemsCatalog->adRemoval || store.premiumItemsCatalog->priorityPass))
         applicationContext_->adsContext->DisableBanner();
     // Saved before any of them is finished: a kill in between grants nothing twice.
     SaveNow(saver_.get());
@@ -463,11 +466,9 @@ void MultiApplicationContext::PurchaseHandler::OnUpdated(const BillingLib::Store
             processor_->Finish(transaction);
     if (!held)
         return;
-    const std::shared_ptr<Velmora::ApplicationContext> services =
-        applicationContext_ != nullptr ? applicationContext_->GetApplicationContext() : nullptr;
-    if (services != nullptr && services->scheduler != nullptr)
-        grantedSave_ =
-            services->scheduler->Once(PendingPurchases::Delay * 2.0f, [this](float) { FinishAwaiting(); });
+    // A scene context built without the platform's clock has no scheduler: finished at once.
+    if (const std::shared_ptr<QethGames::System::IScheduler>& scheduler = services_->scheduler)
+        grantedSave_ = scheduler->Once(PendingPurchases::Delay * 2.0f, [this](float) { FinishAwaiting(); });
     else
         FinishAwaiting();
 }
@@ -476,11 +477,8 @@ void MultiApplicationContext::PurchaseHandler::FinishAwaiting()
 {
     BillingLib::Store::Transactions awaiting = std::move(awaiting_);
     awaiting_.clear();
-    const std::shared_ptr<Store::ApplicationContext> store =
-        applicationContext_ != nullptr ? applicationContext_->storeApplicationContext : nullptr;
     for (const BillingLib::Store::Transaction& transaction : awaiting)
-        if (store != nullptr)
-            store->MarkPerformed(transaction.identifier);
+        store_->MarkPerformed(transaction.identifier);
     SaveNow(saver_.get());
     if (processor_ != nullptr)
         for (const BillingLib::Store::Transaction& transaction : awaiting)
@@ -492,12 +490,19 @@ void MultiApplicationContext::PurchaseHandler::FinishAwaiting()
 MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneContext>& sceneContext,
                                                  std::shared_ptr<Storage::ISerializer> serializer)
 {
-    const std::shared_ptr<Velmora::ApplicationContext> services =
-        sceneContext != nullptr ? sceneContext->applicationContext : nullptr;
+    // The application is not put together without its scene context and the services it carries.
+    constexpr std::string_view kFeature = "application composition";
+    SceneContext& scenes = Require(sceneContext, kFeature, "scene context");
+    const std::shared_ptr<Velmora::ApplicationContext>& servicesPtr = scenes.applicationContext;
+    Velmora::ApplicationContext& services = Require(servicesPtr, kFeature, "application services");
+    const std::shared_ptr<TextContext>& text = services.text;
+    (void)Require(text, kFeature, "texts");
+    (void)Require(scenes.nodeLoader, kFeature, "node loader");
+    (void)Require(scenes.presenter, kFeature, "presenter");
+    (void)Require(scenes.backActionDispatcher, kFeature, "back action dispatcher");
     // Held weakly by everything the stack's scenes may hold: the scene context owns it for the whole run.
-    const std::weak_ptr<Scene::Stack> stack =
-        sceneContext != nullptr ? sceneContext->stack : std::shared_ptr<Scene::Stack>();
-    const std::shared_ptr<TextContext> text = services != nullptr ? services->text : nullptr;
+    (void)Require(scenes.stack, kFeature, "scene stack");
+    const std::weak_ptr<Scene::Stack> stack = scenes.stack;
     stack_ = stack;
 
     // 1. The scene factory, every entry empty.
@@ -506,34 +511,28 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
     if (serializer == nullptr)
         serializer = std::make_shared<Storage::FileSerializer>(kSaveFile);
     // 3. The application state, over the device calendar.
-    applicationState_ =
-        ApplicationState::Open(*serializer, services != nullptr ? services->calendar : nullptr);
+    applicationState_ = ApplicationState::Open(*serializer, services.calendar);
     // 4. The saver: every minute and on every pause of the application.
-    saver_ = std::make_shared<Storage::Saver>(
-        serializer, applicationState_, services != nullptr ? services->scheduler : nullptr, kSaveInterval,
-        services != nullptr ? services->application : nullptr);
+    saver_ = std::make_shared<Storage::Saver>(serializer, applicationState_, services.scheduler,
+                                              kSaveInterval, services.application);
     // 5. The saved language; an empty or unsupported one keeps the current one. This first call loads the
     // texts, so a language picked later in the run waits for the next start.
-    if (text != nullptr)
-        text->SetLanguage(applicationState_->preferredLanguage);
+    text->SetLanguage(applicationState_->preferredLanguage);
     // 6. The screens' application context.
     applicationContext_ = std::make_shared<ApplicationContext>(sceneContext, applicationState_);
     // 7. The game defaults.
     auto defaults = std::make_shared<GameDefaults>(applicationState_->defaults);
     // 8. The application's child loader.
-    childLoader_ = sceneContext != nullptr && sceneContext->nodeLoader != nullptr
-                       ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*sceneContext->nodeLoader)
-                       : std::make_shared<QethGames::KilnStudio::NodeLoader>();
+    childLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes.nodeLoader);
     // 9. "BackButton" on it: one back action.
     RegisterClick(*childLoader_, "BackButton",
-                  [dispatcher = sceneContext != nullptr ? sceneContext->backActionDispatcher : nullptr]
+                  [dispatcher = scenes.backActionDispatcher]
                   {
-                      if (dispatcher != nullptr)
-                          (void)dispatcher->HandleBackAction(); // nothing to go back to is no fault
+                      (void)dispatcher->HandleBackAction(); // nothing to go back to is no fault
                   });
     // 10. The load-game confirmation.
-    auto confirmDialogs = std::make_shared<LoadGameScene::ConfirmDialogFactory>(
-        text, sceneContext != nullptr ? sceneContext->presenter : nullptr, childLoader_);
+    auto confirmDialogs =
+        std::make_shared<LoadGameScene::ConfirmDialogFactory>(text, scenes.presenter, childLoader_);
     // 11. One saved game.
     KeepOneGame(services);
 
@@ -568,24 +567,22 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
     // 12.-14. The new-game and game-over screens.
     // The tutorial is the player's choice once a game has been started: the first game always has it.
     const std::shared_ptr<const Statistics::GameStatistics> counters =
-        applicationContext_->statisticsContext != nullptr
-            ? applicationContext_->statisticsContext->GetGameStatistics()
-            : nullptr;
-    sceneFactory_->Set(Location::NewGameScene,
-                       [services, counters, state, gameFactory = applicationContext_->gameFactory, openGame,
-                        loader = childLoader_](const std::shared_ptr<GameState>& previous)
-                       {
-                           const auto tutorialChoice =
-                               std::make_shared<const bool>(counters != nullptr && counters->games > 0);
-                           auto model = std::make_shared<NewGameSceneContext>(
-                               services, state, previous, tutorialChoice, gameFactory, openGame);
-                           return MakeScene(NewGameScene::LayerFactory(model, loader), Location::NewGameScene,
-                                            kNewGameLevel);
-                       });
+        applicationContext_->statisticsContext->GetGameStatistics();
+    sceneFactory_->Set(
+        Location::NewGameScene,
+        [services = servicesPtr, counters, state, gameFactory = applicationContext_->gameFactory, openGame,
+         loader = childLoader_](const std::shared_ptr<GameState>& previous)
+        {
+            const auto tutorialChoice =
+                std::make_shared<const bool>(counters != nullptr && counters->games > 0);
+            auto model = std::make_shared<NewGameSceneContext>(services, state, previous, tutorialChoice,
+                                                               gameFactory, openGame);
+            return MakeScene(NewGameScene::LayerFactory(model, loader), Location::NewGameScene,
+                             kNewGameLevel);
+        });
     sceneFactory_->Set(Location::GameOverScene,
                        [gameOverContext = applicationContext_->gameOverSceneContext, loader = childLoader_,
-                        presenter = sceneContext != nullptr ? sceneContext->presenter : nullptr,
-                        composer = applicationContext_->gamePreviewComposer,
+                        presenter = scenes.presenter, composer = applicationContext_->gamePreviewComposer,
                         newGameFromFinished](const std::shared_ptr<GameState>& game)
                        {
                            return MakeScene(GameOverLayerFactory(gameOverContext, loader, presenter, composer,
@@ -605,8 +602,7 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
     // 18.-20. The start screen.
     openGame_ = openGame;
     auto delegate = std::make_shared<StartSceneOneDelegate>(
-        applicationState_, sceneByLocation, openGame, confirmLoadGame,
-        text != nullptr ? text->GetLocalization() : nullptr, stack.lock());
+        applicationState_, sceneByLocation, openGame, confirmLoadGame, text->GetLocalization(), stack.lock());
     startSceneDelegate_ = delegate;
     auto startFactory = std::make_shared<StratSceneOneCharFactory>(
         childLoader_, delegate, applicationContext_->gdprIdfaContext,
@@ -614,10 +610,8 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
     sceneFactory_->Set(Location::StartScene, [startFactory](const std::shared_ptr<GameState>&)
                        { return MakeScene(startFactory, Location::StartScene, kStartLevel); });
     // 21. The switches of the music, the sounds and the vibration (which the settings context holds).
-    auto soundSettings = std::make_shared<SoundSettings>(
-        applicationContext_->soundContext != nullptr ? applicationContext_->soundContext->GetMusic()
-                                                     : nullptr,
-        services != nullptr ? services->soundPlayer : nullptr);
+    auto soundSettings =
+        std::make_shared<SoundSettings>(applicationContext_->soundContext->GetMusic(), services.soundPlayer);
     // 22.-23. The application's store screen context and the store-bound loader.
     StoreScene::ApplicationStore store = StoreScene::InstallApplicationStore(
         {applicationContext_, "StoreScene", "application"}, *childLoader_);
@@ -626,14 +620,12 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
     // 24.-26. The settings dialog over the sound and vibration switches; the start screen's opens on the
     // factory's own loader.
     settingsDialogContext_ = std::make_shared<SettingsDialog::Context>(
-        sceneContext, text, std::move(soundSettings), services != nullptr ? services->vibration : nullptr,
-        menuController_, applicationState_);
+        sceneContext, text, std::move(soundSettings), services.vibration, menuController_, applicationState_);
     settingsDialogFactory_ =
         std::make_shared<SettingsDialog::SettingsDialogs>(settingsDialogContext_, storeLoader_);
     const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory = settingsDialogFactory_;
     RegisterSettingsButton(*childLoader_, settingsDialogFactory, nullptr);
-    if (sceneContext != nullptr && sceneContext->nodeLoader != nullptr)
-        RegisterSettingsButton(*sceneContext->nodeLoader, settingsDialogFactory, nullptr);
+    RegisterSettingsButton(*scenes.nodeLoader, settingsDialogFactory, nullptr);
     // 27. The game launcher, behind the running play-through's entry.
     gameLauncher_ =
         std::make_shared<GameLauncher>(menuController_, applicationContext_, defaults, purchasePostponer_,
@@ -649,16 +641,12 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
     purchaseHandler_ = std::make_shared<PurchaseHandler>(applicationContext_, purchasePostponer_,
                                                          applicationState_, gameLauncher_, saver_);
     // 29. The restores reach the analytics.
-    if (applicationContext_->storeApplicationContext != nullptr &&
-        applicationContext_->statisticsContext != nullptr)
-        statisticsPurchaseReporter_ = std::make_shared<StatisticsPurchaseReporter>(
-            applicationContext_->storeApplicationContext->purchaseProcessor,
-            applicationContext_->statisticsContext->GetPurchaseReporter());
+    statisticsPurchaseReporter_ = std::make_shared<StatisticsPurchaseReporter>(
+        applicationContext_->storeApplicationContext->purchaseProcessor,
+        applicationContext_->statisticsContext->GetPurchaseReporter());
     // 30. The music rests while an advertisement with sound plays.
-    audioAdsPerformer_ = std::make_shared<AudioAdsPerformer>(
-        applicationContext_->adsContext != nullptr ? applicationContext_->adsContext->GetAudioAds() : nullptr,
-        applicationContext_->soundContext != nullptr ? applicationContext_->soundContext->GetMusic()
-                                                     : nullptr);
+    audioAdsPerformer_ = std::make_shared<AudioAdsPerformer>(applicationContext_->adsContext->GetAudioAds(),
+                                                             applicationContext_->soundContext->GetMusic());
 }
 
 MultiApplicationContext::~MultiApplicationContext()
@@ -669,12 +657,12 @@ MultiApplicationContext::~MultiApplicationContext()
         stack->PopAndSet(static_cast<int>(stack->GetSize()), nullptr, nullptr);
 }
 
-void MultiApplicationContext::KeepOneGame(const std::shared_ptr<Velmora::ApplicationContext>& services)
+void MultiApplicationContext::KeepOneGame(const Velmora::ApplicationContext& services)
 {
     std::vector<std::shared_ptr<GameState>>& games = applicationState_->games;
     if (games.size() < 2)
         return;
-    const BestGameCheker cheker(services != nullptr ? services->settings : nullptr);
+    const BestGameCheker cheker(services.settings);
     std::shared_ptr<GameState> best = cheker.FindBestGame(games);
     // No game has held a job: the first one stays. The list is never emptied.
     if (best == nullptr)

@@ -18,6 +18,7 @@
 
 #include "framework/Utils/Factory.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/Base/Required.h"
 #include "game/Composition/StratSceneOneCharFactory.h"
 #include "game/Scene/Location.h"
 #include "game/Storage/KeptRecord.h"
@@ -64,8 +65,9 @@ class Saver;
 } // namespace Velmora::Storage
 namespace Velmora::Store
 {
+class ApplicationContext;
 class Queue;
-}
+} // namespace Velmora::Store
 
 namespace Velmora::FullVersion
 {
@@ -154,7 +156,8 @@ public:
         std::shared_ptr<Text::Localization> localization_;
     };
 
-    // Turns a saved game into a running play-through and takes it down again.
+    // Turns a saved game into a running play-through and takes it down again. The application context,
+    // its services and its ad policy are required, refused by name when missing.
     class GameLauncher : public std::enable_shared_from_this<GameLauncher>
     {
     public:
@@ -186,7 +189,8 @@ public:
     private:
         std::shared_ptr<SettingsDialog::DialogFactory> settingsDialogFactory_;
         std::shared_ptr<MenuControllerComponent> menuController_;
-        std::shared_ptr<ApplicationContext> applicationContext_;
+        Required<ApplicationContext> applicationContext_;
+        Required<Velmora::ApplicationContext> services_;
         std::shared_ptr<GameDefaults> defaults_;
         std::shared_ptr<GameContext> playThrough_;
         std::shared_ptr<PurchasePostponer> postponer_;
@@ -205,7 +209,8 @@ public:
     {
     public:
         // Registers with the store's purchase processor (nothing without one, logged) and has it
-        // deliver the transactions still waiting.
+        // deliver the transactions still waiting. The application context, its services, store and ad
+        // policy, the postponer, the state and the launcher are required, refused by name when missing.
         PurchaseHandler(std::shared_ptr<ApplicationContext> applicationContext,
                         std::shared_ptr<PurchasePostponer> postponer, std::shared_ptr<ApplicationState> state,
                         std::shared_ptr<GameLauncher> launcher, std::shared_ptr<Storage::Saver> saver);
@@ -224,12 +229,15 @@ public:
         // Whether the product went to the open play-through, whose grant comes a moment later.
         bool Grant(const BillingLib::Store::Transaction& transaction);
 
-        std::shared_ptr<ApplicationContext> applicationContext_;
+        Required<ApplicationContext> applicationContext_;
+        Required<Velmora::ApplicationContext> services_;
+        Required<Store::ApplicationContext> store_;
+        // Absent with a store that has no platform.
         std::shared_ptr<BillingLib::Store::IPurchaseProcessor> processor_;
-        std::shared_ptr<PurchasePostponer> postponer_;
-        std::shared_ptr<ApplicationState> state_;
-        std::shared_ptr<GameLauncher> launcher_;
-        std::shared_ptr<Store::Queue> queue_;
+        Required<PurchasePostponer> postponer_;
+        Required<ApplicationState> state_;
+        Required<GameLauncher> launcher_;
+        Required<Store::Queue> queue_;
         std::shared_ptr<Storage::Saver> saver_;
         void FinishAwaiting();
 
@@ -240,7 +248,8 @@ public:
     };
 
     // Builds the whole graph on the scene context, in order. The save file is "Save" in the writable
-    // folder unless a serializer is given.
+    // folder unless a serializer is given. A missing scene context, its services, texts, loader,
+    // presenter, back dispatcher or stack is refused with MissingService naming it.
     explicit MultiApplicationContext(const std::shared_ptr<SceneContext>& sceneContext,
                                      std::shared_ptr<Storage::ISerializer> serializer = nullptr);
     ~MultiApplicationContext();
@@ -284,7 +293,7 @@ public:
 
 private:
     // Keeps the best saved game when there are several (the first when none has held a job).
-    void KeepOneGame(const std::shared_ptr<Velmora::ApplicationContext>& services);
+    void KeepOneGame(const Velmora::ApplicationContext& services);
     // A finished game on its game-over screen, a victorious one on its victory screen unless it is new,
     // any other on its main screen; a new game first takes the saved one's place.
     static void OpenGameScene(const SceneByLocation& sceneByLocation,

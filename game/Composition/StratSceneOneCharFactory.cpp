@@ -1,5 +1,6 @@
 #include "game/Composition/StratSceneOneCharFactory.h"
 
+#include <string_view>
 #include <utility>
 
 #include "engine/2d/Node.h"
@@ -19,6 +20,7 @@ namespace
 {
 
 constexpr kiln::Logger logger{"STARTSCENE"};
+constexpr std::string_view kFeature = "start screen";
 
 using QethGames::Kiln::Find;
 
@@ -55,14 +57,15 @@ StratSceneOneCharFactory::StratSceneOneCharFactory(std::shared_ptr<QethGames::Ki
                                                    std::shared_ptr<GDPR_IDFA::Context> consent,
                                                    std::shared_ptr<const GamePreviewComposer> composer,
                                                    std::string layoutPath)
-    : loader_(std::move(loader)), consent_(std::move(consent)), delegate_(std::move(delegate)),
-      composer_(std::move(composer)), layoutPath_(std::move(layoutPath))
+    : loader_(std::move(loader), kFeature, "loader"), consent_(std::move(consent), kFeature, "consent step"),
+      delegate_(std::move(delegate), kFeature, "delegate"),
+      composer_(std::move(composer), kFeature, "game preview"), layoutPath_(std::move(layoutPath))
 {
 }
 
 kiln::Node* StratSceneOneCharFactory::Create(const kiln::Vec2& size) const
 {
-    kiln::Node* root = loader_ != nullptr ? loader_->Create(layoutPath_, size) : nullptr;
+    kiln::Node* root = loader_->Create(layoutPath_, size);
     if (root == nullptr)
     {
         logger.warning("the start screen \"{}\" could not be loaded", layoutPath_);
@@ -71,20 +74,21 @@ kiln::Node* StratSceneOneCharFactory::Create(const kiln::Vec2& size) const
 
     kiln::ui::Widget* newGame = Find<kiln::ui::Widget>(root, "NewGameButton");
     if (newGame != nullptr)
-        OnClick(newGame, delegate_, &IDelegate::StartNewGame);
+        OnClick(newGame, delegate_.Get(), &IDelegate::StartNewGame);
     kiln::ui::Widget* continueGame = Find<kiln::ui::Widget>(root, "ContinueButton");
     if (continueGame != nullptr)
     {
-        OnClick(continueGame, delegate_, &IDelegate::ContinueGame);
+        OnClick(continueGame, delegate_.Get(), &IDelegate::ContinueGame);
         continueGame->setVisible(true);
     }
 
     if (CharacterComponent* character = CharacterComponent::Find(root, "YesCharacter"))
     {
         kiln::Node* placeholder = QethGames::Kiln::FindNode(root, "NoCharacter");
-        const std::shared_ptr<GameState> last = delegate_ != nullptr ? delegate_->GetLastGame() : nullptr;
+        // No game saved, no portrait.
+        const std::shared_ptr<GameState> last = delegate_->GetLastGame();
         const std::shared_ptr<LoadGameScene::Game> entry =
-            last != nullptr && composer_ != nullptr ? composer_->ComposeGameEntry(*last) : nullptr;
+            last != nullptr ? composer_->ComposeGameEntry(*last) : nullptr;
         if (entry != nullptr)
             character->SetPortrait(entry->portrait);
         if (placeholder != nullptr)
@@ -98,16 +102,11 @@ kiln::Node* StratSceneOneCharFactory::Create(const kiln::Vec2& size) const
     if (newGame != nullptr)
         newGame->setEnabled(false);
 
-    if (consent_ == nullptr)
-    {
-        logger.warning("the start screen has no consent step; its buttons stay disabled");
-        return root;
-    }
     consent_->Check(
-        [delegate = delegate_, newButton = Held(newGame), continueButton = Held(continueGame)]
+        [delegate = delegate_.Get(), newButton = Held(newGame), continueButton = Held(continueGame)]
         {
             if (kiln::ui::Widget* button = continueButton.Get())
-                button->setEnabled(delegate != nullptr && delegate->HasGame());
+                button->setEnabled(delegate->HasGame());
             if (kiln::ui::Widget* button = newButton.Get())
                 button->setEnabled(true);
         });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/math/Vec2.h"
+#include "game/Base/Required.h"
 
 namespace kiln
 {
@@ -49,6 +50,7 @@ public:
         virtual std::shared_ptr<GameState> GetLastGame() const = 0;
     };
 
+    // All four are required; a missing one is refused with MissingService naming it.
     StratSceneOneCharFactory(std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader,
                              std::shared_ptr<IDelegate> delegate, std::shared_ptr<GDPR_IDFA::Context> consent,
                              std::shared_ptr<const GamePreviewComposer> composer, std::string layoutPath);
@@ -58,10 +60,10 @@ public:
     [[nodiscard]] kiln::Node* Create(const kiln::Vec2& size) const;
 
 private:
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
-    std::shared_ptr<GDPR_IDFA::Context> consent_;
-    std::shared_ptr<IDelegate> delegate_;
-    std::shared_ptr<const GamePreviewComposer> composer_;
+    Required<QethGames::KilnStudio::NodeLoader> loader_;
+    Required<GDPR_IDFA::Context> consent_;
+    Required<IDelegate> delegate_;
+    Required<const GamePreviewComposer> composer_;
     std::string layoutPath_;
 };
 

@@ -1,8 +1,10 @@
 #include "game/Composition/TransferContext.h"
 
+#include <string_view>
 #include <utility>
 
 #include "game/Application/ApplicationContext.h"
+#include "game/Base/Required.h"
 #include "game/FullVersion/Transfer.h"
 #include "game/FullVersion/TransferGuard.h"
 #include "game/FullVersion/TransferRejection.h"
@@ -18,11 +20,14 @@ CreateTransfer(const std::shared_ptr<SceneContext>& sceneContext, const std::sha
                QethGames::Utils::Factory<std::shared_ptr<Scene::Scene>, Scene::Location> sceneFactory,
                std::function<void()> backCallback)
 {
-    auto inner =
-        std::make_shared<Transfer>(sceneContext ? sceneContext->presenter : nullptr, std::move(sceneFactory),
-                                   sceneContext ? sceneContext->stack : nullptr, std::move(backCallback));
+    constexpr std::string_view kFeature = "transfer";
+    const SceneContext& scenes = Require(sceneContext, kFeature, "scene context");
+    const TextContext& text =
+        Require(Require(scenes.applicationContext, kFeature, "application services").text, kFeature, "texts");
+    auto inner = std::make_shared<Transfer>(scenes.presenter, std::move(sceneFactory), scenes.stack,
+                                            std::move(backCallback));
 
-    std::shared_ptr<Game::IJob> job = game ? game->job : nullptr;
+    std::shared_ptr<Game::IJob> job = Require(game, kFeature, "game").job;
     TransferGuard::Rule rule = [job](Scene::Location location) -> std::optional<TransferRejection>
     {
         if (!job)
@@ -30,12 +35,9 @@ CreateTransfer(const std::shared_ptr<SceneContext>& sceneContext, const std::sha
         return MiniGameRejection(static_cast<int>(location), *job);
     };
 
-    std::shared_ptr<Text::Localization> localization;
-    if (sceneContext && sceneContext->applicationContext && sceneContext->applicationContext->text)
-        localization = sceneContext->applicationContext->text->GetLocalization();
+    const std::shared_ptr<Text::Localization> localization = text.GetLocalization();
     auto texts = localization ? std::make_shared<const MiniGameRejectionTexts>(*localization) : nullptr;
-    SceneContext::ConfirmDialogFactory confirm =
-        sceneContext ? sceneContext->confirmDialogFactory : SceneContext::ConfirmDialogFactory();
+    SceneContext::ConfirmDialogFactory confirm = scenes.confirmDialogFactory;
     TransferGuard::RejectionHandler onRejection =
         [texts, confirm](Scene::Location location, TransferRejection rejection) -> Scene::PresentableNode*
     {

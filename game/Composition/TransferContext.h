@@ -29,7 +29,8 @@ namespace TransferContext
 
 // The play-through's transfer: over the scene context's presenter and stack, guarded so that the
 // mini-game screens stay closed to a player without a paid job, who is told why in a confirmation
-// dialog with the "MiniGameRejection" texts of the language current now.
+// dialog with the "MiniGameRejection" texts of the language current now. The scene context, its texts
+// and the game are required, refused with MissingService naming them.
 std::shared_ptr<ITransfer>
 CreateTransfer(const std::shared_ptr<SceneContext>& sceneContext, const std::shared_ptr<Game::Context>& game,
                QethGames::Utils::Factory<std::shared_ptr<Scene::Scene>, Scene::Location> sceneFactory,

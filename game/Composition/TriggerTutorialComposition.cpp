@@ -74,7 +74,8 @@ TriggerTutorialComposition::TriggerTutorialComposition(const GameState& gameStat
         return;
     context_ = std::make_shared<TriggerTutorial::Context>(
         Require(inputs_.scenes, "TriggerTutorial", "the scene context").stack, inputs_.game,
-        gameState.GetCharacter(), inputs_.text ? inputs_.text->GetLocalization() : nullptr, state_);
+        gameState.GetCharacter(), Require(inputs_.text, "TriggerTutorial", "texts").GetLocalization(),
+        state_);
     if (context_->HasUnfinishedStages())
         inputs_.game->triggerTutorialProgress = context_->GetProgress();
     if (inputs_.mainTutorial)

@@ -107,13 +107,14 @@ struct GameSettings;
 class ApplicationContext
 {
 public:
-    // Either may be null: what needs it is left empty.
+    // Both are required: a missing scene context, its services, texts or tables, or a missing state is
+    // refused with MissingService naming it.
     ApplicationContext(std::shared_ptr<SceneContext> sceneContext, std::shared_ptr<ApplicationState> state);
     ~ApplicationContext();
     ApplicationContext(const ApplicationContext&) = delete;
     ApplicationContext& operator=(const ApplicationContext&) = delete;
 
-    // The services of the scene context.
+    // The services of the scene context; MissingService once the scene context or its services are gone.
     std::shared_ptr<Velmora::ApplicationContext> GetApplicationContext() const;
     std::shared_ptr<TextContext> GetTextContext() const;
 
@@ -123,8 +124,7 @@ public:
     // order of their inputs (the screens' contexts, the model's settings, the analytics, the sound, the
     // store, the advertising, the vibration, the new games and their previews, the local notifications,
     // the consent step and the resume trigger).
-    // The screens' texts, tables and pools shared by every play-through; the items screen's needs the
-    // services' tables and texts and is null without them.
+    // The screens' texts, tables and pools shared by every play-through.
     std::shared_ptr<GameOverScene::Context> gameOverSceneContext;
     std::shared_ptr<StockMarketScene::ApplicationContext> stockMarketSceneContext;
     std::shared_ptr<SpinWeel::ApplicationContext> spinWeelContext;
@@ -140,7 +140,7 @@ public:
     // The analytics' listeners of the purchases, the ads and the screen, and of the daily bonus of the
     // game opened last.
     std::shared_ptr<StatisticsApplicationContext> statisticsApplicationContext;
-    // The local notifications planned when the application is left; null without the services.
+    // The local notifications planned when the application is left.
     std::shared_ptr<NotificationsApplicationContext> notificationsApplicationContext;
     // The analytics graph of the run over the application state's analytics record.
     std::shared_ptr<Statistics::Context> statisticsContext;

@@ -50,8 +50,9 @@ public:
     // Counts only the days and the activity its caller reports.
     explicit IdlePointerContext(int idleLimit = kIdleLimit);
     // Counts the loop's days and resets on the scene context's dialogs and transfers and on the ads
-    // context's interstitials and rewarded videos. A source that is absent (an ads context already gone
-    // included) is not observed. Built by the composition root (game/Composition/IdlePointerContextImpl.cpp).
+    // context's interstitials and rewarded videos. An ads context already gone is not observed; a missing
+    // scene context is refused with MissingService. Built by the composition root
+    // (game/Composition/IdlePointerContextImpl.cpp).
     IdlePointerContext(std::shared_ptr<Game::Loop> loop, const std::weak_ptr<AdsContext>& ads,
                        std::shared_ptr<SceneContext> scenes, int idleLimit);
     ~IdlePointerContext();

@@ -10,21 +10,20 @@ namespace Velmora::FullVersion
 
 Transfer::Transfer(std::shared_ptr<Scene::Presenter> presenter, SceneFactory sceneFactory,
                    std::shared_ptr<Scene::Stack> stack, std::function<void()> backCallback)
-    : presenter_(std::move(presenter)), sceneFactory_(std::move(sceneFactory)), stack_(std::move(stack)),
-      backCallback_(std::move(backCallback))
+    : presenter_(std::move(presenter), "transfer", "presenter"), sceneFactory_(std::move(sceneFactory)),
+      stack_(std::move(stack), "transfer", "scene stack"), backCallback_(std::move(backCallback))
 {
 }
 
 std::optional<Scene::Location> Transfer::GetLocation() const
 {
-    return stack_ ? stack_->GetLocation(0) : std::nullopt;
+    return stack_->GetLocation(0);
 }
 
 void Transfer::GoOn(Scene::Location location)
 {
-    if (presenter_)
-        presenter_->CloseAll();
-    if (!stack_ || GetLocation() == location)
+    presenter_->CloseAll();
+    if (GetLocation() == location)
         return;
 
     std::weak_ptr<BackActionAllowed> allowed = backActionAllowed_;
@@ -49,7 +48,7 @@ void Transfer::GoOn(Scene::Location location)
 
 void Transfer::Back()
 {
-    if (!backActionAllowed_->value || !stack_ || stack_->IsBusy())
+    if (!backActionAllowed_->value || stack_->IsBusy())
         return;
     const std::optional<Scene::Location> top = GetLocation();
     if (top == Scene::Location::MainScene || top == Scene::Location::WinGameScene)
@@ -69,8 +68,7 @@ void Transfer::Back()
 
 void Transfer::Reload()
 {
-    if (presenter_)
-        presenter_->ForceCloseAll();
+    presenter_->ForceCloseAll();
     const std::optional<Scene::Location> top = GetLocation();
     if (!top || !sceneFactory_)
         return;
@@ -80,7 +78,7 @@ void Transfer::Reload()
 
 void Transfer::GoOnAfter(Scene::Location anchor, Scene::Location location)
 {
-    if (!stack_ || !sceneFactory_)
+    if (!sceneFactory_)
         return;
     if (std::shared_ptr<Scene::Scene> scene = sceneFactory_(location))
         stack_->PopToAndPush(anchor, scene, nullptr);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/Utils/Factory.h"
+#include "game/Base/Required.h"
 #include "game/FullVersion/ITransfer.h"
 
 namespace Velmora::Scene
@@ -28,7 +29,8 @@ public:
         bool value = true;
     };
 
-    // The back callback (may be empty) is what back does on the main and the victory screens.
+    // The back callback (may be empty) is what back does on the main and the victory screens. The
+    // presenter and the stack are required, refused with MissingService naming them.
     Transfer(std::shared_ptr<Scene::Presenter> presenter, SceneFactory sceneFactory,
              std::shared_ptr<Scene::Stack> stack, std::function<void()> backCallback);
 
@@ -41,9 +43,9 @@ public:
     bool IsBackActionAllowed() const { return backActionAllowed_->value; }
 
 private:
-    std::shared_ptr<Scene::Presenter> presenter_;
+    Required<Scene::Presenter> presenter_;
     SceneFactory sceneFactory_;
-    std::shared_ptr<Scene::Stack> stack_;
+    Required<Scene::Stack> stack_;
     std::function<void()> backCallback_;
     std::shared_ptr<BackActionAllowed> backActionAllowed_ = std::make_shared<BackActionAllowed>();
 };

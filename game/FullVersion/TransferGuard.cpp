@@ -6,13 +6,14 @@ namespace Velmora::FullVersion
 {
 
 TransferGuard::TransferGuard(Rule rule, std::shared_ptr<ITransfer> inner, RejectionHandler onRejection)
-    : rule_(std::move(rule)), inner_(std::move(inner)), onRejection_(std::move(onRejection))
+    : rule_(std::move(rule)), inner_(std::move(inner), "transfer guard", "transfer"),
+      onRejection_(std::move(onRejection))
 {
 }
 
 std::optional<Scene::Location> TransferGuard::GetLocation() const
 {
-    return inner_ ? inner_->GetLocation() : std::nullopt;
+    return inner_->GetLocation();
 }
 
 void TransferGuard::GoOn(Scene::Location location)
@@ -23,26 +24,22 @@ void TransferGuard::GoOn(Scene::Location location)
             (void)onRejection_(location, *rejection);
         return;
     }
-    if (inner_)
-        inner_->GoOn(location);
+    inner_->GoOn(location);
 }
 
 void TransferGuard::Back()
 {
-    if (inner_)
-        inner_->Back();
+    inner_->Back();
 }
 
 void TransferGuard::Reload()
 {
-    if (inner_)
-        inner_->Reload();
+    inner_->Reload();
 }
 
 void TransferGuard::GoOnAfter(Scene::Location anchor, Scene::Location location)
 {
-    if (inner_)
-        inner_->GoOnAfter(anchor, location);
+    inner_->GoOnAfter(anchor, location);
 }
 
 } // namespace Velmora::FullVersion

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "game/Base/Required.h"
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/TransferRejection.h"
 
@@ -24,6 +25,7 @@ public:
     // Shows the refusal; returns the dialog it opened (may be null).
     using RejectionHandler = std::function<Scene::PresentableNode*(Scene::Location, TransferRejection)>;
 
+    // The inner transfer is required, refused with MissingService when missing.
     TransferGuard(Rule rule, std::shared_ptr<ITransfer> inner, RejectionHandler onRejection);
 
     std::optional<Scene::Location> GetLocation() const override;
@@ -34,7 +36,7 @@ public:
 
 private:
     Rule rule_;
-    std::shared_ptr<ITransfer> inner_;
+    Required<ITransfer> inner_;
     RejectionHandler onRejection_;
 };
 

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "game/Ads/Context.h"
 #include "game/Ads/InterstitialAppResumeTrigger.h"
+#include "game/Base/Required.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/ItemsScene/ApplicationContext.h"
 #include "game/SceneContext/SceneContext.h"
+#include "game/Settings/SettingsContext.h"
 #include "game/StockMarketScene/ApplicationContext.h"
+#include "game/Text/TextContext.h"
 #include "tests/game/BundleSceneTest.h"
 
 namespace Velmora::FullVersion
@@ -64,15 +68,52 @@ TEST_F(FullVersionContextTest, ItsObjectsWorkOverTheSceneContextsServices)
     EXPECT_EQ(scenes.use_count(), 1);
 }
 
-TEST_F(FullVersionContextTest, WithoutASceneContextThereAreNoServicesToHandOut)
+// What the application-scope objects require is refused by name before any of them is built.
+TEST_F(FullVersionContextTest, AMissingRequiredServiceIsRefusedByName)
 {
-    full = std::make_shared<ApplicationContext>(nullptr, std::make_shared<ApplicationState>());
-    EXPECT_EQ(full->GetApplicationContext(), nullptr);
-    EXPECT_EQ(full->GetTextContext(), nullptr);
-    EXPECT_NE(full->adsContext, nullptr);
-    EXPECT_EQ(full->itemsSceneContext, nullptr) << "no tables, no items screen";
-    ASSERT_NE(full->stockMarketSceneContext, nullptr);
-    EXPECT_EQ(full->stockMarketSceneContext->coinsFormatter(Coins(1500)), "1500");
+    struct Case
+    {
+        const char* service;
+        void (*remove)(std::shared_ptr<SceneContext>&, std::shared_ptr<ApplicationState>&);
+    };
+    const Case cases[] = {
+        {"scene context",
+         [](std::shared_ptr<SceneContext>& made, std::shared_ptr<ApplicationState>&) { made = nullptr; }},
+        {"application services", [](std::shared_ptr<SceneContext>& made, std::shared_ptr<ApplicationState>&)
+         { made->applicationContext = nullptr; }},
+        {"texts", [](std::shared_ptr<SceneContext>& made, std::shared_ptr<ApplicationState>&)
+         { made->applicationContext->text = nullptr; }},
+        {"tables", [](std::shared_ptr<SceneContext>& made, std::shared_ptr<ApplicationState>&)
+         { made->applicationContext->settings = nullptr; }},
+        {"application state",
+         [](std::shared_ptr<SceneContext>&, std::shared_ptr<ApplicationState>& state) { state = nullptr; }},
+    };
+    const std::shared_ptr<TextContext> texts = services->text;
+    const std::shared_ptr<SettingsContext> tables = services->settings;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.service);
+        scenes = SceneContext::Create(root, services);
+        ASSERT_NE(scenes, nullptr);
+        std::shared_ptr<SceneContext> given = scenes;
+        auto state = std::make_shared<ApplicationState>();
+        test.remove(given, state);
+        try
+        {
+            full = std::make_shared<ApplicationContext>(given, state);
+            ADD_FAILURE() << "built without the " << test.service;
+        }
+        catch (const MissingService& missing)
+        {
+            EXPECT_EQ(std::string(missing.what()),
+                      std::string("feature application context requires the service ") + test.service +
+                          ", which the composition does not have");
+        }
+        EXPECT_EQ(full, nullptr);
+        services->text = texts;
+        services->settings = tables;
+        scenes.reset();
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/Context.h"
+#include "game/Base/Required.h"
 #include "game/Composition/GameContext.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
@@ -257,6 +258,49 @@ TEST_F(CompositionRootTest, StartUpKeepsOneSavedGameAndNeverEmptiesTheList)
         Start();
         EXPECT_EQ(SavedIds(), c.kept);
         composition.reset();
+    }
+}
+
+// The composition is not put together without what the scene context must carry; the missing one is
+// named before anything of the application is built.
+TEST_F(CompositionRootTest, AMissingRequiredServiceIsRefusedByName)
+{
+    struct Case
+    {
+        const char* service;
+        void (*remove)(std::shared_ptr<SceneContext>&);
+    };
+    const Case cases[] = {
+        {"scene context", [](std::shared_ptr<SceneContext>& made) { made = nullptr; }},
+        {"application services",
+         [](std::shared_ptr<SceneContext>& made) { made->applicationContext = nullptr; }},
+        {"texts", [](std::shared_ptr<SceneContext>& made) { made->applicationContext->text = nullptr; }},
+        {"node loader", [](std::shared_ptr<SceneContext>& made) { made->nodeLoader = nullptr; }},
+        {"presenter", [](std::shared_ptr<SceneContext>& made) { made->presenter = nullptr; }},
+        {"back action dispatcher",
+         [](std::shared_ptr<SceneContext>& made) { made->backActionDispatcher = nullptr; }},
+        {"scene stack", [](std::shared_ptr<SceneContext>& made) { made->stack = nullptr; }},
+    };
+    const std::shared_ptr<TextContext> texts = services->text;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.service);
+        std::shared_ptr<SceneContext> given = SceneContext::Create(root, services);
+        ASSERT_NE(given, nullptr);
+        test.remove(given);
+        try
+        {
+            composition = std::make_shared<MultiApplicationContext>(given, serializer);
+            ADD_FAILURE() << "built without the " << test.service;
+        }
+        catch (const MissingService& missing)
+        {
+            EXPECT_EQ(std::string(missing.what()),
+                      std::string("feature application composition requires the service ") + test.service +
+                          ", which the composition does not have");
+        }
+        EXPECT_EQ(composition, nullptr);
+        services->text = texts;
     }
 }
 

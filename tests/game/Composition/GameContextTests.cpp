@@ -548,8 +548,9 @@ TEST_F(GameContextTest, WithoutItsRecordNoPlayThroughIsBuilt)
     EXPECT_EQ(scenes->sceneBackActionDispatcher->GetHandlers().size(), 1u) << "nothing was left registered";
 }
 
-// A required service the application lacks stops the play-through before it is used, naming the first
-// installer that requires it; nothing of the play-through stays registered.
+// A required service the application lacks stops the play-through before it is used, naming it: what
+// the whole play-through reads is checked first, the rest by the first installer that requires it;
+// nothing of the play-through stays registered.
 TEST_F(GameContextTest, AMissingRequiredServiceStopsThePlayThroughNamingItsInstaller)
 {
     struct Case
@@ -559,12 +560,12 @@ TEST_F(GameContextTest, AMissingRequiredServiceStopsThePlayThroughNamingItsInsta
         const char* message;
     };
     const Case cases[] = {
-        // The application's services come through its scene context; the mini-games, built with the
-        // play-through's features, are the first to need them.
+        // The application's services come through its scene context, which every part reads.
         {"scene context", [](ApplicationContext& application) { application.sceneContext = nullptr; },
-         "feature MiniGames requires the service application"},
+         "feature play-through requires the service scene context"},
+        // The day loop, the mini-games and the last-chance offer show its videos.
         {"ad policy", [](ApplicationContext& application) { application.adsContext = nullptr; },
-         "feature Ads requires the service ad policy"},
+         "feature play-through requires the service ad policy"},
         {"items tables", [](ApplicationContext& application) { application.itemsSceneContext = nullptr; },
          "feature ItemsScene requires the service items tables"},
     };

@@ -15,6 +15,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/Utils/Factory.h"
+#include "game/Base/Required.h"
 #include "game/Character/CharacterComponent.h"
 #include "game/Composition/GamePreviewComposer.h"
 #include "game/FullVersion/BequestCounter.h"
@@ -278,6 +279,37 @@ TEST_F(StartScreenTest, AMissingLayoutGivesNoScreenAndStartsNoConsentStep)
     ASSERT_NE(screen, nullptr);
     EXPECT_NE(Button(screen, "NewGameButton"), nullptr);
     EXPECT_EQ(launcher->finishes.size(), 1u);
+}
+
+TEST_F(StartScreenTest, AMissingRequiredServiceIsRefusedByName)
+{
+    const struct
+    {
+        const char* service;
+        bool loader, delegate, consent, composer; // which are given
+    } cases[] = {
+        {"loader", false, true, true, true},
+        {"delegate", true, false, true, true},
+        {"consent step", true, true, false, true},
+        {"game preview", true, true, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.service);
+        try
+        {
+            (void)StratSceneOneCharFactory(c.loader ? loader : nullptr, c.delegate ? delegate : nullptr,
+                                           c.consent ? consent : nullptr, c.composer ? composer : nullptr,
+                                           kStartScreenLayout);
+            ADD_FAILURE() << "built without the " << c.service;
+        }
+        catch (const MissingService& missing)
+        {
+            EXPECT_EQ(std::string(missing.what()), std::string("feature start screen requires the service ") +
+                                                       c.service + ", which the composition does not have");
+        }
+    }
+    EXPECT_TRUE(launcher->finishes.empty()) << "no consent step was started";
 }
 
 } // namespace

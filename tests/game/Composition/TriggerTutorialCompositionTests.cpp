@@ -18,6 +18,7 @@
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Storage/Storage.h"
+#include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/CoalescedSave.h"
 #include "game/TriggerTutorial/Context.h"
 #include "game/TriggerTutorial/Progress.h"
@@ -52,6 +53,18 @@ public:
 class TriggerTutorialCompositionTest : public Velmora::Testing::SceneContextTest
 {
 protected:
+    void SetUp() override
+    {
+        SceneContextTest::SetUp();
+        texts = services->text;
+    }
+
+    void TearDown() override
+    {
+        texts.reset();
+        SceneContextTest::TearDown();
+    }
+
     std::shared_ptr<GameState> NewRecord(bool tutorial)
     {
         GameState::NewGame made;
@@ -70,7 +83,7 @@ protected:
     {
         game = std::make_shared<Game::Context>(model, nullptr, record->GetModelState());
         return std::make_unique<TriggerTutorialComposition>(
-            *record, TriggerTutorialComposition::Inputs{scenes, game, nullptr, nullptr, nullptr, nullptr,
+            *record, TriggerTutorialComposition::Inputs{scenes, game, texts, nullptr, nullptr, nullptr,
                                                         nullptr, std::move(business), std::move(garage),
                                                         std::move(scheduler), std::move(save)});
     }
@@ -83,6 +96,7 @@ protected:
     std::shared_ptr<Game::ApplicationContext> model = std::make_shared<Game::ApplicationContext>(
         Testing::MakeSettingsContext(), std::make_shared<RemoteCalendar>());
     std::shared_ptr<Game::Context> game;
+    std::shared_ptr<TextContext> texts;
 };
 
 TEST_F(TriggerTutorialCompositionTest, AFinishedStageReachesTheSaveAndStaysFinishedWhenTheGameIsOpenedAgain)
@@ -135,20 +149,34 @@ TEST_F(TriggerTutorialCompositionTest, NoContextWithoutTheTutorialOrOnceEverySta
         EXPECT_TRUE(Storage::Get(stages.asValueMap(), name).asBool()) << name;
 }
 
-TEST_F(TriggerTutorialCompositionTest, AGameWithTheTutorialNeedsTheSceneContextAndSaysSo)
+TEST_F(TriggerTutorialCompositionTest, AGameWithTheTutorialNeedsTheSceneContextAndTheTextsAndSaysSo)
 {
-    scenes.reset();
-    try
+    const std::shared_ptr<SceneContext> given = scenes;
+    const struct
     {
-        (void)Open(NewRecord(true));
-        ADD_FAILURE() << "built without a scene context";
-    }
-    catch (const MissingService& missing)
+        const char* service;
+        bool scenes, texts; // which are given
+    } cases[] = {{"the scene context", false, true}, {"texts", true, false}};
+    for (const auto& c : cases)
     {
-        EXPECT_NE(std::string(missing.what()).find("the scene context"), std::string::npos) << missing.what();
+        SCOPED_TRACE(c.service);
+        scenes = c.scenes ? given : nullptr;
+        texts = c.texts ? services->text : nullptr;
+        try
+        {
+            (void)Open(NewRecord(true));
+            ADD_FAILURE() << "built without " << c.service;
+        }
+        catch (const MissingService& missing)
+        {
+            EXPECT_EQ(std::string(missing.what()),
+                      std::string("feature TriggerTutorial requires the service ") + c.service +
+                          ", which the composition does not have");
+        }
+        // A game without the tutorial builds nothing that needs them.
+        EXPECT_EQ(Open(NewRecord(false))->GetContext(), nullptr);
     }
-    // A game without the tutorial builds nothing that needs it.
-    EXPECT_EQ(Open(NewRecord(false))->GetContext(), nullptr);
+    scenes = given;
 }
 
 TEST_F(TriggerTutorialCompositionTest, StagesSavedAsEmptyTextsAreStillToRun)

@@ -6,6 +6,7 @@
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardedVideo.h"
 #include "game/Base/HandlerList.h"
+#include "game/Base/Required.h"
 #include "game/Game/Loop.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
@@ -209,10 +210,25 @@ TEST_F(IdlePointerSourcesTest, GoneSourcesAreNotObservedAndTheContextLeavesTheOt
         auto shortLived = std::make_shared<ScriptedAds>();
         gone = shortLived;
     }
-    idle = std::make_shared<IdlePointerContext>(play.game->loop, gone, nullptr, 3);
+    idle = std::make_shared<IdlePointerContext>(play.game->loop, gone, scenes, 3);
     idle->AddHandler(&log, 0);
     Days(3);
     EXPECT_TRUE(idle->IsIdle());
+}
+
+TEST_F(IdlePointerSourcesTest, AMissingSceneContextIsRefusedByName)
+{
+    try
+    {
+        (void)IdlePointerContext(play.game->loop, ads, nullptr, 3);
+        ADD_FAILURE() << "built without the scene context";
+    }
+    catch (const MissingService& missing)
+    {
+        EXPECT_EQ(
+            std::string(missing.what()),
+            "feature idle pointer requires the service scene context, which the composition does not have");
+    }
 }
 
 } // namespace

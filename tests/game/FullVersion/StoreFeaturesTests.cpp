@@ -11,9 +11,11 @@
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/PurchasePostponer.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/IPremium.h"
 #include "game/StoreScene/StoreSceneContext.h"
+#include "tests/game/BundleSceneTest.h"
 
 namespace Velmora::FullVersion
 {
@@ -83,9 +85,34 @@ TEST(StoreFeaturesTest, PostponedProductsTheStoreSellsAreGrantedOnceByTheTrigger
     EXPECT_EQ(performed.size(), 2u) << "granted once";
 }
 
-TEST(StoreFeaturesTest, AStoreWithoutAPlatformGivesThePlayThroughNoPurchasesAndNothingPremium)
+// The application's objects over a scene context on the built bundle, whose store each case replaces.
+class StoreFeaturesApplicationTest : public Testing::BundleSceneTest
 {
-    auto application = std::make_shared<ApplicationContext>(nullptr, std::make_shared<ApplicationState>());
+protected:
+    void SetUp() override
+    {
+        BundleSceneTest::SetUp();
+        scenes = SceneContext::Create(root, services);
+        ASSERT_NE(scenes, nullptr);
+    }
+
+    void TearDown() override
+    {
+        scenes.reset();
+        BundleSceneTest::TearDown();
+    }
+
+    std::shared_ptr<ApplicationContext> MakeApplication() const
+    {
+        return std::make_shared<ApplicationContext>(scenes, std::make_shared<ApplicationState>());
+    }
+
+    std::shared_ptr<SceneContext> scenes;
+};
+
+TEST_F(StoreFeaturesApplicationTest, AStoreWithoutAPlatformGivesThePlayThroughNoPurchasesAndNothingPremium)
+{
+    auto application = MakeApplication();
     application->storeApplicationContext = std::make_shared<Store::ApplicationContext>();
     const StoreFeatures bare(application, "1", {});
     EXPECT_EQ(bare.GetPurchaseProcessor(), nullptr);
@@ -94,9 +121,9 @@ TEST(StoreFeaturesTest, AStoreWithoutAPlatformGivesThePlayThroughNoPurchasesAndN
     EXPECT_NE(bare.GetPremiumItemsCatalog(), nullptr) << "nothing unlocked, but a catalogue to ask";
 }
 
-TEST(StoreFeaturesTest, AMissingApplicationOrApplicationStoreIsRefusedByName)
+TEST_F(StoreFeaturesApplicationTest, AMissingApplicationOrApplicationStoreIsRefusedByName)
 {
-    auto storeless = std::make_shared<ApplicationContext>(nullptr, std::make_shared<ApplicationState>());
+    auto storeless = MakeApplication();
     storeless->storeApplicationContext = nullptr;
     const struct
     {

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "game/Base/Required.h"
 #include "game/Composition/GameContext.h"
 #include "game/Composition/TransferContext.h"
 #include "game/FullVersion/TransferBackActionHandler.h"
@@ -262,6 +265,35 @@ TEST(TransferGuardTest, ARefusedLocationIsToldAndNotOpenedWhileEverythingElsePas
     EXPECT_EQ(inner->calls,
               (std::vector<std::string>{"GoOn StoreScene", "GoOnAfter SlotsScene", "Back", "Reload"}));
     EXPECT_EQ(guard.GetLocation(), Location::MainScene);
+}
+
+TEST_F(TransferTest, AMissingPresenterStackOrInnerTransferIsRefusedByName)
+{
+    const struct
+    {
+        const char* service;
+        std::function<void()> build;
+    } cases[] = {
+        {"feature transfer requires the service presenter",
+         [&] { (void)Transfer(nullptr, GameContext::SceneFactory::Factory(factory), stack, {}); }},
+        {"feature transfer requires the service scene stack",
+         [&] { (void)Transfer(presenter, GameContext::SceneFactory::Factory(factory), nullptr, {}); }},
+        {"feature transfer guard requires the service transfer",
+         [] { (void)TransferGuard({}, nullptr, {}); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.service);
+        try
+        {
+            c.build();
+            ADD_FAILURE() << "built without it";
+        }
+        catch (const MissingService& missing)
+        {
+            EXPECT_EQ(std::string(missing.what()).rfind(c.service, 0), 0u) << missing.what();
+        }
+    }
 }
 
 TEST(TransferCallbacksTest, TheyMoveWhileTheTransferLivesAndDoNothingAfterwards)
