@@ -153,15 +153,16 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
 
     const std::shared_ptr<Scene::Presenter>& presenter = scenes.presenter;
     const std::shared_ptr<TextContext>& text = services.text;
+    const TextContext& texts = Require(text, "AlertSystem", "texts");
+    const SettingsContext& tables = Require(services.settings, "AlertSystem", "tables");
     MessageScene::TransferFunction transfer = [weak = sources.transfer](Scene::Location location)
     {
         if (const std::shared_ptr<ITransfer> locked = weak.lock())
             locked->GoOn(location);
     };
 
-    messageContext_ = std::make_shared<MessageSceneContext>(
-        sources.portrait, services.settings ? services.settings->library : nullptr, services.sharedResources,
-        sources.game->lifeTime);
+    messageContext_ = std::make_shared<MessageSceneContext>(sources.portrait, tables.library,
+                                                            services.sharedResources, sources.game->lifeTime);
     alertDialog_ = std::make_shared<CustomAlertDialogFactory>(messageContext_, text, transfer, presenter,
                                                               sources.loader, sources.ads);
     confirmDialog_ = std::make_shared<MessageScene::ConfirmDialogFactory>(messageContext_, transfer,
@@ -202,7 +203,7 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
             return names;
         };
     }
-    inputs.addAlerts = [this, composer = text ? text->GetAlertComposer() : nullptr, first = sources.addFirst](
+    inputs.addAlerts = [this, composer = texts.GetAlertComposer(), first = sources.addFirst](
                            NotificationsManager& manager, const std::shared_ptr<AlertSystem::Queue>& queue)
     {
         if (first)

@@ -33,9 +33,19 @@ const char* WordFor(const std::array<Word, 3>& words, double value)
 }
 
 // No frame has the empty name: it is not looked up (a texture atlas would try a file "").
-kiln::SpriteFrame* FrameOf(QethGames::Kiln::ISpriteAtlas* frames, const std::string& name)
+kiln::SpriteFrame* FrameOf(QethGames::Kiln::ISpriteAtlas& frames, const std::string& name)
 {
-    return frames != nullptr && !name.empty() ? frames->GetSpriteFrame(name) : nullptr;
+    if (name.empty())
+        return nullptr;
+    return frames.GetSpriteFrame(name);
+}
+
+const DefaultCharacterAtlas::NameFunction& RequireName(const DefaultCharacterAtlas::NameFunction& name,
+                                                       std::string_view which)
+{
+    if (!name)
+        throw MissingService("Character", which);
+    return name;
 }
 
 } // namespace
@@ -54,24 +64,24 @@ std::shared_ptr<DefaultCharacterAtlas> DefaultCharacterAtlas::CreateFromTextures
 
 DefaultCharacterAtlas::DefaultCharacterAtlas(NameFunction head, NameFunction body, NameFunction clothes,
                                              std::shared_ptr<QethGames::Kiln::ISpriteAtlas> frames)
-    : headName_(std::move(head)), bodyName_(std::move(body)), clothesName_(std::move(clothes)),
-      frames_(std::move(frames))
+    : headName_(RequireName(head, "head names")), bodyName_(RequireName(body, "body names")),
+      clothesName_(RequireName(clothes, "clothes names")), frames_(std::move(frames), "Character", "frames")
 {
 }
 
 kiln::SpriteFrame* DefaultCharacterAtlas::GetHead(const Portrait& portrait)
 {
-    return headName_ ? FrameOf(frames_.get(), headName_(portrait)) : nullptr;
+    return FrameOf(*frames_, headName_(portrait));
 }
 
 kiln::SpriteFrame* DefaultCharacterAtlas::GetBody(const Portrait& portrait)
 {
-    return bodyName_ ? FrameOf(frames_.get(), bodyName_(portrait)) : nullptr;
+    return FrameOf(*frames_, bodyName_(portrait));
 }
 
 kiln::SpriteFrame* DefaultCharacterAtlas::GetClothes(const Portrait& portrait)
 {
-    return clothesName_ ? FrameOf(frames_.get(), clothesName_(portrait)) : nullptr;
+    return FrameOf(*frames_, clothesName_(portrait));
 }
 
 std::string DefaultCharacterAtlas::HeadName(const Portrait& portrait)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/Kiln/SpriteAtlas.h"
+#include "game/Base/Required.h"
 #include "game/Game/Portrait.h"
 
 namespace kiln
@@ -39,6 +40,7 @@ public:
     // Over image files through the director's texture cache: each frame name is a file name.
     [[nodiscard]] static std::shared_ptr<DefaultCharacterAtlas> CreateFromTextures();
 
+    // The three names and the frames are required (MissingService naming the one missing).
     DefaultCharacterAtlas(NameFunction head, NameFunction body, NameFunction clothes,
                           std::shared_ptr<QethGames::Kiln::ISpriteAtlas> frames);
 
@@ -54,13 +56,13 @@ public:
     // The model's name, the clothes item, ".png"; without clothes the model's "Clothes0.png".
     static std::string ClothesName(const Portrait& portrait);
 
-    const std::shared_ptr<QethGames::Kiln::ISpriteAtlas>& GetFrames() const { return frames_; }
+    const std::shared_ptr<QethGames::Kiln::ISpriteAtlas>& GetFrames() const { return frames_.Get(); }
 
 private:
     NameFunction headName_;
     NameFunction bodyName_;
     NameFunction clothesName_;
-    std::shared_ptr<QethGames::Kiln::ISpriteAtlas> frames_;
+    Required<QethGames::Kiln::ISpriteAtlas> frames_;
 };
 
 } // namespace Velmora

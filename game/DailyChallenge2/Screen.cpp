@@ -175,17 +175,16 @@ LayerFactory::LayerFactory(std::shared_ptr<Context> feature, const std::shared_p
                            std::shared_ptr<Scene::Presenter> dialogs, const std::shared_ptr<Loader>& parent,
                            std::shared_ptr<TextContext> texts)
     : loader_(parent ? std::make_shared<Loader>(*parent) : std::make_shared<Loader>()),
-      presenter_(std::move(dialogs)), context_(std::move(feature)),
-      text_(texts ? std::move(texts) : std::make_shared<TextContext>(nullptr)),
-      purse_(
-          std::make_shared<BalanceValue>(context_ ? context_->GetQuestionController()->GetPurse() : nullptr))
+      presenter_(std::move(dialogs)), context_(std::move(feature), "DailyChallenge2", "campaign"),
+      text_(std::move(texts), "DailyChallenge2", "texts"),
+      purse_(std::make_shared<BalanceValue>(context_->GetQuestionController()->GetPurse()))
 {
     BindScreenLoader(*loader_, stack);
 }
 
 void LayerFactory::BindScreenLoader(Loader& child, const std::shared_ptr<Scene::Stack>& stack) const
 {
-    const Locks locks{context_, text_};
+    const Locks locks{context_.Get(), text_.Get()};
     child.RegisterHandler<kiln::ui::Text>(
         "DCV2StageFormat",
         [title = text_->StageTitle](kiln::ui::Text* label, std::string_view, std::string_view)
@@ -274,8 +273,7 @@ LayerFactory::~LayerFactory() = default;
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
 {
-    const std::optional<Stage> stage =
-        context_ ? context_->GetQuestionController()->GetStage() : std::nullopt;
+    const std::optional<Stage> stage = context_->GetQuestionController()->GetStage();
     if (!stage)
         return kiln::Node::create();
     return loader_->Create("Scenes/DailyChallengeV2/Layer" + std::to_string(stage->number) + ".ksb", size);
@@ -283,7 +281,7 @@ kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
 
 void LayerFactory::BindLoader(Loader& loader, std::function<void()> openScreen) const
 {
-    const Locks locks{context_, text_};
+    const Locks locks{context_.Get(), text_.Get()};
     if (!openScreen)
         openScreen = [] {};
     loader.RegisterHandler(

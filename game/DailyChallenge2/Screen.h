@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/math/Vec2.h"
+#include "game/Base/Required.h"
 
 namespace kiln
 {
@@ -74,7 +75,8 @@ class LayerFactory
 public:
     static constexpr std::string_view kScreenLayout = "Scenes/DailyChallengeV2/Scene/Layer.ksb";
 
-    // Makes the purse's value and a child of the loader with the stage layouts' handlers.
+    // Makes the purse's value and a child of the loader with the stage layouts' handlers. The campaign and
+    // the texts are required (MissingService naming the one missing).
     LayerFactory(std::shared_ptr<Context> context, const std::shared_ptr<Scene::Stack>& stack,
                  std::shared_ptr<Scene::Presenter> presenter,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
@@ -104,8 +106,8 @@ public:
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::shared_ptr<Scene::Presenter> presenter_;
-    std::shared_ptr<Context> context_;
-    std::shared_ptr<TextContext> text_;
+    Required<Context> context_;
+    Required<TextContext> text_;
     std::shared_ptr<BalanceValue> purse_;
 };
 

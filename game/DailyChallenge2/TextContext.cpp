@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "game/Base/Required.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 
@@ -86,31 +87,29 @@ struct CoinsDigits
 
 TextContext::TextContext(const std::shared_ptr<Velmora::TextContext>& text)
 {
-    const std::shared_ptr<Text::Localization> localization = text ? text->GetLocalization() : nullptr;
+    const Velmora::TextContext& texts = Require(text, "DailyChallenge2", "texts");
+    const Text::Localization& localization = *texts.GetLocalization();
     auto titles = std::make_shared<std::vector<std::string>>();
     auto questions = std::make_shared<std::vector<std::string>>();
     auto answers = std::make_shared<Texts>();
     auto results = std::make_shared<Texts>();
     std::string cooldown = "CooldownFormat";
-    if (localization)
-    {
-        for (const std::string_view title : localization->GetStringArray("DailyChallengeV2.Mission.Stage"))
-            titles->emplace_back(title);
-        for (const std::string_view question : localization->GetStringArray("DailyChallengeV2.Mission4.Work"))
-            questions->emplace_back(question);
-        for (const auto& [key, value] : localization->GetMap("DailyChallengeV2.Mission.Ansvers"))
-            answers->emplace(std::string(key), std::string(value));
-        for (const auto& [key, value] : localization->GetMap("DailyChallengeV2.MissionResult"))
-            results->emplace(std::string(key), std::string(value));
-        if (const std::optional<std::string_view> found = localization->Find("CooldownFormat"))
-            cooldown = std::string(*found);
-    }
+    for (const std::string_view title : localization.GetStringArray("DailyChallengeV2.Mission.Stage"))
+        titles->emplace_back(title);
+    for (const std::string_view question : localization.GetStringArray("DailyChallengeV2.Mission4.Work"))
+        questions->emplace_back(question);
+    for (const auto& [key, value] : localization.GetMap("DailyChallengeV2.Mission.Ansvers"))
+        answers->emplace(std::string(key), std::string(value));
+    for (const auto& [key, value] : localization.GetMap("DailyChallengeV2.MissionResult"))
+        results->emplace(std::string(key), std::string(value));
+    if (const std::optional<std::string_view> found = localization.Find("CooldownFormat"))
+        cooldown = std::string(*found);
     titles_ = titles;
     questions_ = questions;
     answers_ = answers;
     results_ = results;
 
-    CoinsFormatter = text ? text->ResolveCoinsFormatter() : QethGames::Text::Formatter<Coins>();
+    CoinsFormatter = texts.ResolveCoinsFormatter();
     if (!CoinsFormatter)
         CoinsFormatter = CoinsDigits{};
     StageTitle = ArrayText{titles_};

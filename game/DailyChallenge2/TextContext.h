@@ -24,7 +24,8 @@ namespace Velmora::DailyChallenge2
 class TextContext
 {
 public:
-    // Without an application text context every text is empty and the wait prints its template key.
+    // The application's texts are required (MissingService naming them); without a text of theirs the
+    // text is empty and the wait prints its template key.
     explicit TextContext(const std::shared_ptr<Velmora::TextContext>& text);
 
     QethGames::Text::Formatter<Coins> CoinsFormatter;

@@ -71,7 +71,7 @@ LayerFactory::LayerFactory(std::shared_ptr<SessionContext> session,
                            const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
     : loader_(loader != nullptr ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader)
                                 : std::make_shared<QethGames::KilnStudio::NodeLoader>()),
-      session_(std::move(session))
+      session_(std::move(session), "FindGirl", "session")
 {
     BindNodeLoader(*loader_, session_, std::make_shared<Blocker>());
 }
@@ -80,6 +80,7 @@ void LayerFactory::BindNodeLoader(QethGames::KilnStudio::NodeLoader& loader,
                                   const std::shared_ptr<SessionContext>& session,
                                   const std::shared_ptr<Blocker>& blocker)
 {
+    (void)Require(session, "FindGirl", "session");
     loader.RegisterFactory("FindGirlGameLayer", LayerCreation{session, blocker});
     loader.RegisterHandler("FindGirlAdsPanel",
                            [session, blocker](kiln::Node* node, std::string_view, std::string_view)
@@ -90,17 +91,15 @@ void LayerFactory::BindNodeLoader(QethGames::KilnStudio::NodeLoader& loader,
     loader.RegisterHandler("JobValueListener",
                            [session](kiln::Node* node, std::string_view, std::string_view)
                            {
-                               if (auto* listener = RurirodeScene::JobListener::Create(
-                                       session != nullptr ? session->job : nullptr,
-                                       session != nullptr ? session->loop : nullptr))
+                               if (auto* listener =
+                                       RurirodeScene::JobListener::Create(session->job, session->loop))
                                    (void)node->addComponent(listener);
                            });
 }
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
 {
-    KILN_CHECK_RETURN(session_ != nullptr && session_->game != nullptr, nullptr, logger,
-                      "the card game has no play-through");
+    KILN_CHECK_RETURN(session_->game != nullptr, nullptr, logger, "the card game has no play-through");
     kiln::Node* root = loader_->Create(kLayout, size);
     KILN_CHECK_RETURN(root != nullptr, nullptr, logger, "the card game {} could not be loaded", kLayout);
     return root;

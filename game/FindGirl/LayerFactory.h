@@ -10,6 +10,7 @@
 
 #include "engine/2d/Node.h"
 #include "framework/Kiln/Component.h"
+#include "game/Base/Required.h"
 #include "game/FindGirl/Game.h"
 
 namespace kiln::ui
@@ -33,7 +34,8 @@ class LayerFactory
 public:
     static constexpr std::string_view kLayout = "Scenes/FindGirl/Layer.ksb";
 
-    // Registers the layer class, the ads panel and the job listener on a child of the loader.
+    // Registers the layer class, the ads panel and the job listener on a child of the loader. The session
+    // is required (MissingService naming it).
     LayerFactory(std::shared_ptr<SessionContext> session,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
 
@@ -47,7 +49,7 @@ public:
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
-    std::shared_ptr<SessionContext> session_;
+    Required<SessionContext> session_;
 };
 
 class FindGirlGameLayer : public kiln::Node, public QethGames::Kiln::ILoadable

@@ -12,6 +12,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/List.h"
+#include "game/Base/Required.h"
 #include "game/Game/Coins.h"
 #include "game/Game/DependencyCategory.h"
 #include "game/Journal/Entry.h"
@@ -91,8 +92,9 @@ public:
 class GameContext
 {
 public:
+    // The application's share is required (MissingService naming it).
     explicit GameContext(std::shared_ptr<ApplicationContext> application)
-        : applicationContext(std::move(application))
+        : applicationContext(std::move(application), "JournalScene", "application")
     {
     }
     virtual ~GameContext() = default;
@@ -100,7 +102,7 @@ public:
     // A list that follows the journal, index for index; null without a journal.
     virtual std::shared_ptr<Items> CreateList() const = 0;
 
-    std::shared_ptr<ApplicationContext> applicationContext;
+    Required<ApplicationContext> applicationContext;
 };
 
 } // namespace Velmora::JournalScene

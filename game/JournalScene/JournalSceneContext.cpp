@@ -58,10 +58,7 @@ public:
     }
 
 private:
-    JournalScene::Item Compose(const Journal::Entry& entry) const
-    {
-        return composer_ != nullptr ? composer_->Compose(entry) : JournalScene::Item{};
-    }
+    JournalScene::Item Compose(const Journal::Entry& entry) const { return composer_->Compose(entry); }
     void Fill()
     {
         items_.clear();
@@ -80,17 +77,14 @@ private:
 
 JournalSceneContext::JournalSceneContext(std::shared_ptr<JournalScene::ApplicationContext> application,
                                          std::shared_ptr<Journal::Journal> journal)
-    : JournalScene::GameContext(std::move(application)), journal_(std::move(journal))
+    : JournalScene::GameContext(std::move(application)),
+      journal_(std::move(journal), "JournalScene", "journal")
 {
 }
 
 std::shared_ptr<JournalScene::Items> JournalSceneContext::CreateList() const
 {
-    std::shared_ptr<Journal::Journal::List> entries = journal_ != nullptr ? journal_->GetList() : nullptr;
-    if (entries == nullptr)
-        return nullptr;
-    return std::make_shared<JournalItems>(
-        std::move(entries), applicationContext != nullptr ? applicationContext->composer : nullptr);
+    return std::make_shared<JournalItems>(journal_->GetList(), applicationContext->composer);
 }
 
 } // namespace Velmora::FullVersion

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/Base/Required.h"
 #include "game/JournalScene/ApplicationContext.h"
 
 namespace Velmora::Journal
@@ -24,7 +25,7 @@ public:
     std::shared_ptr<JournalScene::Items> CreateList() const override;
 
 private:
-    std::shared_ptr<Journal::Journal> journal_;
+    Required<Journal::Journal> journal_;
 };
 
 } // namespace Velmora::FullVersion

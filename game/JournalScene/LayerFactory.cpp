@@ -61,10 +61,11 @@ void ItemComponent::Set(const Item& item)
 
 Loader BindItemsLoader(const std::shared_ptr<ApplicationContext>& application, Loader loader)
 {
+    const ApplicationContext& texts = Require(application, "JournalScene", "application");
     if (loader == nullptr)
         return loader;
-    if (application != nullptr && application->coinsFormatter)
-        loader->RegisterHandler("ValueLabel", Kiln::AttachingFormatter(application->coinsFormatter));
+    if (texts.coinsFormatter)
+        loader->RegisterHandler("ValueLabel", Kiln::AttachingFormatter(texts.coinsFormatter));
     loader->RegisterHandler("ItemComponent",
                             [](kiln::Node* node, std::string_view, std::string_view)
                             {
@@ -145,23 +146,21 @@ void ListItemsSource::OnReloaded()
 
 LayerFactory::LayerFactory(std::shared_ptr<GameContext> context, const Loader& loader)
     : loader_(loader != nullptr ? loader : std::make_shared<QethGames::KilnStudio::NodeLoader>()),
-      context_(std::move(context))
+      context_(std::move(context), "JournalScene", "journal list")
 {
-    const std::shared_ptr<ApplicationContext> application =
-        context_ != nullptr ? context_->applicationContext : nullptr;
+    const std::shared_ptr<ApplicationContext>& application = context_->applicationContext;
     const Loader rows =
         BindItemsLoader(application, std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_));
-    rows_ = [rows, pool = application != nullptr ? application->rowCache
-                                                 : nullptr](float width) -> kiln::ui::Widget*
+    // The application's row pool, made with it.
+    rows_ = [rows, pool = application->rowCache](float width) -> kiln::ui::Widget*
     {
-        kiln::ui::Widget* row = pool != nullptr ? pool->Take() : nullptr;
+        kiln::ui::Widget* row = pool->Take();
         if (row == nullptr)
         {
             row = dynamic_cast<kiln::ui::Widget*>(rows->Create(kItemLayout));
             if (row == nullptr)
                 return nullptr;
-            if (pool != nullptr)
-                Kiln::NodeCache<kiln::ui::Widget>::Register(pool, row);
+            Kiln::NodeCache<kiln::ui::Widget>::Register(pool, row);
         }
         row->setContentSize(kiln::Size(width, row->getContentSize().height));
         QethGames::Kiln::RunLayoutPass(row);
@@ -183,7 +182,7 @@ kiln::ui::Widget* LayerFactory::CreatePlaceholder(float width) const
 
 kiln::Node* LayerFactory::CreateList() const
 {
-    std::shared_ptr<Items> items = context_ != nullptr ? context_->CreateList() : nullptr;
+    std::shared_ptr<Items> items = context_->CreateList();
     std::shared_ptr<Kiln::IListItemsSource> source;
     if (items != nullptr && items->GetCount() > 0)
         source = std::make_shared<ListItemsSource>(std::move(items), rows_);

@@ -114,7 +114,7 @@ private:
     WidgetFactory rows_;
     WidgetFactory placeholder_;
     Loader loader_;
-    std::shared_ptr<GameContext> context_;
+    Required<GameContext> context_;
 };
 
 // The journal dialog over the current screen: a list of the last three months, closed by its button.

@@ -19,8 +19,8 @@ MessageSceneContext::MessageSceneContext(std::shared_ptr<PortraitValue> portrait
                                          std::shared_ptr<const Settings::Library> library,
                                          std::shared_ptr<SharedResources> resources,
                                          std::shared_ptr<Game::LifeTime> lifeTime)
-    : portrait_(std::move(portrait)), library_(std::move(library)), resources_(std::move(resources)),
-      lifeTime_(std::move(lifeTime))
+    : portrait_(std::move(portrait)), library_(std::move(library), "MessageScene", "item library"),
+      resources_(std::move(resources)), lifeTime_(std::move(lifeTime))
 {
 }
 
@@ -35,7 +35,7 @@ std::optional<ItemCategory> MessageSceneContext::GetCategory(std::string_view it
 {
     if (item.size() == 4 && item.substr(0, 3) == "Job" && item[3] >= '1' && item[3] <= '9')
         return ItemCategory::Job;
-    return library_ ? library_->GetCategory(item) : std::nullopt;
+    return library_->GetCategory(item);
 }
 
 void MessageSceneContext::AddLifeMonths(int months)

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/Base/Required.h"
 #include "game/MessageScene/AlertDialog.h"
 #include "game/MessageScene/Context.h"
 
@@ -37,7 +38,7 @@ public:
 
 private:
     std::shared_ptr<PortraitValue> portrait_;
-    std::shared_ptr<const Settings::Library> library_;
+    Required<const Settings::Library> library_;
     std::shared_ptr<SharedResources> resources_;
     std::shared_ptr<Game::LifeTime> lifeTime_;
 };

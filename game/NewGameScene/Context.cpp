@@ -20,35 +20,27 @@ constexpr std::string_view kFullNameFormatKey = "FullNameFormat";
 constexpr std::string_view kFirstNamesKey = "FirstName";
 constexpr std::string_view kLastNamesKey = "LastName";
 
-std::vector<std::string> Strings(const Text::Localization* texts, std::string_view key)
+std::vector<std::string> Strings(const Text::Localization& texts, std::string_view key)
 {
     std::vector<std::string> strings;
-    if (texts != nullptr)
-        for (std::string_view text : texts->GetStringArray(key))
-            strings.emplace_back(text);
+    for (std::string_view text : texts.GetStringArray(key))
+        strings.emplace_back(text);
     return strings;
-}
-
-const TextContext* TextsOf(const std::shared_ptr<ApplicationContext>& application)
-{
-    return application != nullptr ? application->text.get() : nullptr;
 }
 
 } // namespace
 
 Context::Context(std::shared_ptr<ApplicationContext> application,
                  std::shared_ptr<QethGames::Utils::IRandomizer> randomizer)
-    : application_(std::move(application))
+    : application_(std::move(application), "NewGameScene", "application"),
+      text_(application_->text, "NewGameScene", "texts")
 {
-    const TextContext* text = TextsOf(application_);
-    const std::shared_ptr<Text::Localization> texts = text != nullptr ? text->GetLocalization() : nullptr;
-    std::string_view pattern = kFullNameFormatKey;
-    if (texts != nullptr)
-        pattern = texts->Find(kFullNameFormatKey).value_or(kFullNameFormatKey);
+    const Text::Localization& texts = *text_->GetLocalization();
+    const std::string_view pattern = texts.Find(kFullNameFormatKey).value_or(kFullNameFormatKey);
     if (randomizer == nullptr)
         randomizer = std::make_shared<QethGames::Utils::UniformDefaultRandomizer>(0.0, 1.0);
-    generator_ = std::make_shared<NameGenerator>(pattern, Strings(texts.get(), kFirstNamesKey),
-                                                 Strings(texts.get(), kLastNamesKey), std::move(randomizer),
+    generator_ = std::make_shared<NameGenerator>(pattern, Strings(texts, kFirstNamesKey),
+                                                 Strings(texts, kLastNamesKey), std::move(randomizer),
                                                  Config::MaxCharacterNameLength);
     validator_ = std::make_shared<Kiln::ITextValidator>(static_cast<int>(Config::MaxCharacterNameLength));
 }
@@ -71,8 +63,7 @@ std::string Context::GenerateName()
 
 std::string Context::GetLanguage()
 {
-    const TextContext* text = TextsOf(application_);
-    return text != nullptr ? text->GetLanguage() : std::string();
+    return text_->GetLanguage();
 }
 
 } // namespace Velmora::NewGameScene

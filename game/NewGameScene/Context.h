@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/Base/Required.h"
 #include "game/NewGameScene/Controller.h"
 
 namespace QethGames::Utils
@@ -13,7 +14,8 @@ class IRandomizer;
 namespace Velmora
 {
 class ApplicationContext;
-}
+class TextContext;
+} // namespace Velmora
 
 namespace Velmora::Kiln
 {
@@ -31,8 +33,9 @@ class NameGenerator;
 class Context : public Controller::IDelegate
 {
 public:
-    // Reads "FullNameFormat", "FirstName" and "LastName" of the application's texts. A null randomizer
-    // draws from a uniform one over [0, 1) seeded from the device.
+    // Reads "FullNameFormat", "FirstName" and "LastName" of the application's texts. The application and
+    // its texts are required (MissingService naming the one missing). A null randomizer draws from a
+    // uniform one over [0, 1) seeded from the device.
     explicit Context(std::shared_ptr<ApplicationContext> application,
                      std::shared_ptr<QethGames::Utils::IRandomizer> randomizer = nullptr);
     ~Context() override;
@@ -48,12 +51,13 @@ public:
     void StartGame(const NewGameRequest&) override {}
 
     const std::shared_ptr<Kiln::ITextValidator>& GetNameValidator() const { return validator_; }
-    const std::shared_ptr<ApplicationContext>& GetApplication() const { return application_; }
+    const std::shared_ptr<ApplicationContext>& GetApplication() const { return application_.Get(); }
 
 private:
     std::shared_ptr<NameGenerator> generator_;
     std::shared_ptr<Kiln::ITextValidator> validator_;
-    std::shared_ptr<ApplicationContext> application_;
+    Required<ApplicationContext> application_;
+    Required<TextContext> text_;
 };
 
 } // namespace Velmora::NewGameScene

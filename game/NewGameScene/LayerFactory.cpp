@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Base/Required.h"
 #include "game/Kiln/TextField.h"
 #include "game/NewGameScene/Context.h"
 #include "game/NewGameScene/Controller.h"
@@ -35,8 +36,8 @@ LayerFactory::LayerFactory(std::shared_ptr<Context> model,
 void LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& model,
                                   QethGames::KilnStudio::NodeLoader& loader)
 {
-    std::shared_ptr<Kiln::ITextValidator> validator = model != nullptr ? model->GetNameValidator() : nullptr;
-    loader.RegisterFactory("NameField", NameFieldCreation{std::move(validator)});
+    const Context& required = Require(model, "NewGameScene", "model");
+    loader.RegisterFactory("NameField", NameFieldCreation{required.GetNameValidator()});
     loader.RegisterHandler("Controller",
                            [model](kiln::Node* node, std::string_view, std::string_view)
                            {

@@ -7,6 +7,7 @@
 #include "framework/Kiln/SpriteAtlas.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Game/Coins.h"
+#include "game/Game/RequireModel.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/Kiln/List.h"
 #include "game/Kiln/SpriteAtlases.h"
@@ -190,12 +191,9 @@ LayerFactory::LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Sce
                      : std::make_shared<QethGames::KilnStudio::NodeLoader>()),
       presenter_(std::move(presenter))
 {
-    Localize localize = [text = std::move(text)](std::string_view key)
-    {
-        const std::shared_ptr<Text::Localization> localization = text ? text->GetLocalization() : nullptr;
-        const std::optional<std::string_view> found = localization ? localization->Find(key) : std::nullopt;
-        return std::string(found.value_or(key));
-    };
+    Localize localize = [text = Game::RequireModel(std::move(text), "QuestDialog::LayerFactory", "texts")](
+                            std::string_view key)
+    { return std::string(text->GetLocalization()->Find(key).value_or(key)); };
     BindNodeLoader(std::move(context), loader_, std::move(transfer), std::move(model), std::move(scenes),
                    std::move(localize));
 }

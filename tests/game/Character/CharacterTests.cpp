@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "tests/engine/2d/TextTestSupport.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/CharacterTestSupport.h"
+#include "tests/game/RefusedService.h"
 
 namespace Velmora
 {
@@ -74,6 +76,20 @@ TEST(CharacterAtlasNamesTest, ClothesNameTheWornItemAndTheBodyNothing)
               "MarcusSuit2.png")
         << "the variant is not part of the name";
     EXPECT_EQ(DefaultCharacterAtlas::BodyName(PortraitOf(CharacterModel::Marcus, 20, 0.0)), "");
+}
+
+TEST(CharacterAtlasNamesTest, TheAtlasRefusesAMissingNameOrFramesByName)
+{
+    using Atlas = DefaultCharacterAtlas;
+    const auto frames = QethGames::Kiln::SpriteAtlas::Create("Character.plist");
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"head names", [&] { (void)Atlas({}, Atlas::BodyName, Atlas::ClothesName, frames); }},
+        {"body names", [&] { (void)Atlas(Atlas::HeadName, {}, Atlas::ClothesName, frames); }},
+        {"clothes names", [&] { (void)Atlas(Atlas::HeadName, Atlas::BodyName, {}, frames); }},
+        {"frames", [] { (void)Atlas(Atlas::HeadName, Atlas::BodyName, Atlas::ClothesName, nullptr); }},
+    };
+    for (const auto& [service, build] : cases)
+        Velmora::Testing::ExpectRefused(build, "Character", service);
 }
 
 // The sheet and the image files in a fresh resource root.

@@ -24,6 +24,7 @@
 #include "game/Text/TextContext.h"
 #include "tests/game/BundleSceneTest.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"
+#include "tests/game/RefusedService.h"
 
 namespace Velmora::DailyChallenge2
 {
@@ -68,8 +69,6 @@ TEST(QuizTextsTest, KeysPicturesAndTheWaitAreMadeFromTheirNumbers)
     const TextContext bare(Texts("{}"));
     EXPECT_EQ(bare.CooldownText(61.0), "CooldownFormat") << "the template is its key";
     EXPECT_EQ(bare.AnswerText(1, 1, 0), "");
-    const TextContext none(nullptr);
-    EXPECT_EQ(none.CoinsFormatter(Coins{-500}), "-500");
 }
 
 struct Screen
@@ -186,6 +185,20 @@ protected:
     std::vector<std::string> videos;
     bool videoRewards = true;
 };
+
+TEST_F(QuizScreenTest, TheTextsAndTheScreenRefuseAMissingServiceByName)
+{
+    Open(0);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"texts", [] { (void)TextContext(nullptr); }},
+        {"campaign", [this]
+         { (void)LayerFactory(nullptr, scenes->stack, scenes->presenter, scenes->nodeLoader, texts); }},
+        {"texts", [this]
+         { (void)LayerFactory(context, scenes->stack, scenes->presenter, scenes->nodeLoader, nullptr); }},
+    };
+    for (const auto& [service, build] : cases)
+        Velmora::Testing::ExpectRefused(build, "DailyChallenge2", service);
+}
 
 TEST_F(QuizScreenTest, TheBudgetStageShowsItsQuestionAnswersAndPurseAndFollowsEveryChoice)
 {

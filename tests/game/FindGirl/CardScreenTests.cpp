@@ -16,6 +16,7 @@
 #include "game/FindGirl/LayerFactory.h"
 #include "game/SceneContext/SceneContext.h"
 #include "tests/game/BundleSceneTest.h"
+#include "tests/game/RefusedService.h"
 
 namespace Velmora::FindGirl
 {
@@ -148,6 +149,16 @@ protected:
     std::shared_ptr<LayerFactory> factory;
     FindGirlGameLayer* screen = nullptr;
 };
+
+TEST_F(CardScreenTest, TheScreenRefusesAMissingSessionByName)
+{
+    const std::function<void()> cases[] = {
+        [this] { (void)LayerFactory(nullptr, scenes->nodeLoader); },
+        [this] { LayerFactory::BindNodeLoader(*scenes->nodeLoader, nullptr, std::make_shared<Blocker>()); },
+    };
+    for (const std::function<void()>& build : cases)
+        Velmora::Testing::ExpectRefused(build, "FindGirl", "session");
+}
 
 TEST_F(CardScreenTest, OneCardPerDealAndTheDealButtonStartsOver)
 {

@@ -21,6 +21,7 @@
 #include "game/Text/TextContext.h"
 #include "game/Text/TextLookup.h"
 #include "tests/game/DialogSceneTest.h"
+#include "tests/game/RefusedService.h"
 
 namespace Velmora::JournalScene
 {
@@ -229,6 +230,18 @@ TEST_F(JournalDialogTest, TheDialogListsTheJournalNewestFirstAndFollowsItWhileOp
     Run(0.3f);
     EXPECT_EQ(Rows(again).size(), 2u);
     EXPECT_LT(application->rowCache->GetPooledCount(), pooled) << "the next opening takes pooled rows";
+}
+
+TEST_F(JournalDialogTest, TheRowsAndTheirScreenRefuseAMissingServiceByName)
+{
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"application", [this] { (void)FullVersion::JournalSceneContext(nullptr, journal); }},
+        {"journal", [this] { (void)FullVersion::JournalSceneContext(application, nullptr); }},
+        {"journal list", [this] { (void)LayerFactory(nullptr, loader); }},
+        {"application", [this] { (void)BindItemsLoader(nullptr, loader); }},
+    };
+    for (const auto& [service, build] : cases)
+        Velmora::Testing::ExpectRefused(build, "JournalScene", service);
 }
 
 TEST_F(JournalDialogTest, AnEmptyJournalShowsThePlaceholderAlone)

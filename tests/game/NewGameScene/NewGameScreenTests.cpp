@@ -26,6 +26,7 @@
 #include "tests/framework/Kiln/NativeViewTestSupport.h"
 #include "tests/game/BundleSceneTest.h"
 #include "tests/game/FullVersion/PortraitTestSupport.h"
+#include "tests/game/RefusedService.h"
 #include "tests/game/ScreenTestSupport.h"
 
 namespace Velmora::NewGameScene
@@ -329,6 +330,19 @@ TEST_F(NewGameScreenTest, TheModelProposesANameFromTheTextsAndLimitsTheFieldToTw
 }
 
 // ---- Drawn ----------------------------------------------------------------------------------------------
+
+TEST_F(NewGameScreenTest, TheModelAndTheScreenRefuseAMissingServiceByName)
+{
+    // The model's services without their texts.
+    const auto withoutTexts = std::make_shared<ApplicationContext>(services->settings, nullptr);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"application", [] { (void)Context(nullptr); }},
+        {"texts", [withoutTexts] { (void)Context(withoutTexts); }},
+        {"model", [this] { LayerFactory::BindNodeLoader(nullptr, *loader); }},
+    };
+    for (const auto& [service, build] : cases)
+        Velmora::Testing::ExpectRefused(build, "NewGameScene", service);
+}
 
 TEST_F(NewGameScreenTest, DrawnTheStartButtonTurnsGreenOnceACharacterIsChosen)
 {
