@@ -7,8 +7,9 @@ namespace Velmora::TriggerTutorial
 
 namespace
 {
-constexpr NameTable<Stage, kAllStages.size()> kNames{
-    {{VELMORA_TRIGGER_TUTORIAL_STAGES(VELMORA_TUTORIAL_STAGE_NAME)}}};
+constexpr NameTable<Stage, kAllStages.size()> kNames{{{{Stage::TransportSell, "TransportSell"},
+                                                       {Stage::Business, "Business"},
+                                                       {Stage::Collection, "Collection"}}}};
 } // namespace
 
 std::string_view GetStageName(Stage stage)

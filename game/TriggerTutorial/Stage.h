@@ -13,16 +13,15 @@ namespace Velmora::TriggerTutorial
 // The name a missing required service of the tutorial is reported under (MissingService).
 inline constexpr std::string_view kFeature = "TriggerTutorial";
 
-// The triggered tutorials' stages, in value order from 0 (see StageFlags.h).
-#define VELMORA_TRIGGER_TUTORIAL_STAGES(X) X(TransportSell) X(Business) X(Collection)
-
+// The triggered tutorials' stages; the values are saved.
 enum class Stage : std::int32_t
 {
-    VELMORA_TRIGGER_TUTORIAL_STAGES(VELMORA_TUTORIAL_STAGE)
+    TransportSell = 0,
+    Business = 1,
+    Collection = 2,
 };
 
-inline constexpr std::array<Stage, 0 VELMORA_TRIGGER_TUTORIAL_STAGES(VELMORA_TUTORIAL_STAGE_ONE)> kAllStages{
-    VELMORA_TRIGGER_TUTORIAL_STAGES(VELMORA_TUTORIAL_STAGE_VALUE)};
+inline constexpr std::array<Stage, 3> kAllStages{Stage::TransportSell, Stage::Business, Stage::Collection};
 
 // The stage's index into per-stage tables, or nothing for a value outside the enumeration.
 constexpr std::optional<std::size_t> IndexOf(Stage stage)

@@ -9,16 +9,6 @@
 #include <optional>
 #include <type_traits>
 
-// A tutorial's stages are one list: LIST(X) names each stage as X(Name), in value order from 0. Its
-// enumeration, its count and its name table are all made from the list, so no name or value drifts from
-// another: `enum class Stage : std::int32_t { LIST(VELMORA_TUTORIAL_STAGE) }`, the count
-// `0 LIST(VELMORA_TUTORIAL_STAGE_ONE)`, the names `{LIST(VELMORA_TUTORIAL_STAGE_NAME)}` (each entry
-// `{Stage::Name, "Name"}`, for a NameTable) and the values in order `{LIST(VELMORA_TUTORIAL_STAGE_VALUE)}`.
-#define VELMORA_TUTORIAL_STAGE(name) name,
-#define VELMORA_TUTORIAL_STAGE_ONE(name) +1
-#define VELMORA_TUTORIAL_STAGE_NAME(name) {Stage::name, #name},
-#define VELMORA_TUTORIAL_STAGE_VALUE(name) Stage::name,
-
 namespace Velmora::Tutorial
 {
 

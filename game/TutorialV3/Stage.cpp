@@ -10,7 +10,22 @@ namespace Velmora::TutorialV3
 
 namespace
 {
-constexpr NameTable<Stage, kStageCount> kNames{{{VELMORA_MAIN_TUTORIAL_STAGES(VELMORA_TUTORIAL_STAGE_NAME)}}};
+constexpr NameTable<Stage, kStageCount> kNames{{{
+    {Stage::Start, "Start"},
+    {Stage::Accommodation, "Accommodation"},
+    {Stage::Clothes, "Clothes"},
+    {Stage::Food, "Food"},
+    {Stage::Education, "Education"},
+    {Stage::Happy, "Happy"},
+    {Stage::Job1Get, "Job1Get"},
+    {Stage::Job2Get, "Job2Get"},
+    {Stage::Slots, "Slots"},
+    {Stage::DailyBonus, "DailyBonus"},
+    {Stage::Shop, "Shop"},
+    {Stage::Rurirode, "Rurirode"},
+    {Stage::Collection, "Collection"},
+    {Stage::Ending, "Ending"},
+}}};
 
 constexpr std::array<std::pair<Stage, std::string_view>, 8> kItems{{
     {Stage::Accommodation, "Accommodation1"},

@@ -13,30 +13,26 @@ namespace Velmora::TutorialV3
 // The name a missing required service of the tutorial is reported under (MissingService).
 inline constexpr std::string_view kFeature = "TutorialV3";
 
-// The main tutorial's stages, in value order from 0 (see StageFlags.h); the tutorial plays them in the
-// order of kStageOrder.
-#define VELMORA_MAIN_TUTORIAL_STAGES(X)                                                                      \
-    X(Start)                                                                                                 \
-    X(Accommodation)                                                                                         \
-    X(Clothes)                                                                                               \
-    X(Food)                                                                                                  \
-    X(Education)                                                                                             \
-    X(Happy)                                                                                                 \
-    X(Job1Get)                                                                                               \
-    X(Job2Get)                                                                                               \
-    X(Slots)                                                                                                 \
-    X(DailyBonus)                                                                                            \
-    X(Shop)                                                                                                  \
-    X(Rurirode)                                                                                              \
-    X(Collection)                                                                                            \
-    X(Ending)
-
+// The main tutorial's stages; the values are saved. The tutorial plays them in the order of kStageOrder.
 enum class Stage : std::int32_t
 {
-    VELMORA_MAIN_TUTORIAL_STAGES(VELMORA_TUTORIAL_STAGE)
+    Start = 0,
+    Accommodation = 1,
+    Clothes = 2,
+    Food = 3,
+    Education = 4,
+    Happy = 5,
+    Job1Get = 6,
+    Job2Get = 7,
+    Slots = 8,
+    DailyBonus = 9,
+    Shop = 10,
+    Rurirode = 11,
+    Collection = 12,
+    Ending = 13,
 };
 
-inline constexpr std::size_t kStageCount = 0 VELMORA_MAIN_TUTORIAL_STAGES(VELMORA_TUTORIAL_STAGE_ONE);
+inline constexpr std::size_t kStageCount = 14;
 
 // The stages in the order the tutorial plays them.
 inline constexpr std::array<Stage, kStageCount> kStageOrder{
