@@ -81,6 +81,7 @@ velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_minigame_state velmora_slots velmora_rateapp
   velmora_rurirodescene velmora_findgirl
   ON game_model)
+# The save document's root record (game/FullVersion), which features and the composition read.
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
 # The composition root's engine-free half: the finance features, the purchases' observer, the sound
 # switches, the new games' factory and the previews of saved games.
