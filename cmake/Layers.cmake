@@ -118,7 +118,7 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   velmora_testersdialog_kiln
   velmora_fullversion_offers velmora_offerscene_kiln velmora_promoteddialog_kiln
   velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_minigameinfoscene_kiln velmora_casinoscene_kiln velmora_spinweel
-  velmora_gameoverscene_kiln
+  velmora_gameoverscene_kiln velmora_startscene_kiln
   velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln velmora_balanceinfoscene_kiln
   velmora_wishesscene_kiln velmora_journalscene_kiln velmora_notifications_ios velmora_stockmarketscene
   velmora_wingame_kiln velmora_notifications_kiln velmora_alertsystem_kiln
@@ -131,12 +131,10 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   # the play-through's ad wiring builds the game's ad chains
   game_ads_wiring)
 
-# The features' screens on the play-through services: the new-game screen, the replace-game confirmation,
-# and the composition's halves of the new-game and game-over screens (the game-over screen's formatters
-# are application-scope, in the shell).
+# The features' screens on the play-through services: the new-game screen with its application model and
+# the replace-game confirmation (the game-over and start screens are application-scope, in the shell).
 velmora_layer(game_life_screens
   TARGETS velmora_newgamescene_kiln velmora_loadgamescene_kiln
-    velmora_fullversion_screens
   ON game_shell game_composition_model)
 # The composition root (game/Composition), over every screen and play-through service it composes.
 velmora_layer(game_composition_root TARGETS velmora_composition

@@ -1,5 +1,5 @@
 velmora_bench(bench_screens SOURCES GameOverBench.cpp
-  DEPS velmora_fullversion_screens velmora_gameoverscene_kiln velmora_fullversion velmora_scene_context velmora_text
+  DEPS velmora_gameoverscene_kiln velmora_fullversion velmora_scene_context velmora_text
     kiln_ui kiln_director kiln_backend_metal platform_metal)
 # The benchmark loads the layouts of the bundle the build makes.
 if(TARGET bench_screens)

@@ -1,6 +1,9 @@
 #include "game/Ads/Install.h"
 
 #include "game/Ads/AdsFeatures.h"
+#include "game/Ads/AudioAdsPerformer.h"
+#include "game/Ads/Context.h"
+#include "game/FullVersion/ApplicationSoundContext.h"
 #include "game/TutorialV3/Context.h"
 
 namespace Velmora::Ads
@@ -16,6 +19,12 @@ std::shared_ptr<FullVersion::AdsFeatures> Install(const Services& services, Full
         ads->SetMainTutorial(services.tutorial);
     (void)ads->BindNodeLoader(services.loader);
     return ads;
+}
+
+std::shared_ptr<FullVersion::AudioAdsPerformer> InstallAudioAds(const AudioServices& services)
+{
+    return std::make_shared<FullVersion::AudioAdsPerformer>(services.ads->GetAudioAds(),
+                                                            services.sound->GetMusic());
 }
 
 } // namespace Velmora::Ads

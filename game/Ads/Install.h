@@ -63,6 +63,8 @@ class Context;
 namespace Velmora::FullVersion
 {
 class AdsFeatures;
+class ApplicationSoundContext;
+class AudioAdsPerformer;
 class GameLoopExecutor;
 } // namespace Velmora::FullVersion
 
@@ -91,6 +93,15 @@ struct Services
     // The main tutorial; it holds the ads back only while it is active.
     std::shared_ptr<TutorialV3::Context> tutorial;
 };
+
+// The application's music rests while an advertisement with sound plays.
+struct AudioServices
+{
+    FullVersion::Required<Context> ads;
+    FullVersion::Required<FullVersion::ApplicationSoundContext> sound;
+};
+
+std::shared_ptr<FullVersion::AudioAdsPerformer> InstallAudioAds(const AudioServices& services);
 
 // The play-through's ads, their handlers bound on the loader.
 std::shared_ptr<FullVersion::AdsFeatures> Install(const Services& services,

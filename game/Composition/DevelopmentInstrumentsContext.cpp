@@ -87,6 +87,7 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader> DevelopmentInstrumentsContext
                 [tutorial](kiln::Ref*)
                 {
                     const auto locked = tutorial.lock();
+                    // Held weakly: once the tutorial has ended there is nothing to skip.
                     const auto progress = locked ? locked->GetProgress() : nullptr;
                     if (progress)
                         progress->FinishAll();

@@ -534,7 +534,7 @@ void GameContext::BuildInfoScreen()
             if (page < 0 || page >= InfoScene::LayerFactory::kPageCount)
                 return nullptr;
             const SceneFactory::LayerFactory& factory = pages[static_cast<std::size_t>(page)];
-            return factory ? factory.Create(size) : nullptr;
+            return factory ? factory.Create(size) : nullptr; // a section not built has no page
         },
         nodeLoader_);
     struct InfoEntry

@@ -21,12 +21,12 @@
 #include "framework/System/ITimer.h"
 #include "game/Ads/AudioAdsPerformer.h"
 #include "game/Ads/Context.h"
+#include "game/Ads/Install.h"
 #include "game/Base/Required.h"
 #include "game/Composition/GameContext.h"
-#include "game/Composition/GameOverLayerFactory.h"
-#include "game/Composition/NewGameSceneContext.h"
 #include "game/Composition/SoundSettings.h"
 #include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/ApplicationScreens.h"
 #include "game/FullVersion/ApplicationSoundContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/BestGameCheker.h"
@@ -34,18 +34,19 @@
 #include "game/FullVersion/MenuControllerComponent.h"
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
-#include "game/GameOverScene/Context.h"
+#include "game/GameOverScene/Install.h"
 #include "game/LoadGameScene/ConfirmDialogFactory.h"
-#include "game/NewGameScene/LayerFactory.h"
+#include "game/NewGameScene/Install.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/RootWidget.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/SettingsDialog/Context.h"
 #include "game/SettingsDialog/DialogFactory.h"
-#include "game/SettingsDialog/Dialogs.h"
+#include "game/SettingsDialog/Install.h"
+#include "game/StartScene/Install.h"
 #include "game/Statistics/Context.h"
-#include "game/Statistics/State.h"
+#include "game/Statistics/Install.h"
 #include "game/Statistics/StatisticsAppListeners.h"
 #include "game/Storage/Saver.h"
 #include "game/Storage/Serializer.h"
@@ -57,7 +58,7 @@
 #include "game/StoreScene/StoreSceneContext.h"
 #include "game/StoreScene/TemporalyItemsManager.h"
 #include "game/Text/TextContext.h"
-#include "game/WinGame/WinDialog.h"
+#include "game/WinGame/Install.h"
 
 namespace Velmora::FullVersion
 {
@@ -71,47 +72,34 @@ constexpr float kSaveInterval = 60.0f;
 // The names the launcher and the purchase handler refuse a missing service with.
 constexpr std::string_view kLauncher = "game launcher";
 constexpr std::string_view kPurchases = "purchase handler";
-constexpr const char* kStartLayout = "Scenes/StartScene/LayerOneCharacter.ksb";
-
-// The levels of the application's own screens.
-constexpr int kStartLevel = 0;
-constexpr int kNewGameLevel = 1;
-constexpr int kGameOverLevel = 2;
-constexpr int kVictoryLevel = 2;
 
 using Location = Scene::Location;
 
-std::shared_ptr<Scene::Scene> MakeScene(QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&> factory,
-                                        Location location, int level)
-{
-    auto scene = std::make_shared<Scene::Scene>();
-    scene->factory = std::move(factory);
-    scene->location = location;
-    scene->priority = level;
-    return scene;
-}
-
-// Widgets of the name get a click listener that runs the action.
-void RegisterClick(QethGames::KilnStudio::NodeLoader& loader, std::string_view name,
-                   std::function<void()> action)
+// "BackButton" widgets of the loader perform one back action each click.
+void RegisterBackButton(QethGames::KilnStudio::NodeLoader& loader,
+                        std::shared_ptr<Scene::BackActionDispatcher> dispatcher)
 {
     loader.RegisterHandler<kiln::ui::Widget>(
-        name, [action = std::move(action)](kiln::ui::Widget* widget, std::string_view, std::string_view)
-        { widget->addClickEventListener([action](kiln::Ref*) { action(); }); });
+        "BackButton",
+        [dispatcher = std::move(dispatcher)](kiln::ui::Widget* widget, std::string_view, std::string_view)
+        {
+            widget->addClickEventListener(
+                [dispatcher](kiln::Ref*)
+                { (void)dispatcher->HandleBackAction(); }); // nothing to go back to is no fault
+        });
 }
 
-// The "SettingsButton" of a loader: opens the settings dialog while its factory lives.
-void RegisterSettingsButton(QethGames::KilnStudio::NodeLoader& loader,
-                            const std::shared_ptr<SettingsDialog::DialogFactory>& factory,
-                            const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& dialogLoader)
+// The running play-through's entry: the launcher's scene for the game, while the launcher lives (held
+// weakly: the scene factory holds this entry).
+ApplicationScreen LaunchedGame(const std::shared_ptr<MultiApplicationContext::GameLauncher>& launcher)
 {
-    RegisterClick(loader, "SettingsButton",
-                  [weak = std::weak_ptr<SettingsDialog::DialogFactory>(factory),
-                   dialogs = std::weak_ptr<QethGames::KilnStudio::NodeLoader>(dialogLoader)]
-                  {
-                      if (std::shared_ptr<SettingsDialog::DialogFactory> locked = weak.lock())
-                          locked->Create(dialogs.lock());
-                  });
+    return [weak = std::weak_ptr<MultiApplicationContext::GameLauncher>(launcher)](
+               const std::shared_ptr<GameState>& game) -> std::shared_ptr<Scene::Scene>
+    {
+        if (const std::shared_ptr<MultiApplicationContext::GameLauncher> locked = weak.lock())
+            return locked->Create(game);
+        return nullptr;
+    };
 }
 
 // The scene factory as a factory of scenes from a location and a game.
@@ -180,20 +168,20 @@ MultiApplicationContext::StartSceneOneDelegate::StartSceneOneDelegate(
     std::shared_ptr<ApplicationState> state, SceneByLocation sceneByLocation, OpenGame openGame,
     ConfirmLoadGame confirmLoadGame, std::shared_ptr<Text::Localization> localization,
     std::shared_ptr<Scene::Stack> stack)
-    : state_(std::move(state)), sceneByLocation_(std::move(sceneByLocation)), stack_(stack),
-      openGame_(std::move(openGame)), confirmLoadGame_(std::move(confirmLoadGame)),
-      localization_(std::move(localization))
+    : state_(std::move(state), "start screen", "application state"),
+      sceneByLocation_(std::move(sceneByLocation)), stack_(stack), openGame_(std::move(openGame)),
+      confirmLoadGame_(std::move(confirmLoadGame)), localization_(std::move(localization))
 {
 }
 
 bool MultiApplicationContext::StartSceneOneDelegate::HasGame() const
 {
-    return state_ != nullptr && !state_->games.empty();
+    return !state_->games.empty();
 }
 
 std::shared_ptr<GameState> MultiApplicationContext::StartSceneOneDelegate::GetLastGame() const
 {
-    return HasGame() ? state_->games.front() : nullptr;
+    return HasGame() ? state_->games.front() : nullptr; // no saved game, none
 }
 
 void MultiApplicationContext::StartSceneOneDelegate::PushNewGameScene(
@@ -245,11 +233,12 @@ MultiApplicationContext::GameLauncher::GameLauncher(
     std::shared_ptr<PurchasePostponer> postponer,
     std::shared_ptr<SettingsDialog::DialogFactory> settingsDialogFactory, GameCallback leaveGame,
     std::shared_ptr<Storage::Saver> saver)
-    : settingsDialogFactory_(std::move(settingsDialogFactory)), menuController_(std::move(menuController)),
+    : settingsDialogFactory_(std::move(settingsDialogFactory)),
+      menuController_(std::move(menuController), kLauncher, "menu controller"),
       applicationContext_(std::move(applicationContext), kLauncher, "application context"),
       services_(applicationContext_->GetApplicationContext(), kLauncher, "application services"),
-      defaults_(std::move(defaults)), postponer_(std::move(postponer)), leaveGame_(std::move(leaveGame)),
-      saver_(std::move(saver))
+      defaults_(std::move(defaults), kLauncher, "game defaults"), postponer_(std::move(postponer)),
+      leaveGame_(std::move(leaveGame)), saver_(std::move(saver))
 {
     (void)Require(applicationContext_->adsContext, kLauncher, "ad policy");
 }
@@ -260,18 +249,16 @@ std::shared_ptr<Scene::Scene>
 MultiApplicationContext::GameLauncher::Create(const std::shared_ptr<GameState>& game)
 {
     KILN_CHECK_RETURN(game != nullptr, nullptr, logger, "no play-through for an empty game");
-    if (defaults_ != nullptr)
-        defaults_->RememberLastOpenedGame(game->GetId());
+    defaults_->RememberLastOpenedGame(game->GetId());
     applicationContext_->adsContext->StartInterstitialCooldown();
     currentGame_ = game;
     const std::weak_ptr<GameLauncher> weak = weak_from_this();
-    if (menuController_ != nullptr)
-        menuController_->SetGame(game,
-                                 [weak]
-                                 {
-                                     if (std::shared_ptr<GameLauncher> launcher = weak.lock())
-                                         launcher->LeaveAndSave();
-                                 });
+    menuController_->SetGame(game,
+                             [weak]
+                             {
+                                 if (std::shared_ptr<GameLauncher> launcher = weak.lock())
+                                     launcher->LeaveAndSave();
+                             });
     // The play-through asks to leave from inside its own timers and handlers: it is taken down right
     // after them, never under them.
     const auto leaveLater = [weak]
@@ -285,15 +272,14 @@ MultiApplicationContext::GameLauncher::Create(const std::shared_ptr<GameState>& 
     try
     {
         playThrough_ =
-            std::make_shared<GameContext>(applicationContext_.Get(), game, postponer_, menuController_,
+            std::make_shared<GameContext>(applicationContext_.Get(), game, postponer_, menuController_.Get(),
                                           saver_, settingsDialogFactory_, leaveLater);
     }
     catch (const std::invalid_argument& refused)
     {
         logger.error("game \"{}\" cannot be opened: {}", game->GetId(), refused.what());
         currentGame_.reset();
-        if (menuController_ != nullptr)
-            menuController_->SetGame(nullptr, nullptr);
+        menuController_->SetGame(nullptr, nullptr);
         return nullptr;
     }
     return playThrough_->CreateMainScene();
@@ -331,7 +317,7 @@ void MultiApplicationContext::GameLauncher::LeaveAndSave()
     if (leaveGame_)
         leaveGame_(game);
     currentGame_.reset();
-    if (menuController_ != nullptr && menuController_->GetGame() == game)
+    if (menuController_->GetGame() == game)
         menuController_->SetGame(nullptr, nullptr);
     SaveNow(saver_.get());
 }
@@ -342,7 +328,7 @@ void MultiApplicationContext::GameLauncher::Shutdown()
     if (currentGame_ != nullptr && playThrough_ != nullptr)
         (void)Storage::MakeDocument(*currentGame_);
     playThrough_.reset();
-    if (menuController_ != nullptr && currentGame_ != nullptr && menuController_->GetGame() == currentGame_)
+    if (currentGame_ != nullptr && menuController_->GetGame() == currentGame_)
         menuController_->SetGame(nullptr, nullptr);
     currentGame_.reset();
 }
@@ -487,6 +473,40 @@ void MultiApplicationContext::PurchaseHandler::FinishAwaiting()
 
 // ---- Composition root ---------------------------------------------------------------------------------
 
+MultiApplicationContext::Navigation MultiApplicationContext::MakeNavigation(
+    const std::weak_ptr<SceneFactory>& factory, const std::weak_ptr<Scene::Stack>& stack,
+    const std::shared_ptr<ApplicationState>& state,
+    const std::shared_ptr<LoadGameScene::ConfirmDialogFactory>& confirmDialogs)
+{
+    Navigation navigation;
+    // The scene factory is held weakly: its entries hold these callbacks. Once it is gone, no scene.
+    navigation.sceneByLocation =
+        [factory](Location location, const std::shared_ptr<GameState>& game) -> std::shared_ptr<Scene::Scene>
+    {
+        if (const std::shared_ptr<SceneFactory> locked = factory.lock())
+            return locked->Create(location, game);
+        return nullptr;
+    };
+    const SceneByLocation& sceneByLocation = navigation.sceneByLocation;
+    navigation.openGame = [sceneByLocation, stack, state](const std::shared_ptr<GameState>& game, bool isNew)
+    { OpenGameScene(sceneByLocation, stack.lock(), state, game, isNew); };
+    navigation.newGameFromFinished = [sceneByLocation, stack](const std::shared_ptr<GameState>& game)
+    {
+        const std::shared_ptr<Scene::Stack> locked = stack.lock();
+        if (std::shared_ptr<Scene::Scene> scene = sceneByLocation(Location::NewGameScene, game);
+            scene && locked)
+            locked->PushByPriority(scene, nullptr);
+        else
+            logger.warning("the new-game screen is not built");
+    };
+    navigation.leaveGame = [sceneByLocation, stack](const std::shared_ptr<GameState>& game)
+    { LeaveGameScene(sceneByLocation, stack.lock(), game); };
+    navigation.confirmLoadGame =
+        [confirmDialogs](const std::shared_ptr<GameState>& game, const std::function<void(bool)>& answer)
+    { (void)confirmDialogs->Create(game, answer); }; // answers false itself when it cannot be shown
+    return navigation;
+}
+
 MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneContext>& sceneContext,
                                                  std::shared_ptr<Storage::ISerializer> serializer)
 {
@@ -502,7 +522,7 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
     (void)Require(scenes.backActionDispatcher, kFeature, "back action dispatcher");
     // Held weakly by everything the stack's scenes may hold: the scene context owns it for the whole run.
     (void)Require(scenes.stack, kFeature, "scene stack");
-    const std::weak_ptr<Scene::Stack> stack = scenes.stack;
+    const std::shared_ptr<Scene::Stack>& stack = scenes.stack;
     stack_ = stack;
 
     // 1. The scene factory, every entry empty.
@@ -520,133 +540,94 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
     text->SetLanguage(applicationState_->preferredLanguage);
     // 6. The screens' application context.
     applicationContext_ = std::make_shared<ApplicationContext>(sceneContext, applicationState_);
+    const ApplicationContext& application = *applicationContext_;
     // 7. The game defaults.
     auto defaults = std::make_shared<GameDefaults>(applicationState_->defaults);
     // 8. The application's child loader.
     childLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes.nodeLoader);
     // 9. "BackButton" on it: one back action.
-    RegisterClick(*childLoader_, "BackButton",
-                  [dispatcher = scenes.backActionDispatcher]
-                  {
-                      (void)dispatcher->HandleBackAction(); // nothing to go back to is no fault
-                  });
+    RegisterBackButton(*childLoader_, scenes.backActionDispatcher);
     // 10. The load-game confirmation.
     auto confirmDialogs =
         std::make_shared<LoadGameScene::ConfirmDialogFactory>(text, scenes.presenter, childLoader_);
     // 11. One saved game.
     KeepOneGame(services);
-
     // The navigation callbacks; they hold the scene factory weakly.
-    const std::weak_ptr<SceneFactory> factory = sceneFactory_;
-    const std::shared_ptr<ApplicationState> state = applicationState_;
-    const SceneByLocation sceneByLocation =
-        [factory](Location location, const std::shared_ptr<GameState>& game)
-    {
-        const std::shared_ptr<SceneFactory> locked = factory.lock();
-        return locked != nullptr ? locked->Create(location, game) : nullptr;
-    };
-    const OpenGame openGame =
-        [sceneByLocation, stack, state](const std::shared_ptr<GameState>& game, bool isNew)
-    { OpenGameScene(sceneByLocation, stack.lock(), state, game, isNew); };
-    const GameCallback newGameFromFinished =
-        [sceneByLocation, weakStack = stack](const std::shared_ptr<GameState>& game)
-    {
-        const std::shared_ptr<Scene::Stack> locked = weakStack.lock();
-        if (std::shared_ptr<Scene::Scene> scene = sceneByLocation(Location::NewGameScene, game);
-            scene && locked)
-            locked->PushByPriority(scene, nullptr);
-        else
-            logger.warning("the new-game screen is not built");
-    };
-    const GameCallback leaveGame = [sceneByLocation, stack](const std::shared_ptr<GameState>& game)
-    { LeaveGameScene(sceneByLocation, stack.lock(), game); };
-    const ConfirmLoadGame confirmLoadGame =
-        [confirmDialogs](const std::shared_ptr<GameState>& game, const std::function<void(bool)>& answer)
-    { (void)confirmDialogs->Create(game, answer); }; // answers false itself when it cannot be shown
-
-    // 12.-14. The new-game and game-over screens.
-    // The tutorial is the player's choice once a game has been started: the first game always has it.
-    const std::shared_ptr<const Statistics::GameStatistics> counters =
-        applicationContext_->statisticsContext->GetGameStatistics();
-    sceneFactory_->Set(
-        Location::NewGameScene,
-        [services = servicesPtr, counters, state, gameFactory = applicationContext_->gameFactory, openGame,
-         loader = childLoader_](const std::shared_ptr<GameState>& previous)
-        {
-            const auto tutorialChoice =
-                std::make_shared<const bool>(counters != nullptr && counters->games > 0);
-            auto model = std::make_shared<NewGameSceneContext>(services, state, previous, tutorialChoice,
-                                                               gameFactory, openGame);
-            return MakeScene(NewGameScene::LayerFactory(model, loader), Location::NewGameScene,
-                             kNewGameLevel);
-        });
+    const Navigation navigation = MakeNavigation(sceneFactory_, stack_, applicationState_, confirmDialogs);
+    // 12.-14. The new-game screen, which takes the analytics' game counters, and the game-over screen.
+    sceneFactory_->Set(Location::NewGameScene,
+                       NewGameScene::InstallApplicationScreen(
+                           {{servicesPtr, "NewGameScene", "application services"},
+                            {applicationState_, "NewGameScene", "application state"},
+                            {childLoader_, "NewGameScene", "loader"},
+                            Require(application.statisticsContext, kFeature, "analytics").GetGameStatistics(),
+                            application.gameFactory,
+                            navigation.openGame}));
     sceneFactory_->Set(Location::GameOverScene,
-                       [gameOverContext = applicationContext_->gameOverSceneContext, loader = childLoader_,
-                        presenter = scenes.presenter, composer = applicationContext_->gamePreviewComposer,
-                        newGameFromFinished](const std::shared_ptr<GameState>& game)
-                       {
-                           return MakeScene(GameOverLayerFactory(gameOverContext, loader, presenter, composer,
-                                                                 game, newGameFromFinished),
-                                            Location::GameOverScene, kGameOverLevel);
-                       });
-    // 15. The victory screen; the game is not used.
-    auto winDialog = std::make_shared<WinDialog::LayerFactory>(childLoader_, sceneContext, stack.lock());
-    sceneFactory_->Set(Location::WinGameScene, [winDialog](const std::shared_ptr<GameState>&)
-                       { return MakeScene(winDialog, Location::WinGameScene, kVictoryLevel); });
+                       GameOverScene::InstallApplicationScreen(
+                           {{application.gameOverSceneContext, "GameOverScene", "game-over context"},
+                            {childLoader_, "GameOverScene", "loader"},
+                            {scenes.presenter, "GameOverScene", "presenter"},
+                            {application.gamePreviewComposer, "GameOverScene", "preview composer"},
+                            navigation.newGameFromFinished}));
+    // 15. The victory screen.
+    sceneFactory_->Set(Location::WinGameScene,
+                       WinGame::InstallApplicationScreen({{sceneContext, "WinGame", "scene context"},
+                                                          {stack, "WinGame", "scene stack"},
+                                                          {childLoader_, "WinGame", "loader"}}));
     // 16. The purchase postponer over the "PromotedKey" record.
     purchasePostponer_ = std::make_shared<PurchasePostponer>(saver_, applicationState_->promotedState);
     // 17. The menu controller.
     menuController_ = std::make_shared<MenuControllerComponent>(
-        applicationState_, MenuControllerComponent::SceneFactory(SceneFactoryForm{sceneByLocation}),
-        stack.lock());
-    // 18.-20. The start screen.
-    openGame_ = openGame;
-    auto delegate = std::make_shared<StartSceneOneDelegate>(
-        applicationState_, sceneByLocation, openGame, confirmLoadGame, text->GetLocalization(), stack.lock());
-    startSceneDelegate_ = delegate;
-    auto startFactory = std::make_shared<StratSceneOneCharFactory>(
-        childLoader_, delegate, applicationContext_->gdprIdfaContext,
-        applicationContext_->gamePreviewComposer, kStartLayout);
-    sceneFactory_->Set(Location::StartScene, [startFactory](const std::shared_ptr<GameState>&)
-                       { return MakeScene(startFactory, Location::StartScene, kStartLevel); });
+        applicationState_,
+        MenuControllerComponent::SceneFactory(SceneFactoryForm{navigation.sceneByLocation}), stack);
+    // 18.-20. The start screen over its delegate.
+    openGame_ = navigation.openGame;
+    startSceneDelegate_ = std::make_shared<StartSceneOneDelegate>(
+        applicationState_, navigation.sceneByLocation, navigation.openGame, navigation.confirmLoadGame,
+        text->GetLocalization(), stack);
+    sceneFactory_->Set(Location::StartScene,
+                       StartScene::InstallApplicationScreen(
+                           {{childLoader_, "StartScene", "loader"},
+                            {startSceneDelegate_, "StartScene", "start-screen delegate"},
+                            {application.gdprIdfaContext, "StartScene", "consent context"},
+                            {application.gamePreviewComposer, "StartScene", "preview composer"}}));
     // 21. The switches of the music, the sounds and the vibration (which the settings context holds).
-    auto soundSettings =
-        std::make_shared<SoundSettings>(applicationContext_->soundContext->GetMusic(), services.soundPlayer);
+    auto soundSettings = std::make_shared<SoundSettings>(
+        Require(application.soundContext, kFeature, "application sound").GetMusic(), services.soundPlayer);
     // 22.-23. The application's store screen context and the store-bound loader.
     StoreScene::ApplicationStore store = StoreScene::InstallApplicationStore(
         {applicationContext_, "StoreScene", "application"}, *childLoader_);
     storeSceneContext_ = std::move(store.context);
     storeLoader_ = std::move(store.loader);
-    // 24.-26. The settings dialog over the sound and vibration switches; the start screen's opens on the
-    // factory's own loader.
-    settingsDialogContext_ = std::make_shared<SettingsDialog::Context>(
-        sceneContext, text, std::move(soundSettings), services.vibration, menuController_, applicationState_);
-    settingsDialogFactory_ =
-        std::make_shared<SettingsDialog::SettingsDialogs>(settingsDialogContext_, storeLoader_);
-    const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory = settingsDialogFactory_;
-    RegisterSettingsButton(*childLoader_, settingsDialogFactory, nullptr);
-    RegisterSettingsButton(*scenes.nodeLoader, settingsDialogFactory, nullptr);
+    // 24.-26. The settings dialog over the sound and vibration switches, opened by "SettingsButton" on the
+    // child loader and on the scene context's loader.
+    SettingsDialog::ApplicationDialogs settings =
+        SettingsDialog::InstallApplication({{sceneContext, "SettingsDialog", "scene context"},
+                                            {text, "SettingsDialog", "texts"},
+                                            {soundSettings, "SettingsDialog", "sound settings"},
+                                            services.vibration,
+                                            {menuController_, "SettingsDialog", "menu controller"},
+                                            {applicationState_, "SettingsDialog", "application state"},
+                                            {storeLoader_, "SettingsDialog", "store loader"}},
+                                           {childLoader_.get(), scenes.nodeLoader.get()});
+    settingsDialogContext_ = std::move(settings.context);
+    settingsDialogFactory_ = std::move(settings.factory);
     // 27. The game launcher, behind the running play-through's entry.
     gameLauncher_ =
         std::make_shared<GameLauncher>(menuController_, applicationContext_, defaults, purchasePostponer_,
-                                       settingsDialogFactory, leaveGame, saver_);
-    sceneFactory_->Set(
-        Location::MainScene,
-        [launcher = std::weak_ptr<GameLauncher>(gameLauncher_)](const std::shared_ptr<GameState>& game)
-        {
-            const std::shared_ptr<GameLauncher> locked = launcher.lock();
-            return locked != nullptr ? locked->Create(game) : nullptr;
-        });
+                                       settingsDialogFactory_, navigation.leaveGame, saver_);
+    sceneFactory_->Set(Location::MainScene, LaunchedGame(gameLauncher_));
     // 28. The purchase handler.
     purchaseHandler_ = std::make_shared<PurchaseHandler>(applicationContext_, purchasePostponer_,
                                                          applicationState_, gameLauncher_, saver_);
     // 29. The restores reach the analytics.
-    statisticsPurchaseReporter_ = std::make_shared<StatisticsPurchaseReporter>(
-        applicationContext_->storeApplicationContext->purchaseProcessor,
-        applicationContext_->statisticsContext->GetPurchaseReporter());
+    statisticsPurchaseReporter_ = Statistics::InstallPurchaseReporter(
+        {{application.statisticsContext, "Statistics", "analytics"},
+         Require(application.storeApplicationContext, kFeature, "application store").purchaseProcessor});
     // 30. The music rests while an advertisement with sound plays.
-    audioAdsPerformer_ = std::make_shared<AudioAdsPerformer>(applicationContext_->adsContext->GetAudioAds(),
-                                                             applicationContext_->soundContext->GetMusic());
+    audioAdsPerformer_ = Ads::InstallAudioAds({{application.adsContext, "Ads", "ad policy"},
+                                               {application.soundContext, "Ads", "application sound"}});
 }
 
 MultiApplicationContext::~MultiApplicationContext()

@@ -19,8 +19,8 @@
 #include "framework/Utils/Factory.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/Base/Required.h"
-#include "game/Composition/StratSceneOneCharFactory.h"
 #include "game/Scene/Location.h"
+#include "game/StartScene/StratSceneOneCharFactory.h"
 #include "game/Storage/KeptRecord.h"
 #include "game/Store/Billing.h"
 
@@ -129,6 +129,7 @@ public:
     class StartSceneOneDelegate : public StratSceneOneCharFactory::IDelegate
     {
     public:
+        // The application state is required, refused by name when missing.
         StartSceneOneDelegate(std::shared_ptr<ApplicationState> state, SceneByLocation sceneByLocation,
                               OpenGame openGame, ConfirmLoadGame confirmLoadGame,
                               std::shared_ptr<Text::Localization> localization,
@@ -147,7 +148,7 @@ public:
         static void PushNewGameScene(const SceneByLocation& sceneByLocation,
                                      const std::shared_ptr<Scene::Stack>& stack);
 
-        std::shared_ptr<ApplicationState> state_;
+        Required<ApplicationState> state_;
         SceneByLocation sceneByLocation_;
         // Weak: the stack's scenes hold the delegate.
         std::weak_ptr<Scene::Stack> stack_;
@@ -156,8 +157,9 @@ public:
         std::shared_ptr<Text::Localization> localization_;
     };
 
-    // Turns a saved game into a running play-through and takes it down again. The application context,
-    // its services and its ad policy are required, refused by name when missing.
+    // Turns a saved game into a running play-through and takes it down again. The menu controller, the
+    // application context, its services, its ad policy and the game defaults are required, refused by name
+    // when missing.
     class GameLauncher : public std::enable_shared_from_this<GameLauncher>
     {
     public:
@@ -188,10 +190,10 @@ public:
 
     private:
         std::shared_ptr<SettingsDialog::DialogFactory> settingsDialogFactory_;
-        std::shared_ptr<MenuControllerComponent> menuController_;
+        Required<MenuControllerComponent> menuController_;
         Required<ApplicationContext> applicationContext_;
         Required<Velmora::ApplicationContext> services_;
-        std::shared_ptr<GameDefaults> defaults_;
+        Required<GameDefaults> defaults_;
         std::shared_ptr<GameContext> playThrough_;
         std::shared_ptr<PurchasePostponer> postponer_;
         std::shared_ptr<GameState> currentGame_;
@@ -292,6 +294,21 @@ public:
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetNodeLoader() const { return childLoader_; }
 
 private:
+    // The callbacks between the application's own screens; they hold the scene factory weakly.
+    struct Navigation
+    {
+        SceneByLocation sceneByLocation;
+        OpenGame openGame;
+        // The new-game screen over a finished game, pushed by priority.
+        GameCallback newGameFromFinished;
+        GameCallback leaveGame;
+        ConfirmLoadGame confirmLoadGame;
+    };
+    static Navigation
+    MakeNavigation(const std::weak_ptr<SceneFactory>& factory, const std::weak_ptr<Scene::Stack>& stack,
+                   const std::shared_ptr<ApplicationState>& state,
+                   const std::shared_ptr<LoadGameScene::ConfirmDialogFactory>& confirmDialogs);
+
     // Keeps the best saved game when there are several (the first when none has held a job).
     void KeepOneGame(const Velmora::ApplicationContext& services);
     // A finished game on its game-over screen, a victorious one on its victory screen unless it is new,

@@ -87,6 +87,7 @@ TriggerTutorialComposition::TriggerTutorialComposition(const GameState& gameStat
                                                context_->GetProgress())]() -> std::optional<int>
         {
             const auto locked = progress.lock();
+            // Held weakly: once the tutorial is gone no stage runs.
             const auto running = locked ? locked->GetRunningStage() : std::nullopt;
             return running ? std::optional<int>(static_cast<int>(*running)) : std::nullopt;
         };

@@ -2,13 +2,13 @@
 # of the application's own screens and the navigation between them, the start screen's delegate, the game
 # launcher, the purchase handler), and the composition of one play-through with its transfers, which
 # installs the features of their folders in order, with the tester instruments, the bindings of a
-# play-through to its screens, the start screen, the idle pointer's observer of days, dialogs, transfers and
+# play-through to its screens, the idle pointer's observer of days, dialogs, transfers and
 # advertisements, the in-game dialogs and the main and triggered tutorials.
 velmora_library(velmora_composition
   SOURCES MultiApplicationContext.cpp ApplicationContext.cpp GameContext.cpp TransferContext.cpp
-    DevelopmentInstrumentsContext.cpp PlayThroughBindings.cpp StratSceneOneCharFactory.cpp InGameDialogs.cpp
+    DevelopmentInstrumentsContext.cpp PlayThroughBindings.cpp InGameDialogs.cpp
     IdlePointerContextImpl.cpp TriggerTutorialComposition.cpp MainTutorialComposition.cpp TutorialNotification.cpp
-  DEPS velmora_composition_model velmora_fullversion_kiln velmora_fullversion_statistics velmora_fullversion_screens
+  DEPS velmora_composition_model velmora_fullversion_kiln velmora_fullversion_statistics velmora_startscene_kiln
     velmora_loadgamescene_kiln velmora_newgamescene_kiln velmora_gameoverscene_kiln velmora_scene_context
     velmora_scene_kiln velmora_store velmora_store_kiln velmora_storescene velmora_storescene_kiln
     velmora_settingsdialog velmora_settingsdialog_kiln velmora_application_state qeth_kilnstudio kiln_ui

@@ -6,7 +6,7 @@ velmora_library(velmora_fullversion_kiln
   SOURCES GameLoopExecutor.cpp GamePauseComponent.cpp SpeedUpComponent.cpp MusicComponent.cpp
     CurrentCharacterComponent.cpp ApplicationSoundContext.cpp BadgeComponent.h ITransfer.h Transfer.cpp
     TransferGuard.cpp TransferBackActionHandler.cpp TransitionSound.cpp
-    MenuControllerComponent.cpp
+    MenuControllerComponent.cpp ApplicationScreens.h
   DEPS velmora_fullversion velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln qeth_kilnstudio qeth_system
     qeth_utils velmora_model velmora_storage velmora_scene velmora_scene_kiln velmora_scene_context kiln_2d kiln_ui
     kiln_director)

@@ -2,6 +2,7 @@
 
 #include "game/Statistics/Context.h"
 #include "game/Statistics/IGameReporter.h"
+#include "game/Statistics/StatisticsAppListeners.h"
 #include "game/TutorialV3/ITutorialContext.h"
 #include "game/WinGame/Victory.h"
 
@@ -28,6 +29,13 @@ std::shared_ptr<FullVersion::StatisticsGameContext> Install(const Services& serv
                                              { reporter->ReportVictory(0, false); });
     }
     return listeners;
+}
+
+std::shared_ptr<FullVersion::StatisticsPurchaseReporter>
+InstallPurchaseReporter(const PurchaseServices& services)
+{
+    return std::make_shared<FullVersion::StatisticsPurchaseReporter>(
+        services.processor, services.statistics->GetPurchaseReporter());
 }
 
 } // namespace Velmora::Statistics

@@ -13,8 +13,30 @@ namespace Velmora::WinGame
 class Context;
 } // namespace Velmora::WinGame
 
+namespace BillingLib::Store
+{
+class IPurchaseProcessor;
+} // namespace BillingLib::Store
+
+namespace Velmora::FullVersion
+{
+class StatisticsPurchaseReporter;
+} // namespace Velmora::FullVersion
+
 namespace Velmora::Statistics
 {
+
+// The application's report of each restore run.
+struct PurchaseServices
+{
+    FullVersion::Required<Context> statistics;
+    // Absent with a store that has no platform: nothing is restored then.
+    std::shared_ptr<BillingLib::Store::IPurchaseProcessor> processor;
+};
+
+// The restores' reporter, registered with the processor.
+std::shared_ptr<FullVersion::StatisticsPurchaseReporter>
+InstallPurchaseReporter(const PurchaseServices& services);
 
 struct Services
 {

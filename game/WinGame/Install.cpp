@@ -6,7 +6,10 @@
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/QuestDialog/Context.h"
+#include "game/Scene/Stack.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/WinGame/VictoryScreens.h"
+#include "game/WinGame/WinDialog.h"
 #include "game/WinGame/WinGameDialogNotification.h"
 
 namespace Velmora::WinGame
@@ -15,7 +18,15 @@ namespace Velmora::WinGame
 namespace
 {
 constexpr kiln::Logger logger{"GAME"};
+constexpr int kVictoryLevel = 2;
 } // namespace
+
+FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationServices& services)
+{
+    auto dialog = std::make_shared<WinDialog::LayerFactory>(services.loader, services.scenes, services.stack);
+    return [dialog](const std::shared_ptr<FullVersion::GameState>&)
+    { return FullVersion::MakeApplicationScene(dialog, Scene::Location::WinGameScene, kVictoryLevel); };
+}
 
 std::shared_ptr<DialogFactory> Install(const Services& services, FullVersion::Registrar&,
                                        FullVersion::IScreenRegistrar& screens)

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/FullVersion/ApplicationScreens.h"
 #include "game/FullVersion/Install.h"
 
 namespace QethGames::KilnStudio
@@ -29,11 +30,27 @@ class ITransfer;
 class NotificationsManager;
 } // namespace Velmora::FullVersion
 
+namespace Velmora::Scene
+{
+class Stack;
+} // namespace Velmora::Scene
+
 namespace Velmora::WinGame
 {
 
 class Context;
 class DialogFactory;
+
+// The victory screen among the application's own screens: the win dialog over the start screen.
+struct ApplicationServices
+{
+    FullVersion::Required<SceneContext> scenes;
+    FullVersion::Required<Scene::Stack> stack;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
+};
+
+// The screen's entry at level 2; the game it is given is not used.
+FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationServices& services);
 
 struct Services
 {

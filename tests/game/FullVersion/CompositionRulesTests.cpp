@@ -1,10 +1,10 @@
 // The composition's engine-free rules: the bequest, the game kept at start-up, previews of saved games,
 // the expenses analyzer and the portrait value.
 #include "game/Composition/GameFactoryStatisticsDecorator.h"
-#include "game/Composition/GamePreviewComposer.h"
 #include "game/FullVersion/BequestCounter.h"
 #include "game/FullVersion/BestGameCheker.h"
 #include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GamePreviewComposer.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"

@@ -1,6 +1,6 @@
 // The start screen on the bundle's layout, with a fake delegate and a consent step whose client answers
 // when the test says so.
-#include "game/Composition/StratSceneOneCharFactory.h"
+#include "game/StartScene/StratSceneOneCharFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include "framework/Utils/Factory.h"
 #include "game/Base/Required.h"
 #include "game/Character/CharacterComponent.h"
-#include "game/Composition/GamePreviewComposer.h"
 #include "game/FullVersion/BequestCounter.h"
 #include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GamePreviewComposer.h"
 #include "game/FullVersion/GameState.h"
 #include "game/GDPR_IDFA/Context.h"
 #include "game/Game/ApplicationContext.h"

@@ -1,4 +1,4 @@
-#include "game/Composition/NewGameSceneContext.h"
+#include "game/NewGameScene/NewGameSceneContext.h"
 
 #include <utility>
 

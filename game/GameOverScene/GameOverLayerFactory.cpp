@@ -1,10 +1,10 @@
-#include "game/Composition/GameOverLayerFactory.h"
+#include "game/GameOverScene/GameOverLayerFactory.h"
 
 #include <utility>
 
 #include "engine/ui/Widget.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Composition/GamePreviewComposer.h"
+#include "game/FullVersion/GamePreviewComposer.h"
 #include "game/FullVersion/GameState.h"
 #include "game/GameOverScene/LayerFactory.h"
 #include "game/Scene/Presenter.h"

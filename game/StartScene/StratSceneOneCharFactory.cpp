@@ -1,4 +1,4 @@
-#include "game/Composition/StratSceneOneCharFactory.h"
+#include "game/StartScene/StratSceneOneCharFactory.h"
 
 #include <string_view>
 #include <utility>
@@ -10,7 +10,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Character/CharacterComponent.h"
-#include "game/Composition/GamePreviewComposer.h"
+#include "game/FullVersion/GamePreviewComposer.h"
 #include "game/GDPR_IDFA/Context.h"
 #include "game/LoadGameScene/Game.h"
 

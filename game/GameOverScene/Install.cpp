@@ -1,0 +1,28 @@
+#include "game/GameOverScene/Install.h"
+
+#include "game/FullVersion/GamePreviewComposer.h"
+#include "game/GameOverScene/Context.h"
+#include "game/GameOverScene/GameOverLayerFactory.h"
+#include "game/Scene/Presenter.h"
+
+namespace Velmora::GameOverScene
+{
+
+namespace
+{
+constexpr int kGameOverLevel = 2;
+} // namespace
+
+FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationServices& services)
+{
+    return [context = services.context.Get(), loader = services.loader.Get(),
+            presenter = services.presenter.Get(), composer = services.composer.Get(),
+            newGame = services.newGame](const std::shared_ptr<FullVersion::GameState>& game)
+    {
+        return FullVersion::MakeApplicationScene(
+            FullVersion::GameOverLayerFactory(context, loader, presenter, composer, game, newGame),
+            Scene::Location::GameOverScene, kGameOverLevel);
+    };
+}
+
+} // namespace Velmora::GameOverScene
