@@ -1,2 +1,3 @@
 velmora_tests(velmora_composition_model_tests SOURCES FinanceFeaturesTests.cpp StoreObserversTests.cpp
+  GameFactoryStatisticsDecoratorTests.cpp
   DEPS velmora_composition_model velmora_storescene velmora_statistics_reporters platform_foundation)

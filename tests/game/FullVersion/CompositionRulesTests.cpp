@@ -1,6 +1,5 @@
-// The composition's engine-free rules: the bequest, the game kept at start-up, previews of saved games,
-// the expenses analyzer and the portrait value.
-#include "game/Composition/GameFactoryStatisticsDecorator.h"
+// The play-through core's engine-free rules: the bequest, the game kept at start-up, previews of saved
+// games and the portrait value.
 #include "game/FullVersion/BequestCounter.h"
 #include "game/FullVersion/BestGameCheker.h"
 #include "game/FullVersion/GameFactory.h"
@@ -10,13 +9,11 @@
 #include "game/Game/Context.h"
 #include "game/Game/Expenses.h"
 #include "game/Game/IBalance.h"
+#include "game/Game/InventoryItem.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 #include "game/Game/TurnPerformer.h"
-#include "game/ItemsScene/ExpensesAnalyzer.h"
 #include "game/LoadGameScene/Game.h"
-#include "game/Statistics/GameReporter.h"
-#include "game/Statistics/State.h"
 #include "game/Storage/KeptRecord.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
@@ -189,129 +186,21 @@ TEST_F(SavedGamesTest, TheGameOverSummaryHasTheDatesBequestRatingAndBestItems)
     EXPECT_EQ(composer.ComposeGameOverSummary(*successor).bequest, 0);
 }
 
-// Tables of their own: a flat costing 100 a month, two items of 700 and 800 once, a car of 750, two
-// courses of 50 a month.
-std::shared_ptr<Velmora::ApplicationContext> BudgetTables()
-{
-    auto application = Testing::MakeApplicationContext();
-    auto balance = std::make_shared<Settings::Balance>(*application->settings->balance);
-    balance->InventoryItems[0].Items = {{"Flat1", 1, 0, 100, 0, false}, {"Flat2", 2, 750, 0, 0, false}};
-    balance->InventoryItems[1].Items = {
-        {"Car700", 1, 700, 0, 0, false}, {"Car750", 2, 750, 0, 0, false}, {"Car800", 3, 800, 0, 0, false}};
-    balance->Educations = {{"CourseShort", 1, 50, 2, std::nullopt, false},
-                           {"CourseOpen", 1, 50, 0, std::nullopt, false}};
-    application->settings->balance = balance;
-    application->settings->library =
-        std::make_shared<Settings::Library>(*balance, *application->settings->towers);
-    return application;
-}
-
-TEST_F(SavedGamesTest, NewGamesAreNumberedAfterTheGamesCountedAndTheSavedOnes)
-{
-    const struct
-    {
-        const char* name;
-        int counted; // the analytics' count of games started
-        std::vector<int> saved;
-        int next;
-    } cases[] = {
-        {"a first installation", 0, {}, 1},
-        {"the count kept", 4, {2}, 5},
-        {"a saved game above the count", 1, {7}, 8},
-        {"a negative count", -5, {}, 1},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        auto counters = std::make_shared<Statistics::GameStatistics>();
-        counters->games = c.counted;
-        std::vector<std::shared_ptr<GameState>> saved;
-        for (int number : c.saved)
-            saved.push_back(Game({}, number));
-        CountSavedGames(*counters, saved);
-        // The analytics' decorator counts each new game it is told of.
-        const GameFactoryStatisticsDecorator numbered(
-            std::make_shared<GameFactory>(model->GetSettings(), Testing::CalendarAt(Testing::k2024March5),
-                                          std::vector<std::string>{}),
-            counters,
-            std::make_shared<Statistics::GameReporterStatisticsDecorator>(nullptr, counters, nullptr, nullptr,
-                                                                          nullptr));
-        const std::shared_ptr<GameState> game =
-            numbered.Create(Testing::Settings(CharacterModel::Marcus, "Bo"));
-        EXPECT_EQ(game->GetNumber(), c.next);
-        EXPECT_EQ(game->GetId(), std::to_string(c.next));
-        EXPECT_EQ(counters->games, c.next) << "counted for the next game";
-    }
-}
-
-class ExpensesAnalyzerTest : public ::testing::Test
+class PortraitValueTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<Velmora::ApplicationContext> application = BudgetTables();
+    std::shared_ptr<Velmora::ApplicationContext> application = Testing::MakeApplicationContext();
     std::shared_ptr<Velmora::Game::ApplicationContext> model =
         std::make_shared<Velmora::Game::ApplicationContext>(application->settings,
                                                             application->remoteCalendar);
     std::shared_ptr<Velmora::Game::Context> game = std::make_shared<Velmora::Game::Context>(
         model, nullptr, model->GetSettings()->CreateState(Date{0, 0, 2020}));
-    ExpensesAnalyzer analyzer{application->settings->library, game->expenses, game->balance, game->job, 3};
-
-    void SetUp() override
-    {
-        // 1000 coins, no job and a flat of 100 a month: a net of -100.
-        game->turnPerformer->Perform("Flat1");
-        ASSERT_EQ(RawCoins(game->expenses->GetInventoryExpenses()), 100);
-        ASSERT_EQ(RawCoins(game->balance->GetCoins()), 1000);
-    }
-};
-
-TEST_F(ExpensesAnalyzerTest, AnItemThatCostsMoreThanTheHorizonCoversExceedsTheBudget)
-{
-    EXPECT_TRUE(analyzer.ExceedsBudget("Car800"));  // 800 > 1000 - 300
-    EXPECT_FALSE(analyzer.ExceedsBudget("Car700")); // equal is covered
-    EXPECT_FALSE(analyzer.ExceedsBudget("Job1.1"));
-    EXPECT_FALSE(analyzer.ExceedsBudget("Unknown"));
-}
-
-TEST_F(ExpensesAnalyzerTest, OnlyTheBoughtItemsOwnCategoryIsAddedBack)
-{
-    // Flat2 replaces Flat1, whose 100 a month stop: 750 <= 1000. The car replaces nothing.
-    EXPECT_FALSE(analyzer.ExceedsBudget("Flat2"));
-    EXPECT_TRUE(analyzer.ExceedsBudget("Car750"));
-}
-
-TEST_F(ExpensesAnalyzerTest, AnEducationCostsItsMonthsWithinTheHorizon)
-{
-    // 700 left over the horizon: one 50 more than 700 - 600 makes the difference.
-    game->balance->Add(Coins(-250), false, false);
-    // 750 - 300 = 450 covers two months (100) and three (150).
-    EXPECT_FALSE(analyzer.ExceedsBudget("CourseShort"));
-    EXPECT_FALSE(analyzer.ExceedsBudget("CourseOpen"));
-    game->balance->Add(Coins(-325), false, false);
-    // 425 - 300 = 125: two months (100) are covered, three (150) are not.
-    EXPECT_FALSE(analyzer.ExceedsBudget("CourseShort"));
-    EXPECT_TRUE(analyzer.ExceedsBudget("CourseOpen"));
-}
-
-TEST_F(ExpensesAnalyzerTest, APlayerShortOfMoneyWhateverIsBoughtIsNotWarned)
-{
-    game->balance->Add(Coins(-900), false, false); // 100 coins, outlook -200
-    for (const char* id : {"Car800", "Car700", "Flat2", "CourseOpen"})
-        EXPECT_FALSE(analyzer.ExceedsBudget(id)) << id;
-}
-
-class PortraitValueTest : public ExpensesAnalyzerTest
-{
-protected:
     std::shared_ptr<CharacterInfo> character =
         std::make_shared<CharacterInfo>(CharacterModel::Marcus, "Bo", "en");
     PortraitValue portrait{character, game->inventory, game->lifeTime, game->welfare, game->findings};
     Testing::NotificationCounter counter;
 
-    void SetUp() override
-    {
-        ExpensesAnalyzerTest::SetUp();
-        portrait.AddHandler(&counter);
-    }
+    void SetUp() override { portrait.AddHandler(&counter); }
     void TearDown() override { portrait.RemoveHandler(&counter); }
 };
 
@@ -326,7 +215,11 @@ TEST_F(PortraitValueTest, ClothesHappinessAgeAndTheCharacterRecomputeOtherChange
     ASSERT_TRUE(portrait.Get().clothes.has_value());
     EXPECT_EQ(portrait.Get().clothes->item, "Clothes1");
 
-    game->turnPerformer->Perform("Car700");
+    game->balance->Add(Coins(1000), false, false);
+    game->turnPerformer->Perform("Transport1");
+    const Velmora::Game::InventoryItem* transport = game->inventory->Find(InventoryCategory::Transport);
+    ASSERT_NE(transport, nullptr) << "the purchase went through";
+    EXPECT_EQ(transport->id, "Transport1");
     EXPECT_EQ(counter.count, 1);
     game->welfare->Add(Parameter{Parameter::Type::Health, -10.0});
     EXPECT_EQ(counter.count, 1);

@@ -2,13 +2,10 @@
 
 #include "engine/base/Log.h"
 #include "framework/System/Calendar.h"
-#include "game/Composition/GameFactoryStatisticsDecorator.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
-#include "game/Statistics/GameReporter.h"
-#include "game/Statistics/State.h"
 #include "game/Storage/Storage.h"
 #include "game/TutorialV3/State.h"
 #include "tests/engine/base/SameValue.h"
@@ -282,50 +279,6 @@ TEST_F(GameStateTest, AChangedClothesVariantNotifiesOnce)
     character.SetClothesVariant(1);
     EXPECT_EQ(counter.count, 1);
     character.RemoveHandler(&counter);
-}
-
-// The new characters the decorator reports.
-class NewCharacters : public Statistics::GameReporter
-{
-public:
-    NewCharacters() : Statistics::GameReporter(nullptr) {}
-    void ReportCharacterCreated(const Statistics::CharacterSnapshot& character, CharacterModel model,
-                                bool tutorial) override
-    {
-        reports.push_back({character, model, tutorial});
-    }
-
-    struct Report
-    {
-        Statistics::CharacterSnapshot character;
-        CharacterModel model;
-        bool tutorial;
-    };
-    std::vector<Report> reports;
-};
-
-TEST_F(GameStateTest, TheStatisticsDecoratorNumbersAfterTheCountedGamesAndReportsEach)
-{
-    auto counters = std::make_shared<Statistics::GameStatistics>();
-    counters->games = 4;
-    auto reported = std::make_shared<NewCharacters>();
-    const GameFactoryStatisticsDecorator decorator(
-        std::make_shared<GameFactory>(factory), counters,
-        std::make_shared<Statistics::GameReporterStatisticsDecorator>(nullptr, counters, nullptr, reported,
-                                                                      nullptr));
-    const auto first = decorator.Create(Testing::Settings(CharacterModel::Marcus, "Ada", "en", true));
-    const auto second = decorator.Create(Testing::Settings(CharacterModel::Jordan, "Bo", "en", false));
-    EXPECT_EQ(first->GetId(), "5");
-    EXPECT_EQ(second->GetId(), "6");
-    ASSERT_EQ(reported->reports.size(), 2U);
-    const Statistics::CharacterSnapshot& character = reported->reports[0].character;
-    EXPECT_EQ(character.characterNumber, 5);
-    EXPECT_EQ(character.age, 17);
-    EXPECT_EQ(character.balance, 1000);
-    EXPECT_EQ(character.job, "") << "a new character has no job";
-    EXPECT_EQ(reported->reports[0].model, CharacterModel::Marcus);
-    EXPECT_TRUE(reported->reports[0].tutorial);
-    EXPECT_FALSE(reported->reports[1].tutorial);
 }
 
 } // namespace

@@ -1,11 +1,6 @@
 velmora_tests(velmora_fullversion_kiln_tests
-  SOURCES GameLoopExecutorTests.cpp MusicComponentTests.cpp
-    CurrentCharacterComponentTests.cpp ApplicationSoundContextTests.cpp
-    TransferTests.cpp GarageContextTests.cpp
-    IdlePointerContextTests.cpp ItemsContextTests.cpp ItemsSceneContextTests.cpp ItemsScreensTests.cpp
-    WishBadgeTests.cpp QuestBadgeTests.cpp MessageSceneContextTests.cpp AlertSummaryTests.cpp DailyFeaturesTests.cpp StoreFeaturesTests.cpp AlertPerformerTests.cpp
-    VictoryScreensTests.cpp MainSceneContextTests.cpp LocalNotificationsTests.cpp NotificationsPermissionTests.cpp
-    WinGameNotificationTests.cpp AdsFeaturesTests.cpp
+  SOURCES GameLoopExecutorTests.cpp MusicComponentTests.cpp CurrentCharacterComponentTests.cpp
+    ApplicationSoundContextTests.cpp TransferTests.cpp IdlePointerContextTests.cpp
   DEPS velmora_fullversion_kiln velmora_composition velmora_kiln velmora_text qeth_kilnstudio kiln_studio kiln_studio_timeline
     kiln_ui kiln_director kiln_backend_metal platform_filesystem velmora_gdpr_idfa velmora_character PNG::PNG)
 

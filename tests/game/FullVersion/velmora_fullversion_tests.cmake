@@ -3,4 +3,4 @@ velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp GameStateTe
   InvestitionContextTests.cpp BuffTests.cpp CharactersContextTests.cpp
   NotificationsTests.cpp
   InstallTests.cpp
-  DEPS velmora_fullversion velmora_composition_model velmora_itemsscene velmora_statistics_reporters platform_foundation)
+  DEPS velmora_fullversion velmora_itemsscene velmora_statistics_reporters platform_foundation)

@@ -1,6 +1,6 @@
 velmora_tests(velmora_messagescene_kiln_tests
-  SOURCES MessageSceneTests.cpp
-  DEPS velmora_messagescene_kiln velmora_scene_context velmora_kiln velmora_text qeth_kilnstudio kiln_studio
+  SOURCES MessageSceneTests.cpp MessageSceneContextTests.cpp
+  DEPS velmora_messagescene_kiln velmora_ads velmora_scene_context velmora_kiln velmora_text qeth_kilnstudio kiln_studio
     kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem)
 
 # The dialogs load the layouts of the bundle the build makes.

@@ -1,5 +1,5 @@
-velmora_tests(velmora_storescene_kiln_tests SOURCES StoreScreenTests.cpp
-  DEPS velmora_storescene_kiln velmora_scene_context velmora_settings_context velmora_text qeth_kilnstudio
+velmora_tests(velmora_storescene_kiln_tests SOURCES StoreScreenTests.cpp StoreFeaturesTests.cpp
+  DEPS velmora_storescene_kiln velmora_composition velmora_fullversion_kiln velmora_application_state velmora_scene_context velmora_settings_context velmora_text qeth_kilnstudio
     qeth_system kiln_studio kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_foundation
     platform_filesystem)
 
