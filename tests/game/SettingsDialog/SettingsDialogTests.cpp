@@ -1,7 +1,7 @@
 // The settings dialog on the bundle's layouts: the switches as they stand and as the player turns them,
 // the version line, the character section on the start screen and in a play-through with its
 // confirmation, the alert of a support link that cannot be opened, and the language dialog's names, fonts,
-// marked language and choice.
+// marked language and choice; the application's installer and its "SettingsButton".
 #include "game/SettingsDialog/Dialogs.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/AnimatedButton.h"
 #include "framework/KilnStudio/NodeLoader.h"
@@ -28,15 +29,19 @@
 #include "game/SceneContext/SceneContext.h"
 #include "game/SettingsDialog/Context.h"
 #include "game/SettingsDialog/ISoundSettings.h"
+#include "game/SettingsDialog/Install.h"
 #include "game/Storage/Storage.h"
 #include "game/Text/Languages.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "game/Vibration/Vibration.h"
 #include "platform/foundation/Bundle.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/extensions/kilnstudio/LayoutBuilder.h"
 #include "tests/game/BundleSceneTest.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
+#include "tests/game/KilnScenes.h"
 
 namespace Velmora::SettingsDialog
 {
@@ -336,6 +341,66 @@ TEST_F(SettingsDialogTest, ALanguageOutsideTheListMarksTheFirstButtonAndAnIndexO
     for (int index : {-1, 21, 1000})
         component->SelectLanguage(index);
     EXPECT_EQ(services->text->GetLanguage(), "en");
+}
+
+TEST_F(SettingsDialogTest, TheApplicationsSettingsButtonOpensTheDialogOnTheGivenLoadersWhileTheDialogsLive)
+{
+    kiln::testing::TempFolder folder;
+    Testing::Element button = Testing::Of("ButtonObjectData", "settings", "SettingsButton");
+    button.width = button.height = 40;
+    button.x = button.y = 50;
+    button.attributes = "TouchEnable=\"True\"";
+    button.records = R"(<AnchorPoint ScaleX="0.5" ScaleY="0.5"/>)";
+    const std::string layout = kilnstudio::testing::writeFile(
+        folder.path() + "/settings.ksb", kilnstudio::XmlLayoutConverter::getInstance()->convertScene(
+                                             Testing::SceneXml(Testing::Plain("root", "", {button}))));
+    ASSERT_FALSE(layout.empty());
+    auto childLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
+    auto mainLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
+    auto otherLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
+    ApplicationDialogs installed =
+        InstallApplication({{scenes, "SettingsDialog", "scene context"},
+                            {services->text, "SettingsDialog", "texts"},
+                            {sounds, "SettingsDialog", "sound settings"},
+                            vibration,
+                            {menu, "SettingsDialog", "menu controller"},
+                            {state, "SettingsDialog", "application state"},
+                            {scenes->nodeLoader, "SettingsDialog", "store loader"}},
+                           {childLoader.get(), mainLoader.get()});
+    ASSERT_NE(installed.context, nullptr);
+    ASSERT_NE(installed.factory, nullptr);
+
+    // Taps the button of a tree the loader builds; the name of the dialog on top then, if any.
+    const auto tapOn = [&](QethGames::KilnStudio::NodeLoader& loader)
+    {
+        kiln::Node* tree = loader.Create(layout);
+        EXPECT_NE(tree, nullptr);
+        if (tree == nullptr)
+            return std::string();
+        scene->addChild(tree, 1000);
+        frame();
+        tap(kiln::Vec2(50, 50));
+        const std::string top = TopName();
+        scenes->presenter->ForceCloseAll();
+        tree->removeFromParent();
+        return top;
+    };
+    const struct
+    {
+        const char* name;
+        QethGames::KilnStudio::NodeLoader& loader;
+        std::string top;
+    } cases[] = {
+        {"the application's child loader", *childLoader, std::string(SettingsDialogs::kDialogName)},
+        {"the scene context's loader", *mainLoader, std::string(SettingsDialogs::kDialogName)},
+        {"a loader it was not given", *otherLoader, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tapOn(c.loader), c.top) << c.name;
+
+    // The buttons hold the dialogs weakly: once they are gone a tap opens nothing.
+    installed = {};
+    EXPECT_EQ(tapOn(*childLoader), "");
 }
 
 } // namespace
