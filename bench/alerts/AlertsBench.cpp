@@ -12,6 +12,7 @@
 #include "game/Mail/Context.h"
 #include "game/QuestDialog/Context.h"
 #include "game/Settings/SettingsContext.h"
+#include "tests/game/Text/ServicesWithTexts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,7 +109,8 @@ void QuestDispatcherEvents(benchmark::State& state)
     auto predicates = std::make_shared<Game::PredicateFactory>(
         game->balance, game->lifeTime, game->education, game->propertyManager, game->welfare,
         game->experience, game->scheduler, game->calendar, game->businessManager);
-    QuestDialog::Context quests(tables, nullptr, game, predicates, std::make_shared<QuestDialog::State>());
+    QuestDialog::Context quests(tables, Testing::MakeTextContext(tables), game, predicates,
+                                std::make_shared<QuestDialog::State>());
     std::vector<std::string> targets;
     for (const auto& quest : quests.quests)
         targets.push_back(quest->GetTarget());

@@ -18,6 +18,7 @@
 #include "game/Settings/Achievements.h"
 #include "game/Settings/Events.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
+#include "tests/game/Text/ServicesWithTexts.h"
 
 #include <memory>
 #include <string>
@@ -53,12 +54,14 @@ struct Play
             FullVersion::FinanceFeatures::Services services;
             services.settings = tables;
             services.remoteCalendar = remote;
+            services.text = texts;
             finance = std::make_unique<FullVersion::FinanceFeatures>(*record, game, services);
         }
     }
     using GameState = FullVersion::GameState;
 
     std::shared_ptr<SettingsContext> tables = Testing::MakeSettingsContext();
+    std::shared_ptr<TextContext> texts = Testing::MakeTextContext(tables);
     std::shared_ptr<RemoteCalendar> remote = std::make_shared<RemoteCalendar>();
     std::shared_ptr<Game::ApplicationContext> application;
     std::shared_ptr<FullVersion::GameState> record;

@@ -14,6 +14,7 @@
 #include "game/Storage/Storage.h"
 #include "game/WinGame/Victory.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
+#include "tests/game/Text/ServicesWithTexts.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -57,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     static const auto tables = Testing::MakeSettingsContext();
+    static const auto texts = Testing::MakeTextContext(tables);
     const auto remote = std::make_shared<RemoteCalendar>();
     remote->OnTimeReceived(1'700'000'000.0);
     const auto application = std::make_shared<Game::ApplicationContext>(tables, remote);
@@ -64,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FullVersion::FinanceFeatures::Services services;
     services.settings = tables;
     services.remoteCalendar = remote;
+    services.text = texts;
     kiln::ValueMap saved;
     {
         const FullVersion::FinanceFeatures features(*record, game, services);

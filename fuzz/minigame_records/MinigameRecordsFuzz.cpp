@@ -12,6 +12,7 @@
 #include "game/ReturnReward/Context.h"
 #include "game/RurirodeScene/Context.h"
 #include "game/RurirodeScene/GameManager.h"
+#include "game/Settings/SettingsContext.h"
 #include "game/Slots/GameContext.h"
 #include "game/Slots/Jackpot.h"
 #include "game/Storage/Storage.h"
@@ -67,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     static const auto calendar = std::make_shared<QethGames::System::DefaultCalendar>(
         platform::foundation::fixedOffsetTimeZone(0), std::make_shared<Clock>());
+    // The clicker ranks jobs by the tables' library; without a job it earns nothing either way.
+    static const auto tables = std::make_shared<SettingsContext>();
 
     const kiln::Value& nested = Storage::Get(dictionary, "MinigameKey");
     const kiln::ValueMap empty;
@@ -87,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int pass = 0; pass < 2; ++pass)
     {
         const auto clicked = FullVersion::MinigameState::Load(saved);
-        RurirodeScene::Context clicker(nullptr, calendar, nullptr, nullptr, nullptr, clicked, nullptr);
+        RurirodeScene::Context clicker(tables, calendar, nullptr, nullptr, nullptr, clicked, nullptr);
         const std::shared_ptr<RurirodeScene::GameManager>& manager = clicker.GetManager();
         if (manager == nullptr || !Bounded(*manager))
             std::abort();

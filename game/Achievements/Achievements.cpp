@@ -6,6 +6,7 @@
 #include "game/Game/IJob.h"
 #include "game/Game/MakeValue.h"
 #include "game/Game/PropertyManager.h"
+#include "game/Game/RequireModel.h"
 #include "game/Settings/Achievements.h"
 #include "game/Settings/Library.h"
 #include "game/Settings/SettingsContext.h"
@@ -190,7 +191,7 @@ Value<bool> ProgressFactory::Create(Coins amount) const
         { return job != nullptr && RawCoins(Game::GetSalary(*job)) >= RawCoins(amount); });
 }
 
-std::vector<Item> CreateItems(const Settings::Achievements& catalogue, const Settings::Library* library,
+std::vector<Item> CreateItems(const Settings::Achievements& catalogue, const Settings::Library& library,
                               const ProgressFactory& factory)
 {
     std::vector<Item> items;
@@ -200,7 +201,7 @@ std::vector<Item> CreateItems(const Settings::Achievements& catalogue, const Set
                              Coins(row.Target), false, factory.Create(row.Category, row.First, row.Second)});
     for (const auto& row : catalogue.Items)
     {
-        const auto category = library != nullptr ? library->GetCategory(row.Item) : std::nullopt;
+        const auto category = library.GetCategory(row.Item);
         const int value = category ? static_cast<int>(*category) : -1;
         const int trigger = value >= 0 && value <= 10 ? GetTrigger(value) : kMonthTrigger;
         items.push_back(
@@ -298,14 +299,16 @@ Context::Context(const std::shared_ptr<SettingsContext>& settings, const std::sh
       state_(state != nullptr ? std::move(state) : std::make_shared<State>()),
       stateRegistration_(state_, this, 0)
 {
+    constexpr std::string_view kUser = "Achievements::Context";
+    const SettingsContext& tables = *Game::RequireModel(settings, kUser, "tables");
+    const Settings::Achievements& catalogue =
+        *Game::RequireModel(tables.achievements, kUser, "achievements table");
+    const Settings::Library& library = *Game::RequireModel(tables.library, kUser, "item library");
+    (void)Game::RequireModel(game, kUser, "game model");
     for (std::size_t k = 0; k < statistics_->size(); ++k)
         (*statistics_)[k].second = state_->entries[k].second;
     const ProgressFactory factory(statistics_, game->propertyManager, game->job);
-    const Settings::Achievements empty;
-    const Settings::Achievements& catalogue =
-        settings != nullptr && settings->achievements != nullptr ? *settings->achievements : empty;
-    std::vector<Item> items =
-        CreateItems(catalogue, settings != nullptr ? settings->library.get() : nullptr, factory);
+    std::vector<Item> items = CreateItems(catalogue, library, factory);
     for (Item& item : items)
         item.finished = state_->finished.count(item.id) != 0;
     library_ = std::make_shared<Library>(std::move(items));

@@ -157,7 +157,9 @@ public:
 };
 
 // The achievements of one play-through: builds the library over the model, rewards each finished
-// achievement once through the loop's component and writes back the record before each save.
+// achievement once through the loop's component and writes back the record before each save. The tables
+// (with their achievements table and item library) and the game model are required
+// (std::invalid_argument naming the one missing).
 class Context : public Storage::IStateHandler
 {
 public:

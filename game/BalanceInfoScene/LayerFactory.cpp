@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Base/Required.h"
 #include "game/Game/ItemCategory.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/Kiln/NodeCache.h"
@@ -257,29 +258,24 @@ void StatisticsComponent::Set(const Statistics& statistics)
 namespace
 {
 
-void BindItemHandlers(const std::shared_ptr<GameContext>& context, QethGames::KilnStudio::NodeLoader& items)
+void BindItemHandlers(const GameContext& context, QethGames::KilnStudio::NodeLoader& items)
 {
-    const std::shared_ptr<ApplicationContext> application =
-        context != nullptr ? context->applicationContext : nullptr;
-    if (application != nullptr)
-    {
-        items.RegisterHandler("ValueLabel", Formatting<Coins>(application->signedCoinsFormatter));
-        items.RegisterHandler("ItemLabel", Formatting<std::string_view>(application->itemTitleFormatter));
-        items.RegisterHandler("CategoryLabel",
-                              Formatting<SummaryCategory>(application->summaryCategoryFormatter));
-        if (application->rowPool == nullptr)
-            application->rowPool = std::make_shared<Kiln::NodeCache<kiln::Node>>();
-    }
+    ApplicationContext& application = *context.applicationContext;
+    items.RegisterHandler("ValueLabel", Formatting<Coins>(application.signedCoinsFormatter));
+    items.RegisterHandler("ItemLabel", Formatting<std::string_view>(application.itemTitleFormatter));
+    items.RegisterHandler("CategoryLabel", Formatting<SummaryCategory>(application.summaryCategoryFormatter));
+    if (application.rowPool == nullptr)
+        application.rowPool = std::make_shared<Kiln::NodeCache<kiln::Node>>();
     items.RegisterHandler("ItemComponent", Attaching<ItemComponent>());
     // The buff stays beside the handler; nothing connects it to the rows yet.
-    items.RegisterHandler("BuffComponent",
-                          [buff = context != nullptr ? context->GetIncomeBuff() : IncomeBuff{}](
-                              kiln::Node* node, std::string_view, std::string_view)
-                          {
-                              (void)buff;
-                              if (auto* component = BuffComponent::Create())
-                                  (void)node->addComponent(component);
-                          });
+    items.RegisterHandler(
+        "BuffComponent",
+        [buff = context.GetIncomeBuff()](kiln::Node* node, std::string_view, std::string_view)
+        {
+            (void)buff;
+            if (auto* component = BuffComponent::Create())
+                (void)node->addComponent(component);
+        });
 }
 
 void BindLayerHandlers(const RowFactory& rows, QethGames::KilnStudio::NodeLoader& layer)
@@ -288,10 +284,12 @@ void BindLayerHandlers(const RowFactory& rows, QethGames::KilnStudio::NodeLoader
     layer.RegisterHandler("StatisticsComponent", Attaching<StatisticsComponent>());
 }
 
-std::shared_ptr<Kiln::NodeCache<kiln::Node>> PoolOf(const std::shared_ptr<GameContext>& context)
+// The play-through's figures and the screen's texts, or MissingService naming the one missing.
+const GameContext& RequirePlayThrough(const std::shared_ptr<GameContext>& context)
 {
-    return context != nullptr && context->applicationContext != nullptr ? context->applicationContext->rowPool
-                                                                        : nullptr;
+    const GameContext& game = Require(context, "BalanceInfoScene", "play-through");
+    (void)Require(game.applicationContext, "BalanceInfoScene", "texts");
+    return game;
 }
 
 } // namespace
@@ -302,8 +300,8 @@ LayerFactory::LayerFactory(std::shared_ptr<GameContext> context,
 {
     auto items = loader != nullptr ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader)
                                    : std::make_shared<QethGames::KilnStudio::NodeLoader>();
-    BindItemHandlers(context_, *items);
-    const RowFactory rows(PooledRows(items, items, PoolOf(context_)));
+    BindItemHandlers(RequirePlayThrough(context_), *items);
+    const RowFactory rows(PooledRows(items, items, context_->applicationContext->rowPool));
     loader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*items);
     BindLayerHandlers(rows, *loader_);
 }
@@ -312,10 +310,11 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader>
 LayerFactory::BindNodeLoader(const std::shared_ptr<GameContext>& context,
                              std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
 {
+    const GameContext& game = RequirePlayThrough(context);
     if (loader == nullptr)
         return loader;
-    BindItemHandlers(context, *loader);
-    BindLayerHandlers(RowFactory(PooledRows(nullptr, loader, PoolOf(context))), *loader);
+    BindItemHandlers(game, *loader);
+    BindLayerHandlers(RowFactory(PooledRows(nullptr, loader, game.applicationContext->rowPool)), *loader);
     return loader;
 }
 
@@ -324,8 +323,7 @@ kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
     kiln::Node* layer = loader_->Create(kLayerLayout, size);
     if (layer == nullptr)
         return nullptr;
-    if (auto* statistics = QethGames::Kiln::GetComponent<StatisticsComponent>(layer);
-        statistics != nullptr && context_ != nullptr)
+    if (auto* statistics = QethGames::Kiln::GetComponent<StatisticsComponent>(layer))
         statistics->Set(context_->GetStatistics());
     return layer;
 }

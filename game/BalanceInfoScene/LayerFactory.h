@@ -118,6 +118,8 @@ private:
 class LayerFactory
 {
 public:
+    // The play-through's figures and their texts (its application context) are required, here and by
+    // BindNodeLoader (MissingService naming the one missing).
     LayerFactory(std::shared_ptr<GameContext> context,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
 

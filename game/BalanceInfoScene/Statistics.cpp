@@ -1,5 +1,6 @@
 #include "game/BalanceInfoScene/Statistics.h"
 
+#include "game/Base/Required.h"
 #include "game/Settings/MiniGame.h"
 #include "game/Text/TextContext.h"
 #include "game/Text/TextLookup.h"
@@ -52,27 +53,21 @@ Statistics::Statistics(std::array<SummaryItem, kSummaryCount> summary_, std::vec
     }
 }
 
-ApplicationContext::ApplicationContext(const std::shared_ptr<TextContext>& text)
+ApplicationContext::ApplicationContext(const std::shared_ptr<TextContext>& text_)
 {
-    QethGames::Text::Formatter<Coins> coins;
-    if (text != nullptr)
-        coins = text->ResolveCoinsFormatter();
-    signedCoinsFormatter = [coins](Coins amount)
+    const TextContext& text = Require(text_, "BalanceInfoScene", "texts");
+    signedCoinsFormatter = [coins = text.ResolveCoinsFormatter()](Coins amount)
     {
-        std::string plain = coins ? coins(amount) : std::to_string(RawCoins(amount));
+        std::string plain = coins(amount);
         return RawCoins(amount) > 0 ? "+" + plain : plain;
     };
 
-    std::shared_ptr<const Text::TextDictionary> titles = text != nullptr ? text->GetItemsTitles() : nullptr;
-    itemTitleFormatter = [titles](std::string_view key)
-    { return titles != nullptr ? std::string(Text::Find(*titles, key)) : std::string(); };
+    itemTitleFormatter = [titles = text.GetItemsTitles()](std::string_view key)
+    { return std::string(Text::Find(*titles, key)); };
 
-    auto glossary = std::make_shared<Text::TextDictionary>();
-    if (text != nullptr && text->GetLocalization() != nullptr)
-        *glossary = text->GetLocalization()->GetMap("SummaryCategory");
+    auto glossary = std::make_shared<Text::TextDictionary>(text.GetLocalization()->GetMap("SummaryCategory"));
     // The glossary's texts belong to the localization, which it keeps alive.
-    summaryCategoryFormatter = [glossary, localization = text != nullptr ? text->GetLocalization()
-                                                                         : nullptr](SummaryCategory category)
+    summaryCategoryFormatter = [glossary, localization = text.GetLocalization()](SummaryCategory category)
     { return std::string(Text::Find(*glossary, ToString(category))); };
 }
 

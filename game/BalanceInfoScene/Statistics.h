@@ -80,6 +80,7 @@ struct IncomeBuff
 class ApplicationContext
 {
 public:
+    // Refuses (MissingService) without texts.
     explicit ApplicationContext(const std::shared_ptr<TextContext>& text);
 
     // "+" before a positive amount.

@@ -23,11 +23,9 @@ template <class Function> struct FunctionPrinter
 };
 template <class Function> FunctionPrinter(Function) -> FunctionPrinter<Function>;
 
-std::string_view Pattern(const Text::Localization* localization, std::string_view key)
+std::string_view Pattern(const Text::Localization& localization, std::string_view key)
 {
-    if (localization == nullptr)
-        return key;
-    return localization->Find(key).value_or(key);
+    return localization.Find(key).value_or(key);
 }
 
 constexpr std::string_view kFeature = "BusinessScene";
@@ -41,62 +39,50 @@ Context::Context(std::shared_ptr<RemoteCalendar> remoteCalendar_,
       adsContext(std::move(adsContext_)), balance(std::move(balance_), kFeature, "balance"),
       remoteCalendar(std::move(remoteCalendar_))
 {
-    const std::shared_ptr<Text::Localization> localization =
-        text != nullptr ? text->GetLocalization() : nullptr;
-    const Text::Localization* texts = localization.get();
-    const auto coins = [&text]() -> QethGames::Text::Formatter<Coins>
-    {
-        if (text != nullptr)
-            return text->ResolveCoinsFormatter();
-        return FunctionPrinter{[](Coins amount) { return std::to_string(RawCoins(amount)); }};
-    };
+    const Required<TextContext> texts(text, kFeature, "texts");
+    const Text::Localization& localization = *texts->GetLocalization();
 
-    coinsFormatter = coins();
+    coinsFormatter = texts->ResolveCoinsFormatter();
     rewardFormatter = FunctionPrinter{[copy = coinsFormatter](Coins amount) { return "+" + copy(amount); }};
-    cooldownFormatter = FunctionPrinter{[pattern = Parsed(Pattern(texts, "CooldownFormat"))](int seconds) {
-        return pattern.Print(seconds / 3600, seconds % 3600 / 60, seconds % 60);
-    }};
-    const std::string perMonth(texts != nullptr ? texts->Find("PerMonth").value_or("") : "");
+    cooldownFormatter =
+        FunctionPrinter{[pattern = Parsed(Pattern(localization, "CooldownFormat"))](int seconds)
+                        { return pattern.Print(seconds / 3600, seconds % 3600 / 60, seconds % 60); }};
+    const std::string perMonth(localization.Find("PerMonth").value_or(""));
     coinsMonthFormatter =
-        FunctionPrinter{[format = coins(), perMonth, pattern = Parsed("$0/$1")](Coins amount)
+        FunctionPrinter{[format = coinsFormatter, perMonth, pattern = Parsed("$0/$1")](Coins amount)
                         { return pattern.Print(format(amount), perMonth); }};
 
     auto names = std::make_shared<std::unordered_map<std::string, std::string>>();
-    if (texts != nullptr)
-        for (const auto& [key, value] : texts->GetMap("BusinessNames"))
-            names->emplace(std::string(key), std::string(value));
+    for (const auto& [key, value] : localization.GetMap("BusinessNames"))
+        names->emplace(std::string(key), std::string(value));
     businessNames = std::move(names);
 
-    if (text != nullptr)
-        monthFormatter = text->ResolvePluralNounFormatter(text->GetMonthsNoun());
-    else
-        monthFormatter = FunctionPrinter{[](int months) { return std::to_string(months); }};
+    monthFormatter = texts->ResolvePluralNounFormatter(texts->GetMonthsNoun());
     progressFormatter =
-        FunctionPrinter{[format = coins(), pattern = Parsed("$0/$1")](Coins first, Coins second)
+        FunctionPrinter{[format = coinsFormatter, pattern = Parsed("$0/$1")](Coins first, Coins second)
                         { return pattern.Print(format(first), format(second)); }};
-    statsFormatter = FunctionPrinter{[pattern = Parsed(Pattern(texts, "StatsFormat"))](double value)
+    statsFormatter = FunctionPrinter{[pattern = Parsed(Pattern(localization, "StatsFormat"))](double value)
                                      {
                                          char digits[64];
                                          std::snprintf(digits, sizeof digits, "%.*lf", 2, value);
                                          return pattern.Print(std::string(digits));
                                      }};
-    upgradeHeadFormatter = FunctionPrinter{[pattern = Parsed(Pattern(texts, "Business.UpgradeHead"))](
+    upgradeHeadFormatter = FunctionPrinter{[pattern = Parsed(Pattern(localization, "Business.UpgradeHead"))](
                                                int level) { return pattern.Print(level); }};
+    // The texts are read at each call: the language may change after the screen's context is built.
     minuteFormatter = FunctionPrinter{
-        [text](int minutes)
+        [text = texts.Get()](int minutes)
         {
-            const std::shared_ptr<Text::Localization> current =
-                text != nullptr ? text->GetLocalization() : nullptr;
-            const Parsed pattern(Pattern(current.get(), "PluralNounFormat"));
-            const std::unique_ptr<Text::IPluralNoun> noun =
-                current != nullptr ? current->CreatePluralNoun("Minutes") : nullptr;
+            const Text::Localization& current = *text->GetLocalization();
+            const Parsed pattern(Pattern(current, "PluralNounFormat"));
+            const std::unique_ptr<Text::IPluralNoun> noun = current.CreatePluralNoun("Minutes");
             // Without the noun the count stands alone.
             if (noun == nullptr)
                 return "-" + pattern.Print(minutes);
             return "-" +
                    pattern.Print(minutes, noun->Get(static_cast<unsigned long long>(std::max(minutes, 0))));
         }};
-    timeFormatter = FunctionPrinter{[pattern = Parsed(Pattern(texts, "TimeFormat"))](double seconds)
+    timeFormatter = FunctionPrinter{[pattern = Parsed(Pattern(localization, "TimeFormat"))](double seconds)
                                     {
                                         const int whole = TruncateToInt32(seconds);
                                         return pattern.Print(whole / 60, whole % 60);

@@ -47,9 +47,8 @@ public:
     static constexpr int kAdsSeconds = 1800;
     static constexpr int kBusinessTutorialStage = 1;
 
-    // The businesses and the coin account are required (MissingService names the one missing). Without a
-    // server clock (none synchronized yet, or none at all) a started wait never ends; without texts (a
-    // play-through built over the model alone) keys show as themselves and numbers plainly.
+    // The businesses, the coin account and the texts are required (MissingService names the one
+    // missing). Without a server clock (none synchronized yet, or none at all) a started wait never ends.
     Context(std::shared_ptr<RemoteCalendar> remoteCalendar,
             std::shared_ptr<Game::IBusinessManager> businessManager, std::shared_ptr<IBalance> balance,
             const std::shared_ptr<TextContext>& text, std::weak_ptr<FullVersion::AdsContext> adsContext);

@@ -1,20 +1,28 @@
 #include "game/CasinoScene/ApplicationContext.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "game/Application/ApplicationContext.h"
+#include "game/Base/Required.h"
 #include "game/MiniGameInfoScene/ApplicationContext.h"
 
 namespace Velmora::CasinoScene
 {
+
+namespace
+{
+constexpr std::string_view kFeature = "CasinoScene";
+} // namespace
 
 ApplicationContext::ApplicationContext(std::shared_ptr<Velmora::ApplicationContext> application_)
     : application(std::move(application_)),
       cellAnimations(std::make_shared<Kiln::NodeCache<CellAnimation>>()),
       historyNodes(std::make_shared<Kiln::NodeCache<HistoryNode>>())
 {
-    CoinsTexts texts = MakeCoinsTexts(application != nullptr ? application->text : nullptr);
+    const Velmora::ApplicationContext& services = Require(application, kFeature, "application services");
+    CoinsTexts texts = MakeCoinsTexts(Require(services.text, kFeature, "texts"));
     coinsFormatter = std::move(texts.coins);
     shortCoinsFormatter = std::move(texts.shortCoins);
     signedCoinsFormatter = std::move(texts.signedCoins);

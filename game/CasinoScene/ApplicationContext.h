@@ -31,6 +31,7 @@ class HistoryNode : public kiln::Node
 class ApplicationContext
 {
 public:
+    // Refuses (MissingService) without the services or their texts.
     explicit ApplicationContext(std::shared_ptr<Velmora::ApplicationContext> application);
 
     std::shared_ptr<Velmora::ApplicationContext> application;

@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Animation/AnimationContext.h"
+#include "game/Base/Required.h"
 #include "game/DailyBonusScene/Context.h"
 #include "game/DailyBonusScene/DayComponent.h"
 #include "game/Kiln/FormatterComponent.h"
@@ -44,10 +45,9 @@ LayerFactory::LayerFactory(const std::shared_ptr<Context>& context,
     : loader_(loader != nullptr ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader)
                                 : std::make_shared<QethGames::KilnStudio::NodeLoader>()),
       presenter_(std::move(presenter)), animation_(std::move(animation)),
-      days_(context ? context->CreateDayList() : nullptr)
+      days_(Require(context, "DailyBonusScene", "context").CreateDayList())
 {
-    if (context)
-        BindNodeLoader(*context, days_, *loader_);
+    BindNodeLoader(*context, days_, *loader_);
 }
 
 LayerFactory::~LayerFactory() = default;

@@ -40,6 +40,7 @@ public:
     static constexpr std::string_view kLayout = "Scenes/DailyBonusScene/Layer.ksb";
     static constexpr const char* kDialogName = "DailyBonusDialog";
 
+    // The context is required (MissingService without it).
     LayerFactory(const std::shared_ptr<Context>& context, std::shared_ptr<Scene::Presenter> presenter,
                  std::shared_ptr<AnimationContext> animation,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);

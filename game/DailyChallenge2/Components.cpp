@@ -213,7 +213,7 @@ void TaskPanelComponent::OnQuestionChanged()
 
 QuestionPanelComponent::QuestionPanelComponent(std::shared_ptr<Context> context,
                                                std::unique_ptr<QuestionFactory> factory)
-    : QuestionListener(context ? context->GetQuestionController() : nullptr), context_(std::move(context)),
+    : QuestionListener(context->GetQuestionController()), context_(std::move(context)),
       factory_(std::move(factory))
 {
 }

@@ -146,6 +146,7 @@ public:
     void OnStageFinished(bool completed) override;
 
 private:
+    // Create has checked the context and the factory.
     QuestionPanelComponent(std::shared_ptr<Context> context, std::unique_ptr<QuestionFactory> factory);
 
     std::shared_ptr<Context> context_;

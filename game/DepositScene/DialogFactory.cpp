@@ -26,11 +26,20 @@ namespace
 
 constexpr kiln::Logger logger{"DEPOSIT"};
 
+constexpr std::string_view kFeature = "DepositScene";
+
+// The deposits, refused by name without them or without their texts.
+FullVersion::Required<Context> RequireDepositsWithTexts(std::shared_ptr<Context> context)
+{
+    FullVersion::Required<Context> deposits(std::move(context), kFeature, "deposits");
+    (void)Require(deposits->GetTextContext(), kFeature, "texts");
+    return deposits;
+}
+
+// The deposits were checked for texts when the dialog's parts were built.
 std::string Localized(const Context& context, std::string_view key)
 {
-    const std::shared_ptr<Velmora::TextContext>& text = context.GetTextContext();
-    const std::shared_ptr<Text::Localization> localization = text ? text->GetLocalization() : nullptr;
-    return localization ? std::string(localization->Find(key).value_or("")) : std::string();
+    return std::string(context.GetTextContext()->GetLocalization()->Find(key).value_or(""));
 }
 
 } // namespace
@@ -38,7 +47,7 @@ std::string Localized(const Context& context, std::string_view key)
 DialogFactory::DialogFactory(std::shared_ptr<Context> context, std::shared_ptr<Scene::Presenter> presenter,
                              std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader,
                              std::shared_ptr<SceneContext> sceneContext)
-    : context_(std::move(context), "DepositScene", "deposits"), presenter_(std::move(presenter)),
+    : context_(RequireDepositsWithTexts(std::move(context))), presenter_(std::move(presenter)),
       loader_(std::move(loader)), sceneContext_(std::move(sceneContext))
 {
 }
@@ -80,7 +89,7 @@ DialogFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
                               const std::shared_ptr<SceneContext>& sceneContext,
                               std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
 {
-    const FullVersion::Required<Context> deposits(context, "DepositScene", "deposits");
+    const FullVersion::Required<Context> deposits = RequireDepositsWithTexts(context);
     if (loader == nullptr)
         return loader;
     const TextContext texts(deposits->GetTextContext());
@@ -119,9 +128,8 @@ DialogFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
 DepositDialogComponent* DepositDialogComponent::Create(std::shared_ptr<Context> context,
                                                        SceneContext::InfoDialogFactory infoDialog)
 {
-    return Kiln::Creation::Make<DepositDialogComponent>(
-        FullVersion::Required<Context>(std::move(context), "DepositScene", "deposits"),
-        std::move(infoDialog));
+    return Kiln::Creation::Make<DepositDialogComponent>(RequireDepositsWithTexts(std::move(context)),
+                                                        std::move(infoDialog));
 }
 
 DepositDialogComponent::DepositDialogComponent(FullVersion::Required<Context> context,

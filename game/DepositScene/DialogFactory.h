@@ -24,7 +24,8 @@ namespace Velmora::DepositScene
 inline constexpr const char* kDialogName = "DepositDialog";
 inline constexpr const char* kDialogLayout = "Scenes/DepositScene/Dialog.ksb";
 
-// The deposit dialog over the play-through's deposits, which it requires (MissingService when null).
+// The deposit dialog over the play-through's deposits, which it requires with their texts
+// (MissingService naming the one missing).
 class DialogFactory
 {
 public:
@@ -35,7 +36,7 @@ public:
     // The dialog's root, shown through the presenter; null when its layout does not load.
     Scene::PresentableNode* Create(int index) const;
 
-    // The deposits are required (MissingService when null).
+    // The deposits and their texts are required (MissingService naming the one missing).
     static std::shared_ptr<QethGames::KilnStudio::NodeLoader>
     BindNodeLoader(const std::shared_ptr<Context>& context, const std::shared_ptr<SceneContext>& sceneContext,
                    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
@@ -51,7 +52,7 @@ class DepositDialogComponent : public QethGames::Kiln::Component<DepositDialogCo
                                public IDepositHandler
 {
 public:
-    // The deposits are required (MissingService when null).
+    // The deposits and their texts are required (MissingService naming the one missing).
     [[nodiscard]] static DepositDialogComponent* Create(std::shared_ptr<Context> context,
                                                         SceneContext::InfoDialogFactory infoDialog);
     ~DepositDialogComponent() override;

@@ -54,6 +54,7 @@ LayerFactory::LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Sce
     : context_(std::move(context), "DepositScene", "deposits"), presenter_(std::move(presenter)),
       sceneContext_(std::move(sceneContext)), loader_(std::move(loader))
 {
+    (void)Require(context_->GetTextContext(), "DepositScene", "texts");
 }
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
@@ -75,9 +76,9 @@ LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
                              std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
 {
     const FullVersion::Required<Context> deposits(context, "DepositScene", "deposits");
+    const TextContext texts(deposits->GetTextContext());
     if (loader == nullptr)
         return loader;
-    const TextContext texts(deposits->GetTextContext());
     loader->RegisterFactory("TwoColorText",
                             QethGames::KilnStudio::Context::NodeFactory(TwoColorTextCreation{}));
     const std::weak_ptr<QethGames::KilnStudio::NodeLoader> weakLoader = loader;

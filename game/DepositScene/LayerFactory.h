@@ -38,7 +38,8 @@ namespace Velmora::DepositScene
 inline constexpr const char* kLayerLayout = "Scenes/DepositScene/Layer.ksb";
 inline constexpr const char* kUpdateKey = "UpdateDurationLabel";
 
-// The bank's screen over the play-through's deposits, which it requires (MissingService when null).
+// The bank's screen over the play-through's deposits, which it requires with their texts
+// (MissingService naming the one missing).
 class LayerFactory
 {
 public:
@@ -49,7 +50,7 @@ public:
     // The screen (autoreleased), or null when its layout does not load.
     kiln::Node* Create(const kiln::Vec2& size) const;
 
-    // The deposits are required (MissingService when null).
+    // The deposits and their texts are required (MissingService naming the one missing).
     static std::shared_ptr<QethGames::KilnStudio::NodeLoader>
     BindNodeLoader(const std::shared_ptr<Context>& context, const std::shared_ptr<SceneContext>& sceneContext,
                    const std::shared_ptr<Scene::Presenter>& presenter,

@@ -11,28 +11,19 @@ namespace Velmora::DepositScene
 
 using QethGames::Text::Format::Parsed;
 
-TextContext::TextContext(std::shared_ptr<Velmora::TextContext> text_) : text(std::move(text_))
+TextContext::TextContext(std::shared_ptr<Velmora::TextContext> text_)
+    : text(std::move(text_), "DepositScene", "texts")
 {
-    const std::shared_ptr<Text::Localization> localization =
-        text != nullptr ? text->GetLocalization() : nullptr;
+    const std::shared_ptr<Text::Localization> localization = text->GetLocalization();
     const auto lookup = [&localization](std::string_view key)
-    { return std::string(localization != nullptr ? localization->Find(key).value_or(key) : key); };
+    { return std::string(localization->Find(key).value_or(key)); };
 
-    if (text != nullptr)
-    {
-        coins = text->ResolveCoinsFormatter();
-        dayCount = text->ResolvePluralNounFormatter(text->GetDaysNoun());
-    }
-    else
-    {
-        coins = [](Coins amount) { return std::to_string(RawCoins(amount)); };
-        dayCount = [](int days) { return std::to_string(days); };
-    }
+    coins = text->ResolveCoinsFormatter();
+    dayCount = text->ResolvePluralNounFormatter(text->GetDaysNoun());
 
     std::vector<std::string> names;
-    if (localization != nullptr)
-        for (const std::string_view name : localization->GetStringArray("Deposit.DayNameFormat"))
-            names.emplace_back(name);
+    for (const std::string_view name : localization->GetStringArray("Deposit.DayNameFormat"))
+        names.emplace_back(name);
     dayName = [names = std::move(names)](int index)
     {
         return index >= 0 && static_cast<std::size_t>(index) < names.size()

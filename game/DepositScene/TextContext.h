@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Base/Required.h"
 #include "game/Game/Coins.h"
 
 #include <functional>
@@ -18,9 +19,10 @@ namespace Velmora::DepositScene
 class TextContext
 {
 public:
+    // Refuses (MissingService) without texts.
     explicit TextContext(std::shared_ptr<Velmora::TextContext> text);
 
-    std::shared_ptr<Velmora::TextContext> text;
+    Required<Velmora::TextContext> text;
     std::function<std::string(Coins)> coins;
     // The title of a deposit index; empty past the end of the titles.
     std::function<std::string(int)> dayName;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/Text/Format.h"
+#include "game/Base/Required.h"
 #include "game/Text/TextContext.h"
 #include "game/Text/TextLookup.h"
 
@@ -17,13 +18,7 @@ using QethGames::Text::Format::Parsed;
 
 struct PatternSource
 {
-    Parsed Resolve(std::string_view key) const
-    {
-        if (texts != nullptr)
-            if (std::optional<std::string_view> text = texts->Find(key))
-                return Parsed(*text);
-        return Parsed(key);
-    }
+    Parsed Resolve(std::string_view key) const { return Parsed(texts->Find(key).value_or(key)); }
     std::shared_ptr<Text::Localization> texts;
 };
 
@@ -61,11 +56,7 @@ struct AgePrinter
 
 struct ItemPrinter
 {
-    std::string Print(std::string id) const
-    {
-        const std::string_view title = titles != nullptr ? Text::Find(*titles, id) : std::string_view();
-        return pattern.Print(title);
-    }
+    std::string Print(std::string id) const { return pattern.Print(Text::Find(*titles, id)); }
     Parsed pattern;
     std::shared_ptr<const Text::TextDictionary> titles;
 };
@@ -84,27 +75,22 @@ constexpr std::pair<ItemCategory, std::string_view> kItemPatterns[] = {
 
 } // namespace
 
-Context::Context(const std::shared_ptr<TextContext>& text)
+Context::Context(const std::shared_ptr<TextContext>& text_)
 {
-    const PatternSource patterns{text != nullptr ? text->GetLocalization() : nullptr};
-    QethGames::Text::Formatter<Coins> coins;
-    if (text != nullptr)
-        coins = text->ResolveCoinsFormatter();
+    const TextContext& text = Require(text_, "GameOverScene", "texts");
+    const PatternSource patterns{text.GetLocalization()};
+    const QethGames::Text::Formatter<Coins> coins = text.ResolveCoinsFormatter();
     bequest = coins;
     statistics = StatisticsPrinter{patterns.Resolve("StatisticsFormat")};
-    datesOfLife = DatesPrinter{patterns.Resolve("DatesOfLifeFormat"),
-                               text != nullptr ? text->ResolveDateShortFormatter()
-                                               : QethGames::Text::Formatter<Date>()};
+    datesOfLife = DatesPrinter{patterns.Resolve("DatesOfLifeFormat"), text.ResolveDateShortFormatter()};
     age = AgePrinter{patterns.Resolve("GameOver.AgeFormat"),
-                     text != nullptr ? text->ResolvePluralNounFormatter(text->GetYearsNoun())
-                                     : QethGames::Text::Formatter<int>()};
+                     text.ResolvePluralNounFormatter(text.GetYearsNoun())};
     balance = CoinsPrinter{patterns.Resolve("GameOver.BalanceFormat"), coins};
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i].category = static_cast<ItemCategory>(i);
-    const std::shared_ptr<const Text::TextDictionary> titles =
-        text != nullptr ? text->GetItemsTitles() : nullptr;
     for (const auto& [category, key] : kItemPatterns)
-        items[static_cast<std::size_t>(category)].formatter = ItemPrinter{patterns.Resolve(key), titles};
+        items[static_cast<std::size_t>(category)].formatter =
+            ItemPrinter{patterns.Resolve(key), text.GetItemsTitles()};
 }
 
 } // namespace Velmora::GameOverScene

@@ -30,6 +30,7 @@ public:
         QethGames::Text::Formatter<std::string> formatter;
     };
 
+    // Refuses (MissingService) without texts.
     explicit Context(const std::shared_ptr<TextContext>& text);
 
     // "StatisticsFormat": the value at "$0", with the pattern's conversion or six decimals.

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Base/Required.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/GameComponent.h"
 #include "game/Kiln/FormatterComponent.h"
@@ -30,8 +31,7 @@ LayerFactory::LayerFactory(const std::shared_ptr<Context>& context,
 void LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
                                   QethGames::KilnStudio::NodeLoader& loader)
 {
-    const Context empty(nullptr);
-    const Context& formatters = context != nullptr ? *context : empty;
+    const Context& formatters = Require(context, "GameOverScene", "context");
     loader.RegisterHandler("StatisticsLabel", Kiln::AttachingFormatter(formatters.statistics));
     loader.RegisterHandler("BequestLabel", Kiln::AttachingFormatter(formatters.bequest));
     loader.RegisterHandler("BalanceLabel", Kiln::AttachingFormatter(formatters.balance));

@@ -32,7 +32,8 @@ public:
     LayerFactory(const std::shared_ptr<Context>& context,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
 
-    // The screen's registrations, made on the loader itself; a null context binds empty formatters.
+    // The screen's registrations, made on the loader itself. The context is required, here and by the
+    // constructor (MissingService without it).
     static void BindNodeLoader(const std::shared_ptr<Context>& context,
                                QethGames::KilnStudio::NodeLoader& loader);
 

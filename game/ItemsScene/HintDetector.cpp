@@ -10,14 +10,21 @@
 namespace Velmora::FullVersion
 {
 
+namespace
+{
+constexpr std::string_view kFeature = "ItemsScene";
+} // namespace
+
 HintDetector::HintDetector(PredicateFunction predicates, std::shared_ptr<const Settings::Balance> balance,
                            std::shared_ptr<const Settings::Library> library,
                            std::shared_ptr<Game::Experience> experience,
                            std::shared_ptr<Game::IBusinessManager> businesses,
                            std::shared_ptr<Game::IJob> job)
-    : handler_(std::make_unique<Handler>(*this, job)), experience_(std::move(experience)),
-      predicates_(std::move(predicates)), balance_(std::move(balance)), library_(std::move(library)),
-      businesses_(std::move(businesses)), jobs_(std::move(job))
+    : handler_(std::make_unique<Handler>(*this, job)),
+      experience_(std::move(experience), kFeature, "experience"), predicates_(std::move(predicates)),
+      balance_(std::move(balance), kFeature, "balance table"),
+      library_(std::move(library), kFeature, "item library"),
+      businesses_(std::move(businesses), kFeature, "businesses"), jobs_(std::move(job), kFeature, "jobs")
 {
     OnChanged();
 }
@@ -26,9 +33,7 @@ HintDetector::~HintDetector() = default;
 
 void HintDetector::OnChanged()
 {
-    job_ = balance_ != nullptr && experience_ != nullptr && jobs_ != nullptr
-               ? FindCareerHint(*balance_, *experience_, *jobs_)
-               : std::string();
+    job_ = FindCareerHint(*balance_, *experience_, *jobs_);
     std::shared_ptr<Predicate> predicate = predicates_ ? predicates_(job_) : nullptr;
     // A hint that mentions nothing rather than none at all.
     predicate_ = predicate != nullptr ? std::move(predicate) : std::make_shared<Predicate>();
@@ -49,18 +54,18 @@ bool HintDetector::IsCategoryUnfulfilled(int category) const
 
 bool HintDetector::IsItemHinted(std::string_view id) const
 {
-    const std::optional<ItemCategory> category = library_ ? library_->GetCategory(id) : std::nullopt;
+    const std::optional<ItemCategory> category = library_->GetCategory(id);
     return category && IsCategoryUnfulfilled(static_cast<int>(*category));
 }
 
 int HintDetector::GetItemIndex(std::string_view id) const
 {
-    return library_ ? library_->GetLevel(id) : 0;
+    return library_->GetLevel(id);
 }
 
 int HintDetector::GetRequiredIndex(std::string_view id) const
 {
-    const std::optional<ItemCategory> category = library_ ? library_->GetCategory(id) : std::nullopt;
+    const std::optional<ItemCategory> category = library_->GetCategory(id);
     if (!category)
         return 0;
     const Game::HintEntry<ItemCategory>* entry = FindEntry(*category);
@@ -69,8 +74,6 @@ int HintDetector::GetRequiredIndex(std::string_view id) const
 
 bool HintDetector::IsBusinessHinted() const
 {
-    if (jobs_ == nullptr || balance_ == nullptr || businesses_ == nullptr)
-        return false;
     const Game::JobItem* next = jobs_->GetNextJob();
     if (next == nullptr)
         return false;

@@ -3,6 +3,7 @@
 #include "framework/Utils/Value.h"
 #include "game/Base/HandlerList.h"
 #include "game/Base/HandlerRegistration.h"
+#include "game/Base/Required.h"
 #include "game/Game/HintPredicate.h"
 #include "game/Game/IJob.h"
 #include "game/Game/ItemCategory.h"
@@ -47,6 +48,8 @@ public:
     // Job id (empty included) to that job's hint.
     using PredicateFunction = std::function<std::shared_ptr<Predicate>(std::string_view)>;
 
+    // Every service is required (MissingService naming the one missing); the predicate function may be
+    // empty (no hint).
     HintDetector(PredicateFunction predicates, std::shared_ptr<const Settings::Balance> balance,
                  std::shared_ptr<const Settings::Library> library,
                  std::shared_ptr<Game::Experience> experience,
@@ -87,12 +90,12 @@ private:
     std::unique_ptr<Handler> handler_;
     std::string job_;
     std::shared_ptr<Predicate> predicate_;
-    std::shared_ptr<Game::Experience> experience_;
+    Required<Game::Experience> experience_;
     PredicateFunction predicates_;
-    std::shared_ptr<const Settings::Balance> balance_;
-    std::shared_ptr<const Settings::Library> library_;
-    std::shared_ptr<Game::IBusinessManager> businesses_;
-    std::shared_ptr<Game::IJob> jobs_;
+    Required<const Settings::Balance> balance_;
+    Required<const Settings::Library> library_;
+    Required<Game::IBusinessManager> businesses_;
+    Required<Game::IJob> jobs_;
 };
 
 } // namespace Velmora::FullVersion

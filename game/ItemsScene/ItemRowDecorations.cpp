@@ -76,9 +76,10 @@ public:
     }
     bool Get() const
     {
-        const std::shared_ptr<WishesSystem::Library>& library = wishes_->GetLibrary();
-        // No wish for a category without a wish kind, nor before the wishes have their table.
-        const WishesSystem::Entry* wish = kind_ && library ? library->FindFulfilled(*kind_) : nullptr;
+        // No wish for a category without a wish kind. The wishes' library is made with them.
+        if (!kind_)
+            return false;
+        const WishesSystem::Entry* wish = wishes_->GetLibrary()->FindFulfilled(*kind_);
         return wish != nullptr && wish->name == id_;
     }
 

@@ -1,12 +1,14 @@
 #include "game/MainScene/DepositValue.h"
 
+#include <utility>
+
 namespace Velmora::FullVersion
 {
 
 DepositValue::DepositValue(std::shared_ptr<DepositScene::Context> deposits)
-    : deposits_(deposits), registration_(deposits, static_cast<DepositScene::IDepositHandler*>(this)),
-      calendarRegistration_(deposits != nullptr ? deposits->GetRemoteCalendar() : nullptr,
-                            static_cast<IRemoteSchedulerHandler*>(this))
+    : deposits_(std::move(deposits), "MainScene", "deposits"),
+      registration_(deposits_.Get(), static_cast<DepositScene::IDepositHandler*>(this)),
+      calendarRegistration_(deposits_->GetRemoteCalendar(), static_cast<IRemoteSchedulerHandler*>(this))
 {
 }
 
@@ -14,7 +16,7 @@ DepositValue::~DepositValue() = default;
 
 bool DepositValue::Get() const
 {
-    return deposits_ != nullptr && deposits_->HasDoneDeposit();
+    return deposits_->HasDoneDeposit();
 }
 
 } // namespace Velmora::FullVersion

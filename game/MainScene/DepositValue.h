@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Base/HandlerRegistration.h"
+#include "game/Base/Required.h"
 #include "game/DepositScene/Deposits.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Utils/ValueDispatcher.h"
@@ -17,6 +18,7 @@ class DepositValue : public Utils::ValueDispatcher,
                      public IRemoteSchedulerHandler
 {
 public:
+    // The deposits are required (MissingService without them); their server clock may be absent.
     explicit DepositValue(std::shared_ptr<DepositScene::Context> deposits);
     ~DepositValue() override;
 
@@ -28,7 +30,7 @@ public:
     void OnSynchronized(bool) override { Notify(); }
 
 private:
-    std::shared_ptr<DepositScene::Context> deposits_;
+    Required<DepositScene::Context> deposits_;
     HandlerRegistration<DepositScene::Context, DepositScene::IDepositHandler> registration_;
     HandlerRegistration<RemoteCalendar, IRemoteSchedulerHandler> calendarRegistration_;
 };

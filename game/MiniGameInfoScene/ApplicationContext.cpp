@@ -37,16 +37,11 @@ std::string FormatShortCoins(Coins amount, int digits)
     return out.str();
 }
 
-CoinsTexts MakeCoinsTexts(const std::shared_ptr<TextContext>& text)
+CoinsTexts MakeCoinsTexts(const TextContext& text)
 {
     CoinsTexts texts;
-    QethGames::Text::Formatter<Coins> coins;
-    if (text != nullptr)
-        coins = text->ResolveCoinsFormatter();
-    if (coins)
-        texts.coins = coins;
-    else
-        texts.coins = [](Coins amount) { return std::to_string(RawCoins(amount)); };
+    const QethGames::Text::Formatter<Coins> coins = text.ResolveCoinsFormatter();
+    texts.coins = coins;
     texts.shortCoins = [](Coins amount) { return FormatShortCoins(amount, 1); };
     texts.signedCoins = MakeSignedCoinsFormatter(coins);
     return texts;
@@ -73,34 +68,27 @@ std::string_view GetRowNode(SummaryCategory category)
     return IsValid(category) ? kRows[static_cast<std::size_t>(category)] : std::string_view();
 }
 
-ApplicationContext::ApplicationContext(const std::shared_ptr<TextContext>& text_) : text(text_)
+ApplicationContext::ApplicationContext(const std::shared_ptr<TextContext>& text_)
+    : text(text_, "MiniGameInfoScene", "texts")
 {
-    QethGames::Text::Formatter<Coins> coins;
-    if (text != nullptr)
-        coins = text->ResolveCoinsFormatter();
-    signedCoinsFormatter = MakeSignedCoinsFormatter(coins);
+    signedCoinsFormatter = MakeSignedCoinsFormatter(text->ResolveCoinsFormatter());
 
-    std::shared_ptr<const Text::TextDictionary> titles = text != nullptr ? text->GetItemsTitles() : nullptr;
-    itemTitleFormatter = [titles](std::string_view key)
-    { return titles != nullptr ? std::string(Text::Find(*titles, key)) : std::string(); };
+    // A missing key prints empty.
+    itemTitleFormatter = [titles = text->GetItemsTitles()](std::string_view key)
+    { return std::string(Text::Find(*titles, key)); };
 
     // Own copies: the localization may be reloaded in another language.
     std::array<std::string, kSummaryCount> categories;
-    const std::shared_ptr<Text::Localization> localization =
-        text != nullptr ? text->GetLocalization() : nullptr;
-    if (localization != nullptr)
-    {
-        const Text::TextDictionary map = localization->GetMap("SummaryCategory");
-        for (int i = 0; i < kSummaryCount; ++i)
-            categories[static_cast<std::size_t>(i)] =
-                Text::Find(map, Velmora::ToString(static_cast<SummaryCategory>(i)));
-    }
+    const Text::Localization& localization = *text->GetLocalization();
+    const Text::TextDictionary map = localization.GetMap("SummaryCategory");
+    for (int i = 0; i < kSummaryCount; ++i)
+        categories[static_cast<std::size_t>(i)] =
+            Text::Find(map, Velmora::ToString(static_cast<SummaryCategory>(i)));
     categoryTitleFormatter = [categories](SummaryCategory category)
     { return IsValid(category) ? categories[static_cast<std::size_t>(category)] : std::string(); };
 
     constexpr std::string_view kScoreKey = "statistics_game2";
-    std::optional<std::string_view> pattern =
-        localization != nullptr ? localization->Find(kScoreKey) : std::nullopt;
+    const std::optional<std::string_view> pattern = localization.Find(kScoreKey);
     auto parsed = std::make_shared<QethGames::Text::Format::Parsed>(pattern.value_or(kScoreKey));
     scoreFormatter = [parsed](Coins score) { return parsed->Print(FormatShortCoins(score, 0)); };
 }

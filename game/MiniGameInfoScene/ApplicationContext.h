@@ -13,6 +13,7 @@
 
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
+#include "game/Base/Required.h"
 #include "game/Game/Coins.h"
 #include "game/Settings/MiniGame.h"
 
@@ -29,15 +30,15 @@ QethGames::Text::Formatter<Coins> MakeSignedCoinsFormatter(QethGames::Text::Form
 // The amount shortened with at most `digits` fraction digits, cut, not rounded: 1999 gives "1.9K".
 std::string FormatShortCoins(Coins amount, int digits);
 
-// The coins text of the text context (the plain number without one), the short one with one fraction
-// digit and the signed one over a copy of the first.
+// The coins text of the text context, the short one with one fraction digit and the signed one over a
+// copy of the first.
 struct CoinsTexts
 {
     std::function<std::string(Coins)> coins;
     std::function<std::string(Coins)> shortCoins;
     std::function<std::string(Coins)> signedCoins;
 };
-CoinsTexts MakeCoinsTexts(const std::shared_ptr<TextContext>& text);
+CoinsTexts MakeCoinsTexts(const TextContext& text);
 } // namespace Velmora
 
 namespace Velmora::MiniGameInfoScene
@@ -65,6 +66,7 @@ class ApplicationContext
 {
 public:
     // The texts are taken now and kept: the titles and the score pattern do not follow a new language.
+    // Refuses (MissingService) without texts.
     explicit ApplicationContext(const std::shared_ptr<TextContext>& text);
 
     std::function<std::string(Coins)> signedCoinsFormatter;
@@ -72,7 +74,7 @@ public:
     std::function<std::string(SummaryCategory)> categoryTitleFormatter;
     // The card game's score in the "statistics_game2" pattern, shortened without fraction digits.
     std::function<std::string(Coins)> scoreFormatter;
-    std::shared_ptr<TextContext> text;
+    Required<TextContext> text;
 };
 
 // The play-through as the page reads it.

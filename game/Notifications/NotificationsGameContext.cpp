@@ -161,14 +161,17 @@ void NotificationsAuthorizationTrigger::OnChanged(Game::IJob& jobs)
 namespace
 {
 
-std::string Localized(const SceneContext& scenes, std::string_view key)
+std::string Localized(const TextContext& text, std::string_view key)
 {
-    const auto& services = scenes.applicationContext;
-    const auto localization =
-        services != nullptr && services->text != nullptr ? services->text->GetLocalization() : nullptr;
-    const std::optional<std::string_view> found =
-        localization != nullptr ? localization->Find(key) : std::nullopt;
-    return std::string(found.value_or(key));
+    return std::string(text.GetLocalization()->Find(key).value_or(key));
+}
+
+// The texts of the scene context's services, which the question requires.
+Required<TextContext> RequiredTexts(const SceneContext& scenes)
+{
+    const Velmora::ApplicationContext& services =
+        Require(scenes.applicationContext, "Notifications", "application services");
+    return Required<TextContext>(services.text, "Notifications", "texts");
 }
 
 } // namespace
@@ -176,14 +179,14 @@ std::string Localized(const SceneContext& scenes, std::string_view key)
 NotificationsGameContext::NotificationsGameContext(const Sources& sources)
     : scenes_(sources.scenes), loader_(sources.loader)
 {
-    auto dialog = [scenes = scenes_,
-                   loader = loader_](std::function<void(bool)> answer) -> Scene::PresentableNode*
+    auto dialog = [scenes = scenes_, loader = loader_, text = RequiredTexts(*scenes_)](
+                      std::function<void(bool)> answer) -> Scene::PresentableNode*
     {
         const SceneContext::ConfirmDialogFactory factory = scenes->CreateConfirmDialogFactory(loader);
         if (!factory)
             return nullptr;
-        return factory(Localized(*scenes, "PushNotification.Request.Title"),
-                       Localized(*scenes, "PushNotification.Request.Details"),
+        return factory(Localized(*text, "PushNotification.Request.Title"),
+                       Localized(*text, "PushNotification.Request.Details"),
                        [answer = std::move(answer)](std::optional<bool> agreed)
                        {
                            if (answer)

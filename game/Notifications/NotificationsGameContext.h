@@ -137,7 +137,8 @@ public:
 
     static constexpr std::string_view kTriggerJob = "Job1.5";
 
-    // The game's dialog, then the notification centre's prompt.
+    // The game's dialog, then the notification centre's prompt. The dialog's texts come from the scene
+    // context's services, which must have them (MissingService naming what is missing).
     explicit NotificationsGameContext(const Sources& sources);
 
     // The play-through's permission; a request through it asks at once.

@@ -10,6 +10,7 @@
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Base/Required.h"
 #include "game/Kiln/Creation.h"
 #include "game/KilnStudio/HandlerArguments.h"
 #include "game/Scene/Dialogs.h"
@@ -242,13 +243,13 @@ StoreSpeedupComponent::Impl::~Impl()
 
 StoreSpeedupComponent* StoreSpeedupComponent::Create(std::shared_ptr<Context> context)
 {
+    (void)Require(context, "PauseDialog", "context");
     return Kiln::Initialized(new (std::nothrow) StoreSpeedupComponent(std::move(context)));
 }
 
-StoreSpeedupComponent::StoreSpeedupComponent(std::shared_ptr<Context> context) : context_(std::move(context))
+StoreSpeedupComponent::StoreSpeedupComponent(std::shared_ptr<Context> context)
+    : impl_(std::make_unique<Impl>(*this, context->GetServices().purchases)), context_(std::move(context))
 {
-    if (context_)
-        impl_ = std::make_unique<Impl>(*this, context_->GetServices().purchases);
 }
 
 StoreSpeedupComponent::~StoreSpeedupComponent() = default;
@@ -262,8 +263,7 @@ void StoreSpeedupComponent::onAdd()
     if (auto* widget = dynamic_cast<kiln::ui::Widget*>(owner))
         widget->setEnabled(false);
     owner->setVisible(false);
-    const std::shared_ptr<StoreScene::IPurchaseProcessor>& processor =
-        impl_ ? impl_->GetProcessor() : nullptr;
+    const std::shared_ptr<StoreScene::IPurchaseProcessor>& processor = impl_->GetProcessor();
     if (processor && processor->IsLoaded())
         Refresh();
 }
@@ -271,10 +271,8 @@ void StoreSpeedupComponent::onAdd()
 void StoreSpeedupComponent::Refresh()
 {
     kiln::Node* owner = getOwner();
-    const std::shared_ptr<StoreScene::IPurchaseProcessor>* processor =
-        impl_ ? &impl_->GetProcessor() : nullptr;
-    if (owner == nullptr || processor == nullptr || !*processor ||
-        !(*processor)->IsActive(Context::kSpeedUpItem))
+    const std::shared_ptr<StoreScene::IPurchaseProcessor>& processor = impl_->GetProcessor();
+    if (owner == nullptr || !processor || !processor->IsActive(Context::kSpeedUpItem))
         return;
     if (auto* widget = dynamic_cast<kiln::ui::Widget*>(owner))
         widget->setEnabled(true);

@@ -116,7 +116,8 @@ private:
 class StoreSpeedupComponent : public QethGames::Kiln::Component<StoreSpeedupComponent>
 {
 public:
-    // Autoreleased; null when allocation fails or the context is empty.
+    // Autoreleased; null when allocation fails. Refuses (MissingService) without the context; the
+    // context's purchases may be absent (the button then stays hidden).
     [[nodiscard]] static StoreSpeedupComponent* Create(std::shared_ptr<Context> context);
     ~StoreSpeedupComponent() override;
 

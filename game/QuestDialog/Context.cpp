@@ -23,12 +23,9 @@ namespace
 constexpr kiln::Logger logger{"QUESTS"};
 
 // The localized pattern of the key, or the key itself when the text is missing.
-QethGames::Text::Format::Parsed ParsePattern(const TextContext* text, std::string_view key)
+QethGames::Text::Format::Parsed ParsePattern(const Text::Localization& localization, std::string_view key)
 {
-    const auto localization = text != nullptr ? text->GetLocalization() : nullptr;
-    const std::optional<std::string_view> found =
-        localization != nullptr ? localization->Find(key) : std::nullopt;
-    return QethGames::Text::Format::Parsed(found.value_or(key));
+    return QethGames::Text::Format::Parsed(localization.Find(key).value_or(key));
 }
 
 int TruncateToInt(double value)
@@ -93,6 +90,7 @@ Context::Context(std::shared_ptr<SettingsContext> settings, std::shared_ptr<Text
                  std::shared_ptr<Game::Context> game, std::shared_ptr<Game::PredicateFactory> predicates,
                  std::shared_ptr<State> state, Storage::SaveNow save)
     : settings_(Game::RequireModel(std::move(settings), "QuestDialog::Context", "tables")),
+      text_(Game::RequireModel(std::move(text), "QuestDialog::Context", "texts")),
       game_(Game::RequireModel(std::move(game), "QuestDialog::Context", "game model")),
       state_(state != nullptr ? std::move(state) : std::make_shared<State>()),
       predicates_(Game::RequireModel(std::move(predicates), "QuestDialog::Context", "predicates")),
@@ -124,22 +122,19 @@ Context::Context(std::shared_ptr<SettingsContext> settings, std::shared_ptr<Text
     auto change = std::make_shared<QuestChangeValue>(dispatcher);
     changeValue = QethGames::Utils::Value<std::string>(change);
 
-    if (text != nullptr)
-        coinsFormatter = text->ResolveCoinsFormatter();
+    coinsFormatter = text_->ResolveCoinsFormatter();
+    const Text::Localization& localization = *text_->GetLocalization();
     std::map<std::string, std::string, std::less<>> details;
-    if (const auto localization = text != nullptr ? text->GetLocalization() : nullptr)
-    {
-        for (const auto& [key, value] : localization->GetMap("QuestDetails"))
-            details.emplace(std::string(key), std::string(value));
-    }
+    for (const auto& [key, value] : localization.GetMap("QuestDetails"))
+        details.emplace(std::string(key), std::string(value));
     detailsText = [details = std::move(details)](std::string_view id)
     {
         const auto found = details.find(id);
         return found != details.end() ? found->second : std::string{};
     };
-    rangeText = [pattern = ParsePattern(text.get(), "RangeFormat")](int first, int second)
+    rangeText = [pattern = ParsePattern(localization, "RangeFormat")](int first, int second)
     { return pattern.Print(first, second); };
-    cooldownText = [pattern = ParsePattern(text.get(), "CooldownFormat")](double seconds)
+    cooldownText = [pattern = ParsePattern(localization, "CooldownFormat")](double seconds)
     {
         const CooldownParts parts = SplitCooldown(seconds);
         return pattern.Print(parts.hours, parts.minutes, parts.seconds);

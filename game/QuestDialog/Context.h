@@ -49,8 +49,8 @@ private:
 };
 
 // The quest feature of one open game: the quests built from the tables and the saved record, their
-// dispatcher, texts and target groups, and the collection of rewards. The tables, the game model and the
-// predicates are required (std::invalid_argument naming the one missing).
+// dispatcher, texts and target groups, and the collection of rewards. The tables, the texts, the game
+// model and the predicates are required (std::invalid_argument naming the one missing).
 class Context : public Storage::IStateHandler
 {
 public:
@@ -91,6 +91,7 @@ public:
 
 private:
     std::shared_ptr<SettingsContext> settings_;
+    std::shared_ptr<TextContext> text_;
     std::shared_ptr<Game::Context> game_;
     std::shared_ptr<State> state_;
     std::shared_ptr<Game::PredicateFactory> predicates_;

@@ -5,6 +5,7 @@
 
 #include "framework/System/IScheduler.h"
 #include "framework/System/ITimer.h"
+#include "game/Base/Required.h"
 #include "game/Game/IBalance.h"
 #include "game/Game/IJob.h"
 #include "game/Settings/Library.h"
@@ -38,6 +39,13 @@ long long SaturatingMultiply(long long value, int factor)
     return result;
 }
 
+// The item library of the tables, which rank the jobs; MissingService without either.
+std::shared_ptr<Settings::Library> RequiredLibrary(const std::shared_ptr<SettingsContext>& settings)
+{
+    const SettingsContext& tables = Require(settings, "RurirodeScene", "tables");
+    return Required<Settings::Library>(tables.library, "RurirodeScene", "item library");
+}
+
 } // namespace
 
 // ---- Coins per click --------------------------------------------------------------------------------------
@@ -68,7 +76,7 @@ GameManager::GameManager(const std::shared_ptr<SettingsContext>& settings, std::
     : balance_(std::move(balance)), rewardSecondsLeft_(TruncateToInt32(rewardSecondsLeft)),
       energyRestoreSecondsLeft_(energyRestoreSecondsLeft), rewardActive_(rewardSecondsLeft > 0.0),
       rewardMultiplier_(rewardMultiplier), energy_(energy),
-      jobValues_(std::move(job), settings != nullptr ? settings->library : nullptr)
+      jobValues_(std::move(job), RequiredLibrary(settings))
 {
     if (scheduler == nullptr)
         return;

@@ -82,7 +82,8 @@ private:
 class GameManager
 {
 public:
-    // A null scheduler starts no timers (the ticks are then the caller's). rewardSecondsLeft above 0 starts
+    // The tables and their item library are required (MissingService naming the one missing). A null
+    // scheduler starts no timers (the ticks are then the caller's). rewardSecondsLeft above 0 starts
     // with the reward running; restore seconds of 0 refill the bar on the first second tick.
     GameManager(const std::shared_ptr<SettingsContext>& settings, std::shared_ptr<IBalance> balance,
                 std::shared_ptr<Game::IJob> job, int rewardMultiplier, int energy,

@@ -26,6 +26,7 @@
 #include "framework/Utils/Randomizer.h"
 #include "game/Ads/AdsContext.h"
 #include "game/Ads/IRewardedVideo.h"
+#include "game/Base/Required.h"
 #include "game/Game/IJob.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/FormatterComponent.h"
@@ -66,13 +67,7 @@ template <class Arg> void SetInto(kiln::Node* label, Arg value)
         formatter->Set(value);
 }
 
-std::function<std::string(Coins)> CoinsText(const std::shared_ptr<TextContext>& text)
-{
-    QethGames::Text::Formatter<Coins> coins;
-    if (text != nullptr)
-        coins = text->ResolveCoinsFormatter();
-    return [coins](Coins amount) { return coins ? coins(amount) : std::to_string(RawCoins(amount)); };
-}
+constexpr std::string_view kFeature = "RurirodeScene";
 
 template <class T> T* Attached(kiln::Node* node, T* component)
 {
@@ -110,25 +105,24 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::N
                                   std::shared_ptr<Vibration::IVibration> vibration,
                                   const std::shared_ptr<Scene::Presenter>& presenter)
 {
-    const std::shared_ptr<GameManager> manager = context != nullptr ? context->GetManager() : nullptr;
+    const Context& clicker = Require(context, kFeature, "play-through");
+    const TextContext& texts = Require(text, kFeature, "texts");
+    const std::shared_ptr<GameManager> manager = clicker.GetManager();
     loader->RegisterHandler("EnergyBarComponent",
                             [manager](kiln::Node* node, std::string_view, std::string_view)
                             { (void)Attached(node, EnergyBarComponent::Create(manager)); });
     loader->RegisterHandler("RurirodeComponent",
                             [manager](kiln::Node* node, std::string_view, std::string_view)
                             { (void)Attached(node, RurirodeComponent::Create(manager)); });
-    const std::function<std::string(Coins)> coins = CoinsText(text);
+    const std::function<std::string(Coins)> coins = texts.ResolveCoinsFormatter();
     loader->RegisterHandler("CoinsFormat", Formatting<Coins>(coins));
-    QethGames::Text::Formatter<double> time;
-    if (text != nullptr)
-        time = text->ResolveTimeFormatter();
     loader->RegisterHandler("TimeFormatter", Formatting<double>(
-                                                 [time](double seconds)
+                                                 [time = texts.ResolveTimeFormatter()](double seconds)
                                                  {
                                                      // A countdown that does not run (-1) shows nothing.
                                                      if (!(seconds >= 0.0))
                                                          return std::string();
-                                                     return time ? time(seconds) : std::to_string(seconds);
+                                                     return time(seconds);
                                                  }));
     loader->RegisterHandler("IncomeFormat",
                             Formatting<Coins>([coins](Coins amount) { return "x" + coins(amount); }));
@@ -143,17 +137,14 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::N
     loader->RegisterHandler("MoneyEmitter",
                             [manager, vibration](kiln::Node* node, std::string_view, std::string_view)
                             { (void)Attached(node, MoneyEmitter2::Create(manager, vibration)); });
-    const std::shared_ptr<Game::IJob> job = context != nullptr ? context->GetJobModel() : nullptr;
-    const std::shared_ptr<Game::Loop> loop = context != nullptr ? context->GetGameLoop() : nullptr;
-    loader->RegisterHandler("JobValueListener",
-                            [job, loop](kiln::Node* node, std::string_view, std::string_view)
+    loader->RegisterHandler("JobValueListener", [job = clicker.GetJobModel(), loop = clicker.GetGameLoop()](
+                                                    kiln::Node* node, std::string_view, std::string_view)
                             { (void)Attached(node, JobListener::Create(job, loop)); });
     loader->RegisterFactory<RurirodeButton>("RurirodeButton");
 }
 
 kiln::Node* LayerFactory::Create() const
 {
-    KILN_CHECK_RETURN(context_ != nullptr, nullptr, logger, "the money clicker has no play-through");
     const Scene::PresentableNode* layer = presenter_ != nullptr ? presenter_->GetLayer() : nullptr;
     const kiln::Size size = layer != nullptr ? layer->getContentSize() : kiln::Size();
     // A fresh child per screen, so nothing one screen binds stays for the next.

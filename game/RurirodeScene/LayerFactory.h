@@ -67,14 +67,16 @@ public:
     static constexpr std::string_view kLayout = "Scenes/RurirodeScene/Layer.ksb";
     static constexpr std::string_view kDialogLayout = "Scenes/RurirodeScene/DialogLayer.ksb";
 
-    // The loader is the play-through's; the factory registers on a child of it. The advertising context
-    // and the vibration may be empty.
+    // The loader is the play-through's; the factory registers on a child of it. The play-through's clicker
+    // and the texts are required (MissingService naming the one missing); the advertising context and the
+    // vibration may be empty.
     LayerFactory(std::shared_ptr<Context> context, const std::shared_ptr<TextContext>& text,
                  std::weak_ptr<FullVersion::AdsContext> ads, std::shared_ptr<Vibration::IVibration> vibration,
                  std::shared_ptr<Scene::Presenter> presenter,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
 
-    // The screen's handlers and its button class on the loader (which the video button holds weakly).
+    // The screen's handlers and its button class on the loader (which the video button holds weakly); the
+    // clicker and the texts are required as by the constructor.
     static void BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
                                const std::shared_ptr<Context>& context,
                                const std::shared_ptr<TextContext>& text,

@@ -6,6 +6,7 @@
 #include "framework/Text/Format.h"
 #include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/Base/Required.h"
 #include "game/MiniGameInfoScene/ApplicationContext.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Text/Localization.h"
@@ -31,9 +32,13 @@ ApplicationContext::ApplicationContext(std::shared_ptr<Velmora::ApplicationConte
                                        std::shared_ptr<SceneContext> sceneContext_)
     : applicationContext(std::move(applicationContext_)), sceneContext(std::move(sceneContext_))
 {
+    constexpr std::string_view kFeature = "Slots";
+    const Velmora::ApplicationContext& services =
+        Require(applicationContext, kFeature, "application services");
+    const TextContext& text = Require(services.text, kFeature, "texts");
     timeFormatter = [pattern = QethGames::Text::Format::Parsed("$(0:%02d):$(1:%02d):$(2:%02d)")](double s)
     { return TimeText(pattern, s); };
-    CoinsTexts texts = MakeCoinsTexts(applicationContext != nullptr ? applicationContext->text : nullptr);
+    CoinsTexts texts = MakeCoinsTexts(text);
     coinsFormatter = std::move(texts.coins);
     shortCoinsFormatter = std::move(texts.shortCoins);
     signedCoinsFormatter = std::move(texts.signedCoins);
@@ -41,9 +46,7 @@ ApplicationContext::ApplicationContext(std::shared_ptr<Velmora::ApplicationConte
 
 std::shared_ptr<Text::Localization> ApplicationContext::GetLocalization() const
 {
-    return applicationContext != nullptr && applicationContext->text != nullptr
-               ? applicationContext->text->GetLocalization()
-               : nullptr;
+    return applicationContext->text->GetLocalization();
 }
 
 std::shared_ptr<AnimationContext> ApplicationContext::GetAnimationContext() const
@@ -56,11 +59,7 @@ void ApplicationContext::ShowMaxBetNotice() const
     if (sceneContext == nullptr || !sceneContext->infoDialogFactory)
         return;
     const std::shared_ptr<Text::Localization> texts = GetLocalization();
-    const auto text = [&texts](std::string_view key)
-    {
-        const std::optional<std::string_view> found = texts != nullptr ? texts->Find(key) : std::nullopt;
-        return found ? std::string(*found) : std::string();
-    };
+    const auto text = [&texts](std::string_view key) { return std::string(texts->Find(key).value_or("")); };
     (void)sceneContext->infoDialogFactory(text("Slots.MaxBetHead"), text("Slots.MaxBetText"), {});
 }
 

@@ -27,11 +27,14 @@ namespace Velmora::OLSlots
 class ApplicationContext
 {
 public:
+    // Refuses (MissingService) without the services or their texts; the scene context may be absent
+    // (no max-bet notice, no animation context).
     ApplicationContext(std::shared_ptr<Velmora::ApplicationContext> applicationContext,
                        std::shared_ptr<SceneContext> sceneContext);
 
     // The scene's info dialog with "Slots.MaxBetHead" and "Slots.MaxBetText" (each empty when missing).
     void ShowMaxBetNotice() const;
+    // Never null.
     std::shared_ptr<Text::Localization> GetLocalization() const;
     std::shared_ptr<AnimationContext> GetAnimationContext() const;
 

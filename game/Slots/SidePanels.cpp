@@ -53,11 +53,11 @@ bool OwnsVip(const StoreScene::Store* store)
 QethGames::Text::Formatter<int> MakeSpinCountFormatter(const GameContext& context)
 {
     constexpr std::string_view kKey = "Slots.SpinCount";
+    // A game context of the model alone (no screens) has no application context: the key is the pattern.
     const ApplicationContext* application = context.GetApplicationContext().get();
-    const std::shared_ptr<Text::Localization> texts =
-        application != nullptr ? application->GetLocalization() : nullptr;
-    const std::optional<std::string_view> found = texts != nullptr ? texts->Find(kKey) : std::nullopt;
-    return QethGames::Text::Formatter<int>(QethGames::Text::Format::Parsed(found ? *found : kKey));
+    const std::string_view pattern =
+        application == nullptr ? kKey : application->GetLocalization()->Find(kKey).value_or(kKey);
+    return QethGames::Text::Formatter<int>(QethGames::Text::Format::Parsed(pattern));
 }
 
 // ---- Boost panel ----------------------------------------------------------------------------------------

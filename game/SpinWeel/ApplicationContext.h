@@ -20,6 +20,7 @@ namespace Velmora::SpinWeel
 class ApplicationContext
 {
 public:
+    // Refuses (MissingService) without the services or their texts.
     explicit ApplicationContext(std::shared_ptr<Velmora::ApplicationContext> application);
 
     std::shared_ptr<Velmora::ApplicationContext> application;

@@ -4,6 +4,7 @@
 
 #include "framework/System/Time.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/Base/Required.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Statistics/AdsReporters.h"
 #include "game/Statistics/AmplitudeSwitcher.h"
@@ -81,15 +82,16 @@ Context::Context(const std::shared_ptr<Velmora::ApplicationContext>& application
                  const std::shared_ptr<State>& state, std::shared_ptr<QethGames::System::ITime> time)
     : state_(state != nullptr ? state : std::make_shared<State>(nullptr))
 {
-    const MainQueue mainQueue = application != nullptr ? application->mainQueue : MainQueue();
-    const std::shared_ptr<QethGames::System::ICalendar> calendar =
-        application != nullptr ? application->calendar : nullptr;
+    const Velmora::ApplicationContext& services = Require(application, "Statistics", "application services");
+    const SettingsContext& tables = Require(services.settings, "Statistics", "tables");
+    const Required<Settings::Library> library(tables.library, "Statistics", "item library");
+    const MainQueue& mainQueue = services.mainQueue;
+    const std::shared_ptr<QethGames::System::ICalendar>& calendar = services.calendar;
     const std::shared_ptr<GameStatistics>& game = state_->GetGame();
     const std::shared_ptr<AdsStatistics>& ads = state_->GetAds();
 
     // 1.-2. The character properties, the content tables.
     amplitudePropsInfo_ = std::make_shared<AmplitudePropsInfo>();
-    const std::shared_ptr<SettingsContext> tables = application != nullptr ? application->settings : nullptr;
     // 3.-6. The four clients.
     const std::shared_ptr<iOS::AmplitudeSwitcher> amp = CreateAmplitudeReporter(mainQueue);
     const auto fir = std::make_shared<iOS::FirebaseReporter>(&platform::analytics::identifierForVendor);
@@ -104,7 +106,7 @@ Context::Context(const std::shared_ptr<Velmora::ApplicationContext>& application
         std::make_shared<FBReporterDecorator>(fb), std::make_shared<AppsFlyerReporterDecorator>(af)});
     // 8. Game events.
     gameReporter_ = std::make_shared<GameReporterStatisticsDecorator>(
-        state_->GetCharacter(), game, tables != nullptr ? tables->library : nullptr,
+        state_->GetCharacter(), game, library.Get(),
         std::make_shared<AggregateGameReporter>(std::initializer_list<std::shared_ptr<IGameReporter>>{
             std::make_shared<AmplitudeGameReporter>(adderProps()), std::make_shared<GameReporter>(fir),
             std::make_shared<GameReporter>(fb), std::make_shared<OnceGameReporter>(state_->GetOnce(), af),

@@ -87,7 +87,8 @@ class Context
 public:
     using MainQueue = std::function<void(std::function<void()>)>;
 
-    // The services give the job catalogue, the device calendar and the main queue the launch requests
+    // The services and their tables with the item library are required (MissingService naming the one
+    // missing); they give the job catalogue, the device calendar and the main queue the launch requests
     // answer through (none: both switches stay off). The time measures screens and play time; none: the
     // wall clock.
     Context(const std::shared_ptr<Velmora::ApplicationContext>& application,

@@ -108,6 +108,7 @@ private:
     HandlerRegistration<Game::IBusinessManager, Game::IBusinessHandler> business_;
 };
 
+// Made only over deposits.
 class GameReporter::DepositHandler final : public DepositScene::IDepositHandler
 {
 public:
@@ -134,8 +135,7 @@ private:
     // The coins put in and the whole coins they pay back.
     std::optional<std::pair<double, double>> Amounts(int index) const
     {
-        const std::shared_ptr<const DepositScene::Deposit> deposit =
-            deposits_ ? deposits_->GetDeposit(index) : nullptr;
+        const std::shared_ptr<const DepositScene::Deposit> deposit = deposits_->GetDeposit(index);
         if (!deposit)
             return std::nullopt;
         const double put = static_cast<double>(RawCoins(deposit->amount));
@@ -155,7 +155,9 @@ GameReporter::GameReporter(std::shared_ptr<StatisticsCharacterInfo> character,
     if (!reporter_)
         return;
     handler_ = std::make_unique<Handler>(*this, sources);
-    depositHandler_ = std::make_unique<DepositHandler>(*this, sources.deposits);
+    // A play-through without the bank reports no deposits.
+    if (sources.deposits != nullptr)
+        depositHandler_ = std::make_unique<DepositHandler>(*this, sources.deposits);
 }
 
 GameReporter::~GameReporter() = default;

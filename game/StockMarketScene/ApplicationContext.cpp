@@ -1,10 +1,12 @@
 #include "game/StockMarketScene/ApplicationContext.h"
 
 #include "game/Application/ApplicationContext.h"
+#include "game/Base/Required.h"
 #include "game/Text/TextContext.h"
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 namespace Velmora::StockMarketScene
@@ -27,11 +29,9 @@ std::string TimeValueFormatter::Print(double hours) const
 ApplicationContext::ApplicationContext(std::shared_ptr<Velmora::ApplicationContext> application_)
     : application(std::move(application_)), historyPool(std::make_shared<Kiln::NodeCache<HistoryNode>>())
 {
-    const std::shared_ptr<TextContext> text = application != nullptr ? application->text : nullptr;
-    if (text != nullptr)
-        coinsFormatter = text->ResolveCoinsFormatter();
-    else
-        coinsFormatter = [](Coins amount) { return std::to_string(RawCoins(amount)); };
+    constexpr std::string_view kFeature = "StockMarketScene";
+    const Velmora::ApplicationContext& services = Require(application, kFeature, "application services");
+    coinsFormatter = Require(services.text, kFeature, "texts").ResolveCoinsFormatter();
     signedCoinsFormatter = [coins = coinsFormatter](Coins amount)
     {
         const long long raw = RawCoins(amount);

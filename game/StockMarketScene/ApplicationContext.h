@@ -40,7 +40,7 @@ class HistoryNode : public kiln::Node
 class ApplicationContext
 {
 public:
-    // The services may be null or lack their texts: the coins are then written as plain numbers.
+    // Refuses (MissingService) without the services or their texts.
     explicit ApplicationContext(std::shared_ptr<Velmora::ApplicationContext> application);
 
     std::shared_ptr<Velmora::ApplicationContext> application;

@@ -11,6 +11,7 @@
 #include "framework/System/ITimer.h"
 #include "framework/System/Time.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/Base/Required.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Storage/Storage.h"
 #include "game/Store/Decorators.h"
@@ -128,13 +129,21 @@ Platform MakeBundlePlatform(std::shared_ptr<QethGames::System::IScheduler> sched
                         std::move(scheduler));
 }
 
+namespace
+{
+// Each argument of the delegation checks for itself: their order is unspecified.
+const SceneContext& RequiredScenes(const std::shared_ptr<SceneContext>& scenes)
+{
+    return Require(scenes, "Store", "scene context");
+}
+} // namespace
+
 ApplicationContext::ApplicationContext() : state(std::make_shared<State>()) {}
 
 ApplicationContext::ApplicationContext(const std::shared_ptr<SceneContext>& scenes,
                                        std::shared_ptr<Storage::KeptRecord> record, Platform platform_)
-    : ApplicationContext(scenes != nullptr ? scenes->applicationContext : nullptr,
-                         scenes != nullptr ? scenes->activityIndicator : nullptr, std::move(record),
-                         std::move(platform_))
+    : ApplicationContext(RequiredScenes(scenes).applicationContext, RequiredScenes(scenes).activityIndicator,
+                         std::move(record), std::move(platform_))
 {
 }
 
@@ -143,9 +152,9 @@ ApplicationContext::ApplicationContext(const std::shared_ptr<Velmora::Applicatio
                                        std::shared_ptr<Storage::KeptRecord> record, Platform platform_)
     : platform(std::move(platform_)), record_(std::move(record))
 {
-    const std::shared_ptr<SettingsContext> settings = services != nullptr ? services->settings : nullptr;
-    const std::shared_ptr<QethGames::System::IScheduler> scheduler =
-        services != nullptr ? services->scheduler : nullptr;
+    const Velmora::ApplicationContext& app = Require(services, "Store", "application services");
+    const std::shared_ptr<SettingsContext>& settings = app.settings;
+    const std::shared_ptr<QethGames::System::IScheduler>& scheduler = app.scheduler;
 
     int skipped = 0;
     state = State::Load(record_ != nullptr ? record_->document : kiln::ValueMap{}, &skipped);
@@ -167,8 +176,7 @@ ApplicationContext::ApplicationContext(const std::shared_ptr<Velmora::Applicatio
     purchaseHandler = std::make_unique<PurchaseHandler>(
         processor, CreateActions(settings, nonConsumablePremium, subscriptionPremium), state);
     productsLoader =
-        std::make_unique<ProductsLoader>(scheduler, ProductsRetryInterval,
-                                         services != nullptr ? services->application : nullptr, productsList);
+        std::make_unique<ProductsLoader>(scheduler, ProductsRetryInterval, app.application, productsList);
     processor = std::make_shared<PurchaseProcessorQueueRemoveDecorator>(queue, std::move(processor));
     purchaseProcessor = std::make_shared<PurchaseProcessorActivityIndicatorDecorator>(std::move(indicator),
                                                                                       std::move(processor));

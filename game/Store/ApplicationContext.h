@@ -75,11 +75,12 @@ public:
 
     // No store: purchases reach no handler and nothing premium is active.
     ApplicationContext();
-    // The record's bad entries are skipped; the context writes the record before every save.
+    // The record's bad entries are skipped; the context writes the record before every save. The scene
+    // context is required (MissingService without it).
     ApplicationContext(const std::shared_ptr<SceneContext>& scenes,
                        std::shared_ptr<Storage::KeptRecord> record, Platform platform);
-    // The same over the services (the settings, the platform application, the scheduler) and the
-    // indicator, either may be empty.
+    // The same over the services (the settings, the platform application, the scheduler; required, while
+    // any of their members may be empty) and the indicator, which may be empty.
     ApplicationContext(const std::shared_ptr<Velmora::ApplicationContext>& services,
                        std::shared_ptr<Scene::ActivityIndicator> indicator,
                        std::shared_ptr<Storage::KeptRecord> record, Platform platform);

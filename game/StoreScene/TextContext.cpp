@@ -21,11 +21,9 @@ struct TimerPrinter
     std::string Print(double seconds) const { return FormatTimer(seconds); }
 };
 
-std::shared_ptr<Text::IPluralNoun> Noun(const Text::Localization* localization, std::string_view key)
+std::shared_ptr<Text::IPluralNoun> Noun(const Text::Localization& localization, std::string_view key)
 {
-    if (localization == nullptr)
-        return nullptr;
-    return std::shared_ptr<Text::IPluralNoun>(localization->CreatePluralNoun(key));
+    return std::shared_ptr<Text::IPluralNoun>(localization.CreatePluralNoun(key));
 }
 
 } // namespace
@@ -77,26 +75,25 @@ std::string FormatTimer(double seconds)
                          static_cast<int>(rest));
 }
 
-TextContext::TextContext(std::shared_ptr<Velmora::TextContext> texts) : texts_(std::move(texts))
+TextContext::TextContext(std::shared_ptr<Velmora::TextContext> texts)
+    : texts_(std::move(texts), "StoreScene", "texts")
 {
-    const std::shared_ptr<Text::Localization> localization = Localization();
-    hoursFormatter = QethGames::Text::Formatter<Hours>(std::make_shared<HoursFormatter>(
-        Noun(localization.get(), "Minutes"), Noun(localization.get(), "Hours"),
-        Noun(localization.get(), "Days"), kHoursPattern, GetText("Unlimited")));
+    const Text::Localization& localization = Localization();
+    hoursFormatter = QethGames::Text::Formatter<Hours>(
+        std::make_shared<HoursFormatter>(Noun(localization, "Minutes"), Noun(localization, "Hours"),
+                                         Noun(localization, "Days"), kHoursPattern, GetText("Unlimited")));
     timerFormatter = QethGames::Text::Formatter<double>(TimerPrinter{});
 }
 
-std::shared_ptr<Text::Localization> TextContext::Localization() const
+const Text::Localization& TextContext::Localization() const
 {
-    // Without the application's texts every key shows as itself.
-    return texts_ != nullptr ? texts_->GetLocalization() : nullptr;
+    return *texts_->GetLocalization();
 }
 
 std::optional<std::string> TextContext::FindText(std::string_view key) const
 {
-    if (const std::shared_ptr<Text::Localization> localization = Localization())
-        if (const std::optional<std::string_view> found = localization->Find(key))
-            return std::string(*found);
+    if (const std::optional<std::string_view> found = Localization().Find(key))
+        return std::string(*found);
     return std::nullopt;
 }
 
@@ -107,34 +104,17 @@ std::string TextContext::GetText(std::string_view key) const
 
 std::string TextContext::GetDictionaryText(std::string_view key) const
 {
-    if (texts_ == nullptr || texts_->GetItemsTitles() == nullptr)
-        return std::string();
     return std::string(Text::Find(*texts_->GetItemsTitles(), key));
 }
 
 QethGames::Text::Formatter<Coins> TextContext::GetCoinsFormatter() const
 {
-    if (texts_ != nullptr)
-        if (QethGames::Text::Formatter<Coins> formatter = texts_->ResolveCoinsFormatter())
-            return formatter;
-    struct Plain
-    {
-        std::string Print(Coins coins) const { return std::to_string(coins.Get()); }
-    };
-    return QethGames::Text::Formatter<Coins>(Plain{});
+    return texts_->ResolveCoinsFormatter();
 }
 
 QethGames::Text::Formatter<int> TextContext::GetYearsFormatter() const
 {
-    if (texts_ != nullptr)
-        if (QethGames::Text::Formatter<int> formatter =
-                texts_->ResolvePluralNounFormatter(texts_->GetYearsNoun()))
-            return formatter;
-    struct Plain
-    {
-        std::string Print(int years) const { return std::to_string(years); }
-    };
-    return QethGames::Text::Formatter<int>(Plain{});
+    return texts_->ResolvePluralNounFormatter(texts_->GetYearsNoun());
 }
 
 } // namespace Velmora::StoreScene

@@ -13,6 +13,7 @@
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/Number.h"
+#include "game/Base/Required.h"
 #include "game/Game/Coins.h"
 #include "game/Game/NumberTags.h"
 
@@ -55,7 +56,7 @@ std::string FormatTimer(double seconds);
 class TextContext
 {
 public:
-    // Without an application text context every key shows as itself and the counts print bare.
+    // Refuses (MissingService) without the application's texts.
     explicit TextContext(std::shared_ptr<Velmora::TextContext> texts);
 
     // The localized text of the key when it is a text.
@@ -71,9 +72,9 @@ public:
     QethGames::Text::Formatter<double> timerFormatter;
 
 private:
-    std::shared_ptr<Text::Localization> Localization() const;
+    const Text::Localization& Localization() const;
 
-    std::shared_ptr<Velmora::TextContext> texts_;
+    Required<Velmora::TextContext> texts_;
 };
 
 } // namespace Velmora::StoreScene

@@ -1,6 +1,7 @@
 #include "game/TutorialV3/Context.h"
 
 #include "game/Base/Required.h"
+#include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Loop.h"
 #include "game/TutorialV3/Progress.h"
@@ -47,7 +48,9 @@ Context::Context(ScriptManager::Services services, std::shared_ptr<const Text::L
     : localization_(std::move(localization)), state_(state ? std::move(state) : std::make_shared<State>())
 {
     // Checked before the record hears of this context: a context that is not built leaves no handler.
-    std::shared_ptr<Game::Loop> loop = Require(services.game, kFeature, "the game model").loop;
+    const Game::Context& game = Require(services.game, kFeature, "the game model");
+    (void)Require(game.applicationContext->GetLibrary(), kFeature, "the item library");
+    std::shared_ptr<Game::Loop> loop = game.loop;
     state_->AddHandler(this);
     details_ = std::make_shared<const Text::TextDictionary>(
         localization_ ? localization_->GetMap("TutorialV3Details") : Text::TextDictionary());

@@ -251,7 +251,8 @@ namespace
 {
 ScriptManager::Services WithGame(ScriptManager::Services services)
 {
-    (void)Require(services.game, kFeature, "the game model");
+    const Game::Context& game = Require(services.game, kFeature, "the game model");
+    (void)Require(game.applicationContext->GetLibrary(), kFeature, "the item library");
     return services;
 }
 } // namespace
@@ -281,14 +282,14 @@ ScriptManager::~ScriptManager()
 void ScriptManager::BuildRules()
 {
     const std::shared_ptr<Game::Context> game = services_.game;
-    // Null when the application's settings have no library: only the item itself then counts.
+    // Checked when the manager was built.
     const std::shared_ptr<const Settings::Library> library = game->applicationContext->GetLibrary();
     const auto finished = [progress = progress_](Stage stage)
     { return [progress, stage] { return progress->IsStageFinished(stage); }; };
     // The item, or a later one of its category.
     const auto owned = [game, library](std::string id) -> std::function<bool()>
     {
-        const auto category = library ? library->GetCategory(id) : std::nullopt;
+        const auto category = library->GetCategory(id);
         const int value = category ? static_cast<int>(*category) : 0;
         const auto inventoryCategory =
             static_cast<InventoryCategory>(value < kInventoryCategoryCount ? value : 0);
@@ -298,7 +299,7 @@ void ScriptManager::BuildRules()
             const Game::InventoryItem* item = game->inventory->Find(inventoryCategory);
             if (item == nullptr)
                 return false;
-            return item->id == id || (library && library->IsBefore(id, item->id));
+            return item->id == id || library->IsBefore(id, item->id);
         };
     };
     // The job, or a later one.
@@ -306,10 +307,10 @@ void ScriptManager::BuildRules()
     {
         return [game, library, id]
         {
-            const Game::JobItem* current = game && game->job ? Game::GetCurrentJob(*game->job) : nullptr;
+            const Game::JobItem* current = game->job ? Game::GetCurrentJob(*game->job) : nullptr;
             if (current == nullptr)
                 return false;
-            return Game::HasJob(*game->job, id) || (library && library->IsBefore(id, current->id));
+            return Game::HasJob(*game->job, id) || library->IsBefore(id, current->id);
         };
     };
     const auto onMainScreen = [scenes = services_.scenes]

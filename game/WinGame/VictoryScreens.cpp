@@ -135,8 +135,8 @@ VictoryPlotComponent::VictoryPlotComponent(std::shared_ptr<Context> victory,
                                            std::shared_ptr<Text::Localization> localization,
                                            std::weak_ptr<FullVersion::ITransfer> transfer,
                                            std::shared_ptr<Scene::BackActionDispatcher> backActions)
-    : localization_(std::move(localization)), transfer_(std::move(transfer)), victory_(std::move(victory)),
-      backAction_(std::make_shared<BackActionHandler>(std::move(backActions)))
+    : localization_(std::move(localization), "WinGame", "localization"), transfer_(std::move(transfer)),
+      victory_(std::move(victory)), backAction_(std::make_shared<BackActionHandler>(std::move(backActions)))
 {
 }
 
@@ -240,8 +240,7 @@ void VictoryPlotComponent::ShowMessage(const char* key)
     auto* text = dynamic_cast<kiln::ui::Text*>(message_);
     if (text == nullptr)
         return;
-    const std::optional<std::string_view> found = localization_ ? localization_->Find(key) : std::nullopt;
-    text->setString(found ? std::string(*found) : std::string());
+    text->setString(std::string(localization_->Find(key).value_or("")));
 }
 
 void VictoryPlotComponent::FadeInMessage()
@@ -257,8 +256,9 @@ LayerFactory::LayerFactory(std::shared_ptr<Context> victory, const SceneContext&
     : loader_(std::move(loader)), backActions_(scenes.backActionDispatcher), transfer_(std::move(transfer)),
       victory_(std::move(victory))
 {
-    if (scenes.applicationContext != nullptr && scenes.applicationContext->text != nullptr)
-        localization_ = scenes.applicationContext->text->GetLocalization();
+    const Velmora::ApplicationContext& services =
+        Require(scenes.applicationContext, "WinGame", "application services");
+    localization_ = Require(services.text, "WinGame", "texts").GetLocalization();
 }
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const

@@ -9,6 +9,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Factory.h"
+#include "game/Base/Required.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/Location.h"
@@ -85,7 +86,7 @@ private:
 class VictoryPlotComponent : public QethGames::Kiln::Component<VictoryPlotComponent>
 {
 public:
-    // Autoreleased; null when allocation fails.
+    // Autoreleased; null when allocation fails. Refuses (MissingService) without the localization.
     [[nodiscard]] static VictoryPlotComponent*
     Create(std::shared_ptr<Context> victory, std::shared_ptr<Text::Localization> localization,
            std::weak_ptr<FullVersion::ITransfer> transfer,
@@ -109,7 +110,7 @@ private:
     void FadeInMessage();
     void OpenWinDialog();
 
-    std::shared_ptr<Text::Localization> localization_;
+    Required<Text::Localization> localization_;
     kiln::Node* confirm_ = nullptr;
     kiln::Node* smile_ = nullptr;
     kiln::Node* red_ = nullptr;
@@ -128,6 +129,7 @@ class LayerFactory
 public:
     static constexpr const char* kLayout = "Scenes/WinGame/Shramp.ksb";
 
+    // Refuses (MissingService) when the scene context's services or their texts are missing.
     LayerFactory(std::shared_ptr<Context> victory, const SceneContext& scenes,
                  std::weak_ptr<FullVersion::ITransfer> transfer,
                  std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);

@@ -3,6 +3,7 @@
 #include "game/Game/Context.h"
 #include "game/Game/JobItem.h"
 #include "game/Game/MakeValue.h"
+#include "game/Game/RequireModel.h"
 #include "game/Game/Settings.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Settings/Wishes.h"
@@ -123,7 +124,7 @@ Value<bool> ConditionFactory::Create(const Game::JobItem& job, std::string_view 
         });
 }
 
-std::vector<Entry> CreateEntries(const Settings::Wishes& table, const Game::Settings* game,
+std::vector<Entry> CreateEntries(const Settings::Wishes& table, const Game::Settings& game,
                                  const ConditionFactory& factory)
 {
     std::vector<Entry> entries;
@@ -140,7 +141,7 @@ std::vector<Entry> CreateEntries(const Settings::Wishes& table, const Game::Sett
     }
     for (const auto& row : table.Educations)
     {
-        const Game::JobItem* job = game != nullptr ? game->FindJob(row.Job) : nullptr;
+        const Game::JobItem* job = game.FindJob(row.Job);
         if (job == nullptr)
             continue;
         entries.push_back(Entry{factory.Create(*job, row.Education), std::string(row.Id), 3, row.Factor});
@@ -204,16 +205,19 @@ void Library::OnValueChanged()
 }
 
 Context::Context(const std::shared_ptr<SettingsContext>& settings, const std::shared_ptr<Game::Context>& game)
-    : dispatcher_(std::make_shared<UpdateDispatcher>(game->education, game->propertyManager, game->lifeTime,
-                                                     game->job)),
-      items_(settings != nullptr ? settings->library : nullptr)
+    : Context(*Game::RequireModel(settings, kUser, "tables"), *Game::RequireModel(game, kUser, "game model"))
 {
-    const ConditionFactory factory(game->propertyManager, game->lifeTime, game->education, game->job);
-    const Settings::Wishes empty({}, {});
-    const Settings::Wishes& table =
-        settings != nullptr && settings->wishes != nullptr ? *settings->wishes : empty;
-    library_ = std::make_shared<Library>(CreateEntries(table, game->settings.get(), factory), dispatcher_);
-    game->AddHappinessBuff(QethGames::Utils::Value<double>(library_));
+}
+
+Context::Context(const SettingsContext& settings, Game::Context& game)
+    : dispatcher_(
+          std::make_shared<UpdateDispatcher>(game.education, game.propertyManager, game.lifeTime, game.job)),
+      items_(Game::RequireModel(settings.library, kUser, "item library"))
+{
+    const ConditionFactory factory(game.propertyManager, game.lifeTime, game.education, game.job);
+    const Settings::Wishes& table = *Game::RequireModel(settings.wishes, kUser, "wishes table");
+    library_ = std::make_shared<Library>(CreateEntries(table, *game.settings, factory), dispatcher_);
+    game.AddHappinessBuff(QethGames::Utils::Value<double>(library_));
 }
 
 } // namespace Velmora::WishesSystem

@@ -116,6 +116,8 @@ private:
 class Context
 {
 public:
+    // The tables (with their item library and wishes table) and the game model are required
+    // (std::invalid_argument naming the one missing).
     Context(const std::shared_ptr<SettingsContext>& settings, const std::shared_ptr<Game::Context>& game);
 
     const std::shared_ptr<Library>& GetLibrary() const { return library_; }
@@ -123,6 +125,10 @@ public:
     const std::shared_ptr<Settings::Library>& GetItems() const { return items_; }
 
 private:
+    static constexpr std::string_view kUser = "WishesSystem::Context";
+
+    Context(const SettingsContext& settings, Game::Context& game);
+
     std::shared_ptr<Library> library_;
     std::shared_ptr<UpdateDispatcher> dispatcher_;
     std::shared_ptr<Settings::Library> items_;

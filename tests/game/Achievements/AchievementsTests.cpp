@@ -7,9 +7,11 @@
 #include "game/Game/Loop.h"
 #include "game/Game/PropertyManager.h"
 #include "game/Settings/Achievements.h"
+#include "game/Settings/SettingsContext.h"
 #include "game/Storage/Storage.h"
 #include "tests/game/Events/EventsTestSupport.h"
 #include "tests/game/Game/DomainTestSupport.h"
+#include "tests/game/Game/RefusalChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,25 @@ TEST_F(AchievementsGameTest, ContextRewardsEachFinishOnceAndSavesTheRecord)
     for (int index = 0; index < reopened.GetLibrary()->GetCount(); ++index)
         EXPECT_EQ(reopened.GetLibrary()->Get(index).finished,
                   reopened.GetLibrary()->Get(index).id != "Unknown");
+}
+
+TEST_F(AchievementsGameTest, AMissingTableLibraryOrGameIsRefusedNamingIt)
+{
+    using Velmora::Testing::EditedTables;
+    const auto noCatalogue =
+        EditedTables(*fixture.settings, [](SettingsContext& tables) { tables.achievements = nullptr; });
+    const auto noLibrary =
+        EditedTables(*fixture.settings, [](SettingsContext& tables) { tables.library = nullptr; });
+    Velmora::Testing::ExpectRefusals({
+        {"Achievements::Context requires the tables",
+         [this] { (void)Context(nullptr, fixture.game, nullptr); }},
+        {"Achievements::Context requires the achievements table",
+         [noCatalogue, this] { (void)Context(noCatalogue, fixture.game, nullptr); }},
+        {"Achievements::Context requires the item library",
+         [noLibrary, this] { (void)Context(noLibrary, fixture.game, nullptr); }},
+        {"Achievements::Context requires the game model",
+         [this] { (void)Context(fixture.settings, nullptr, nullptr); }},
+    });
 }
 
 TEST(AchievementsState, ReadsStrictlyOrKeepsWhatIsValid)

@@ -14,6 +14,7 @@
 #include "game/QuestDialog/Context.h"
 #include "game/RemoteServer/RemoteServerContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "tests/game/Text/ServicesWithTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ struct CompositionFixture : ::testing::Test
     {
         AlertsComposition::Inputs inputs;
         inputs.settings = tables;
+        inputs.text = Testing::MakeTextContext(tables);
         inputs.game = game;
         inputs.predicates = std::make_shared<Game::PredicateFactory>(
             game->balance, game->lifeTime, game->education, game->propertyManager, game->welfare,

@@ -9,6 +9,7 @@
 #include "game/Settings/Balance.h"
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"
+#include "tests/game/Text/ServicesWithTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,9 @@ protected:
     // The quests over the record, the badge's layout loaded over them.
     kiln::Node* Open(std::shared_ptr<QuestDialog::State> record)
     {
-        quests = std::make_shared<QuestDialog::Context>(play.application->settings, nullptr, play.game,
-                                                        play.predicates, std::move(record));
+        quests = std::make_shared<QuestDialog::Context>(play.application->settings,
+                                                        Testing::MakeTextContext(play.application->settings),
+                                                        play.game, play.predicates, std::move(record));
         QuestBadge::BindNodeLoader(quests, *loader);
         held.reset(Load(kQuestButton));
         return held != nullptr ? held->getChildByName("Badge0") : nullptr;
@@ -95,8 +97,9 @@ TEST_F(QuestBadgeTest, ARewardCollectedBeforeTheSaveDoesNotLightIt)
     record->completed["Quest1"] = true;
     // Every other quest the new game reaches at once counts as collected too.
     {
-        QuestDialog::Context probe(play.application->settings, nullptr, play.game, play.predicates,
-                                   std::make_shared<QuestDialog::State>());
+        QuestDialog::Context probe(play.application->settings,
+                                   Testing::MakeTextContext(play.application->settings), play.game,
+                                   play.predicates, std::make_shared<QuestDialog::State>());
         for (const QuestDialog::QuestList* list : {&probe.quests, &probe.garageQuests, &probe.winQuests})
             for (const auto& quest : *list)
                 if (quest->IsAchieved())

@@ -2,6 +2,7 @@
 // and expense panels that leave zero entries out, and rows that go back to the pool and come out again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/Kiln/NodeCache.h"
 #include "game/SceneContext/SceneContext.h"
 #include "tests/game/BundleSceneTest.h"
+#include "tests/game/RefusedService.h"
 
 namespace Velmora::BalanceInfoScene
 {
@@ -103,6 +105,24 @@ protected:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
     kiln::Node* screen = nullptr;
 };
+
+TEST_F(BalanceScreenTest, TheSectionRefusesAMissingPlayThroughOrTextsByName)
+{
+    const auto untexted = std::make_shared<FixedGame>(nullptr);
+    struct Case
+    {
+        std::function<void()> build;
+        std::string service;
+    };
+    const std::vector<Case> cases{
+        {[this] { (void)LayerFactory(nullptr, loader); }, "play-through"},
+        {[&] { (void)LayerFactory(untexted, loader); }, "texts"},
+        {[this] { (void)LayerFactory::BindNodeLoader(nullptr, loader); }, "play-through"},
+        {[&] { (void)LayerFactory::BindNodeLoader(untexted, nullptr); }, "texts"},
+    };
+    for (const Case& c : cases)
+        Testing::ExpectRefused(c.build, "BalanceInfoScene", c.service);
+}
 
 TEST_F(BalanceScreenTest, SummaryAndPanelsShowSignedAmountsAndLeaveZeroEntriesOut)
 {

@@ -8,6 +8,7 @@
 #include "game/Store/IPremium.h"
 #include "tests/game/Events/EventsTestSupport.h"
 #include "tests/game/Game/DomainTestSupport.h"
+#include "tests/game/RefusedService.h"
 #include "tests/game/Text/LocalizedTexts.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,11 @@ TEST(BalanceInfoTexts, SignedCoinsTitlesAndCategoryNames)
     EXPECT_EQ(application.summaryCategoryFormatter(SummaryCategory::Income), "Earned");
     EXPECT_EQ(application.summaryCategoryFormatter(SummaryCategory::Slots), "Slot machine");
     EXPECT_EQ(application.summaryCategoryFormatter(SummaryCategory::Casino), "");
+}
+
+TEST(BalanceInfoTexts, TheTextsAreRefusedWhenMissing)
+{
+    Velmora::Testing::ExpectRefused([] { (void)ApplicationContext(nullptr); }, "BalanceInfoScene", "texts");
 }
 
 class FakePremium : public Store::IPremium

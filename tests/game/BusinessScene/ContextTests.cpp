@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,12 +47,14 @@ struct BusinessContextTest : ::testing::Test
         manager = std::make_shared<Game::BusinessManager>(MakeTable(), remote,
                                                           std::make_shared<Game::BusinessState>());
         income = std::make_unique<Game::BusinessIncomeComponent>(balance, manager);
-        context = std::make_unique<Context>(remote, manager, balance, nullptr,
+        context = std::make_unique<Context>(remote, manager, balance, texts.context,
                                             std::weak_ptr<FullVersion::AdsContext>());
     }
 
     long long Coins() const { return RawCoins(balance->GetCoins()); }
 
+    // The rules read no text; an empty table stands in for the game's.
+    Testing::LocalizedTexts texts{"{}"};
     std::shared_ptr<RemoteCalendar> remote = std::make_shared<RemoteCalendar>();
     std::shared_ptr<Balance> balance = std::make_shared<Balance>(Velmora::Coins(1500));
     std::shared_ptr<Game::BusinessManager> manager;
@@ -90,7 +96,7 @@ TEST_F(BusinessContextTest, WaitRunsOnTheServerClockAndVideosShortenIt)
         return Settings::BusinessSettings(std::move(rows));
     }();
     manager = std::make_shared<Game::BusinessManager>(table, remote, std::make_shared<Game::BusinessState>());
-    context = std::make_unique<Context>(remote, manager, balance, nullptr,
+    context = std::make_unique<Context>(remote, manager, balance, texts.context,
                                         std::weak_ptr<FullVersion::AdsContext>());
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(context->ActivateBusiness(i)) << i;
@@ -151,7 +157,7 @@ TEST_F(BusinessContextTest, PaidUpgradesStopAtLevel800)
     state->bought[0] = true;
     state->levels[0] = 800;
     manager = std::make_shared<Game::BusinessManager>(MakeTable(), remote, state);
-    context = std::make_unique<Context>(remote, manager, balance, nullptr,
+    context = std::make_unique<Context>(remote, manager, balance, texts.context,
                                         std::weak_ptr<FullVersion::AdsContext>());
     balance->Add(Velmora::Coins(1'000'000'000'000LL), false, false);
     EXPECT_FALSE(context->UpgradeBusiness(0, false));
@@ -231,18 +237,22 @@ TEST_F(BusinessTextsTest, MissingKeysFallBackWithoutFailing)
 
 TEST_F(BusinessTextsTest, EachMissingRequiredServiceIsRefusedByName)
 {
-    Testing::ExpectRefused([this] { (void)Context(remote, nullptr, balance, text, {}); }, "BusinessScene",
-                           "businesses");
-    Testing::ExpectRefused([this] { (void)Context(remote, manager, nullptr, text, {}); }, "BusinessScene",
-                           "balance");
+    struct Case
+    {
+        std::function<void()> build;
+        std::string service;
+    };
+    const std::vector<Case> cases{
+        {[this] { (void)Context(remote, nullptr, balance, text, {}); }, "businesses"},
+        {[this] { (void)Context(remote, manager, nullptr, text, {}); }, "balance"},
+        {[this] { (void)Context(remote, manager, balance, nullptr, {}); }, "texts"},
+    };
+    for (const Case& c : cases)
+        Testing::ExpectRefused(c.build, "BusinessScene", c.service);
     // Without a server clock the screen still works; a started wait never ends.
     const Context unclocked(nullptr, manager, balance, text, {});
     EXPECT_EQ(unclocked.GetWaitSeconds(), 0u);
     EXPECT_EQ(unclocked.GetCount(), 3);
-    // Without texts a business is called by its key.
-    const Context untexted(remote, manager, balance, nullptr, {});
-    ASSERT_NE(untexted.Get(0), nullptr);
-    EXPECT_EQ(untexted.GetName(*untexted.Get(0)), untexted.Get(0)->name);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "game/WishesSystem/Wishes.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
+#include "tests/game/Text/ServicesWithTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ protected:
         std::make_shared<QethGames::System::DefaultCalendar>(platform::foundation::fixedOffsetTimeZone(0),
                                                              platform::foundation::systemWallClock()),
         remote,
-        nullptr,
+        Testing::MakeTextContext(tables),
         nullptr,
         {},
         nullptr,

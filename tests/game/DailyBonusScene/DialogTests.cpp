@@ -15,6 +15,7 @@
 #include "game/Settings/SettingsContext.h"
 #include "tests/game/DailyBonusScene/LadderTestSupport.h"
 #include "tests/game/DialogSceneTest.h"
+#include "tests/game/RefusedService.h"
 
 namespace Velmora::DailyBonusScene
 {
@@ -88,6 +89,12 @@ protected:
     std::shared_ptr<Context> context;
     std::shared_ptr<LayerFactory> factory;
 };
+
+TEST_F(BonusDialogTest, TheDialogRefusesAMissingContextByName)
+{
+    Velmora::Testing::ExpectRefused([this] { (void)LayerFactory(nullptr, presenter, nullptr, loader); },
+                                    "DailyBonusScene", "context");
+}
 
 TEST_F(BonusDialogTest, EachDayShowsItsNumberRewardAndStateAndATakenRewardTurnsItsDay)
 {

@@ -1,5 +1,6 @@
 // The bank over the bundle's layouts: the four items' looks through empty, running and done, the dialog's
-// amount from the slider, a share that comes to nothing refused, and the looks without a server time.
+// amount from the slider, a share that comes to nothing refused, the looks without a server time, and
+// the parts refusing deposits without texts.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,13 +11,16 @@
 
 #include "engine/ui/Slider.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "framework/KilnStudio/NodeLoader.h"
 #include "framework/System/Calendar.h"
 #include "game/DepositScene/DialogFactory.h"
 #include "game/DepositScene/LayerFactory.h"
+#include "game/DepositScene/TextContext.h"
 #include "game/Kiln/TwoColorText.h"
 #include "game/SceneContext/SceneContext.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/game/PhoneScreenTest.h"
+#include "tests/game/RefusedService.h"
 
 namespace Velmora::DepositScene
 {
@@ -189,6 +193,26 @@ TEST(BankScreenRefusalTest, TheScreenTheDialogAndTheirPartsRefuseMissingDeposits
                                          "composition does not have")
                 << index;
         }
+    }
+}
+
+TEST(BankScreenRefusalTest, TheScreenTheDialogAndTheirTextsRefuseDepositsWithoutTexts)
+{
+    const auto untexted =
+        std::make_shared<Context>(nullptr, nullptr, nullptr, nullptr, std::make_shared<State>());
+    const auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>();
+    const std::vector<std::function<void()>> builds = {
+        [untexted] { LayerFactory(untexted, nullptr, nullptr, nullptr); },
+        [untexted] { DialogFactory(untexted, nullptr, nullptr, nullptr); },
+        [untexted, loader] { (void)LayerFactory::BindNodeLoader(untexted, nullptr, nullptr, loader); },
+        [untexted, loader] { (void)DialogFactory::BindNodeLoader(untexted, nullptr, loader); },
+        [untexted] { (void)DepositDialogComponent::Create(untexted, {}); },
+        [] { (void)TextContext(nullptr); },
+    };
+    for (std::size_t index = 0; index < builds.size(); ++index)
+    {
+        SCOPED_TRACE(index);
+        Testing::ExpectRefused(builds[index], "DepositScene", "texts");
     }
 }
 

@@ -108,6 +108,15 @@ inline std::shared_ptr<SettingsContext> MakeSettingsContext()
     return tables;
 }
 
+// A copy of the tables as the edit leaves it (for example one table removed); the tables given stay.
+template <class Edit>
+std::shared_ptr<SettingsContext> EditedTables(const SettingsContext& tables, const Edit& edit)
+{
+    auto copy = std::make_shared<SettingsContext>(tables);
+    edit(*copy);
+    return copy;
+}
+
 inline std::shared_ptr<ApplicationContext> MakeApplicationContext()
 {
     return std::make_shared<ApplicationContext>(MakeSettingsContext(), std::make_shared<RemoteCalendar>());

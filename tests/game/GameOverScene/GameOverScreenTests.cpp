@@ -1,8 +1,9 @@
 // The game-over screen: its formatters over the texts (a printf conversion from the texts only where it
-// suits the value), and the bundle's layout filled from a record: labels, item lines, the portrait and the
-// "NoBequest" timeline, with a drawn frame.
+// suits the value; no context without texts), and the bundle's layout filled from a record: labels, item
+// lines, the portrait and the "NoBequest" timeline, with a drawn frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/SceneContext/SceneContext.h"
 #include "tests/game/BundleSceneTest.h"
 #include "tests/game/FullVersion/PortraitTestSupport.h"
+#include "tests/game/RefusedService.h"
 #include "tests/game/ScreenTestSupport.h"
 
 namespace Velmora::GameOverScene
@@ -134,6 +136,23 @@ TEST_F(GameOverScreenTest, TheValueFormattersFillTheirPatterns)
         EXPECT_FALSE(context->items[static_cast<std::size_t>(none)].formatter) << ToString(none);
     for (std::size_t i = 0; i < context->items.size(); ++i)
         EXPECT_EQ(context->items[i].category, static_cast<Category>(i));
+}
+
+TEST(GameOverTexts, TheContextAndTheScreenRefuseMissingTextsOrContextByName)
+{
+    QethGames::KilnStudio::NodeLoader loader;
+    struct Case
+    {
+        std::function<void()> build;
+        std::string service;
+    };
+    const std::vector<Case> cases{
+        {[] { (void)Context(nullptr); }, "texts"},
+        {[] { (void)LayerFactory(nullptr, nullptr); }, "context"},
+        {[&loader] { LayerFactory::BindNodeLoader(nullptr, loader); }, "context"},
+    };
+    for (const Case& c : cases)
+        Testing::ExpectRefused(c.build, "GameOverScene", c.service);
 }
 
 TEST_F(GameOverScreenTest, TheLayoutShowsTheRecordAndPlaysNoBequest)

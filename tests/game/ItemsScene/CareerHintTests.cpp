@@ -8,11 +8,14 @@
 #include "game/ItemsScene/NextJobDetector.h"
 #include "game/Settings/Balance.h"
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
+#include "tests/game/RefusedService.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Velmora::FullVersion
 {
@@ -163,6 +166,49 @@ TEST_F(EmptyLadderTest, AnEmptyLadderHintsNothing)
     ASSERT_NE(hint->GetPredicate(), nullptr) << "a function answering none gets an empty hint";
     EXPECT_FALSE(hint->IsItemHinted("Food1"));
     EXPECT_EQ(MakeNextJob()->GetJob(), "");
+}
+
+TEST_F(CareerHintTest, TheHintRefusesEachMissingServiceByName)
+{
+    const auto tables = play.application->settings;
+    struct Case
+    {
+        std::function<void()> build;
+        std::string service;
+    };
+    const std::vector<Case> cases{
+        {[&]
+         {
+             (void)HintDetector({}, nullptr, tables->library, play.game->experience,
+                                play.game->businessManager, play.game->job);
+         },
+         "balance table"},
+        {[&]
+         {
+             (void)HintDetector({}, tables->balance, nullptr, play.game->experience,
+                                play.game->businessManager, play.game->job);
+         },
+         "item library"},
+        {[&]
+         {
+             (void)HintDetector({}, tables->balance, tables->library, nullptr, play.game->businessManager,
+                                play.game->job);
+         },
+         "experience"},
+        {[&] {
+             (void)HintDetector({}, tables->balance, tables->library, play.game->experience, nullptr,
+                                play.game->job);
+         },
+         "businesses"},
+        {[&]
+         {
+             (void)HintDetector({}, tables->balance, tables->library, play.game->experience,
+                                play.game->businessManager, nullptr);
+         },
+         "jobs"},
+    };
+    for (const Case& c : cases)
+        Testing::ExpectRefused(c.build, "ItemsScene", c.service);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "framework/System/Calendar.h"
 #include "game/Game/Balance.h"
 #include "platform/foundation/TimeZone.h"
+#include "tests/game/RefusedService.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,11 @@ TEST(DepositValue, ReadyWhileADepositIsDoneOnAKnownServerTime)
     ASSERT_EQ(deposits->ConsumeDeposit(0), DepositScene::Context::Refusal::None);
     EXPECT_FALSE(value.Get());
     value.RemoveHandler(&watch);
+}
+
+TEST(DepositValue, MissingDepositsAreRefusedByName)
+{
+    Testing::ExpectRefused([] { const DepositValue value(nullptr); }, "MainScene", "deposits");
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The mini-game page over the bundle's layout: each row's title, its signed net coins and the card
-// game's score; the shared coin texts, also as the casino's and the spin wheel's contexts carry them; a
-// missing score pattern shows its key.
+// game's score; the shared coin texts, also as the casino's and the spin wheel's contexts carry them,
+// which refuse to be built without texts; a missing score pattern shows its key.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "game/SpinWeel/ApplicationContext.h"
 #include "game/Text/TextContext.h"
 #include "tests/game/BundleSceneTest.h"
+#include "tests/game/RefusedService.h"
+#include "tests/game/Text/LocalizedTexts.h"
 
 namespace Velmora::MiniGameInfoScene
 {
@@ -143,9 +146,29 @@ TEST_F(InfoPageTest, TheCasinoAndTheSpinWheelCarryTheShortAndTheSignedCoinsTexts
         EXPECT_EQ(formatters.second(Coins(-1)), coins(Coins(-1)));
         EXPECT_EQ(formatters.second(Coins(1)), "+" + coins(Coins(1)));
     }
-    // Without texts the coins are the plain number.
-    EXPECT_EQ(SpinWeel::ApplicationContext(nullptr).coinsFormatter(Coins(-42)), "-42");
-    EXPECT_EQ(CasinoScene::ApplicationContext(nullptr).signedCoinsFormatter(Coins(42)), "+42");
+}
+
+TEST_F(InfoPageTest, ThePageTheCasinoAndTheSpinWheelRefuseMissingTexts)
+{
+    const auto withoutTexts = std::make_shared<Velmora::ApplicationContext>(services->settings, nullptr);
+    struct Case
+    {
+        std::function<void()> build;
+        std::string feature;
+        std::string service;
+    };
+    const std::vector<Case> cases{
+        {[] { (void)ApplicationContext(nullptr); }, "MiniGameInfoScene", "texts"},
+        {[] { (void)CasinoScene::ApplicationContext(nullptr); }, "CasinoScene", "application services"},
+        {[withoutTexts] { (void)CasinoScene::ApplicationContext{withoutTexts}; }, "CasinoScene", "texts"},
+        {[] { (void)SpinWeel::ApplicationContext(nullptr); }, "SpinWeel", "application services"},
+        {[withoutTexts] { (void)SpinWeel::ApplicationContext{withoutTexts}; }, "SpinWeel", "texts"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.feature + " without " + c.service);
+        Testing::ExpectRefused(c.build, c.feature, c.service);
+    }
 }
 
 TEST(InfoPageTexts, ShortCoinsAreCutNotRoundedAndAMissingPatternShowsItsKey)
@@ -159,7 +182,8 @@ TEST(InfoPageTexts, ShortCoinsAreCutNotRoundedAndAMissingPatternShowsItsKey)
     for (const Case& c : std::vector<Case>{{1999, 1, "1.9K"}, {999, 0, "999"}, {1500, 0, "1K"}, {0, 1, "0"}})
         EXPECT_EQ(FormatShortCoins(Coins(c.amount), c.digits), c.text) << c.amount;
 
-    const ApplicationContext bare(nullptr);
+    const Testing::LocalizedTexts empty("{}");
+    const ApplicationContext bare(empty.context);
     EXPECT_EQ(bare.scoreFormatter(Coins(3)), "statistics_game2");
     EXPECT_EQ(bare.signedCoinsFormatter(Coins(12)), "+12");
     EXPECT_EQ(bare.signedCoinsFormatter(Coins(0)), "0");

@@ -1,5 +1,6 @@
 // The permission over local notifications within a play-through: asked once the held job comes after
-// "Job1.5", once per play-through, with every outcome reported, and in its turn among the interruptions.
+// "Job1.5", once per play-through, with every outcome reported, and in its turn among the interruptions;
+// the question's texts required of the scene context's services.
 #include "game/Notifications/NotificationsGameContext.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,16 @@
 #include <optional>
 #include <vector>
 
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Settings.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "tests/game/BundleSceneTest.h"
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
+#include "tests/game/RefusedService.h"
 
 namespace Velmora::FullVersion
 {
@@ -172,6 +178,42 @@ TEST_F(NotificationsTriggerTest, ADecidedPlatformOrAnEarlierAskIsNotAskedAgain)
     play.game->job->RemoveAll();
     play.TakeJob("Job2.1");
     EXPECT_EQ(wrapped->requests, 0) << "asked in this play-through before";
+}
+
+// The play-through's question over scene contexts whose services have texts or none.
+class NotificationsQuestionTextsTest : public Testing::BundleSceneTest
+{
+};
+
+TEST_F(NotificationsQuestionTextsTest, TheQuestionIsBuiltOverTextsAndRefusesServicesWithoutThem)
+{
+    Testing::PlayThroughModel play;
+    const std::shared_ptr<GameState> record = NewPermissionRecord(play);
+    const auto untexted = std::make_shared<Velmora::ApplicationContext>(services->settings, nullptr);
+    const auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>();
+    const struct
+    {
+        std::shared_ptr<Velmora::ApplicationContext> services;
+        bool built;
+    } cases[] = {{services, true}, {untexted, false}};
+    for (const auto& c : cases)
+    {
+        const std::shared_ptr<SceneContext> scenes = SceneContext::Create(root, c.services);
+        ASSERT_NE(scenes, nullptr);
+        const auto build = [&]
+        {
+            (void)NotificationsGameContext({{scenes, "Notifications", "scenes"},
+                                            {loader, "Notifications", "loader"},
+                                            {play.game->job, "Notifications", "jobs"},
+                                            {play.application->settings->library, "Notifications", "library"},
+                                            {record, "Notifications", "game record"},
+                                            {}});
+        };
+        if (c.built)
+            build();
+        else
+            Testing::ExpectRefused(build, "Notifications", "texts");
+    }
 }
 
 // An interruption the test announces and closes.

@@ -18,6 +18,7 @@
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext/SceneContext.h"
 #include "tests/game/BundleSceneTest.h"
+#include "tests/game/RefusedService.h"
 
 namespace Velmora::PauseDialog
 {
@@ -284,6 +285,11 @@ TEST_F(PauseDialogTest, TheSpeedUpButtonShowsOnceBoughtWithoutAReload)
     MakeGroup();
     EXPECT_TRUE(buttons()[2]->isVisible());
     EXPECT_FALSE(WidgetOf(group, "ButtonDisable")->isVisible());
+}
+
+TEST(PauseDialogRefusal, TheSpeedUpButtonRefusesAMissingContextByName)
+{
+    Testing::ExpectRefused([] { (void)StoreSpeedupComponent::Create(nullptr); }, "PauseDialog", "context");
 }
 
 TEST_F(PauseDialogTest, AStoreNotReadyLeavesTheSpeedUpButtonHidden)

@@ -2,6 +2,7 @@
 #include "engine/base/Log.h"
 #include "game/Game/IBalance.h"
 #include "tests/game/Game/RefusalChecks.h"
+#include "tests/game/Text/LocalizedTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ struct ContextFixture : ::testing::Test, Testing::QuestGame
     std::shared_ptr<State> record = std::make_shared<State>();
     std::unique_ptr<Context> Open()
     {
-        return std::make_unique<Context>(tables, nullptr, game, predicates, record);
+        return std::make_unique<Context>(tables, texts, game, predicates, record);
     }
 };
 
@@ -100,9 +101,10 @@ TEST_F(ContextFixture, SortedQuestsPutTheAchievedFirst)
     EXPECT_EQ(first, (std::vector<std::string>{"Quest3", "Quest40", "Quest1", "Quest2", "Quest4"}));
 }
 
-TEST_F(ContextFixture, TextsWithoutALocalizationFallBackToTheirKeys)
+TEST_F(ContextFixture, TextsMissingFromTheLocalizationFallBackToTheirKeys)
 {
-    const auto quests = Open();
+    const Velmora::Testing::LocalizedTexts empty("{}");
+    const auto quests = std::make_unique<Context>(tables, empty.context, game, predicates, record);
     EXPECT_EQ(quests->rangeText(3, 47), "RangeFormat");
     EXPECT_EQ(quests->detailsText("Quest1"), "");
     const CooldownParts parts = SplitCooldown(3725.9);
@@ -114,15 +116,17 @@ TEST_F(ContextFixture, TextsWithoutALocalizationFallBackToTheirKeys)
     EXPECT_EQ(negative.seconds, -5);
 }
 
-TEST_F(ContextFixture, AMissingTableGameOrPredicatesIsRefusedNamingIt)
+TEST_F(ContextFixture, AMissingTableTextGameOrPredicatesIsRefusedNamingIt)
 {
     const std::vector<Velmora::Testing::Refusal> cases = {
         {"QuestDialog::Context requires the tables",
-         [this] { Context(nullptr, nullptr, game, predicates, record); }},
+         [this] { Context(nullptr, texts, game, predicates, record); }},
+        {"QuestDialog::Context requires the texts",
+         [this] { Context(tables, nullptr, game, predicates, record); }},
         {"QuestDialog::Context requires the game model",
-         [this] { Context(tables, nullptr, nullptr, predicates, record); }},
+         [this] { Context(tables, texts, nullptr, predicates, record); }},
         {"QuestDialog::Context requires the predicates",
-         [this] { Context(tables, nullptr, game, nullptr, record); }},
+         [this] { Context(tables, texts, game, nullptr, record); }},
         {"QuestDispatcher requires the game model",
          [this] { QuestDispatcher(nullptr, tables->library, nullptr, {}, {}, {}); }},
     };

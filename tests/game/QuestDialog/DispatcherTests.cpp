@@ -36,7 +36,7 @@ struct DispatcherFixture : ::testing::Test, Testing::QuestGame
 
     void Open()
     {
-        quests = std::make_unique<Context>(tables, nullptr, game, predicates, std::make_shared<State>());
+        quests = std::make_unique<Context>(tables, texts, game, predicates, std::make_shared<State>());
         quests->dispatcher->AddHandler(&recorder);
     }
     void TearDown() override

@@ -11,6 +11,7 @@
 #include "game/Game/State.h"
 #include "game/QuestDialog/Context.h"
 #include "game/Settings/SettingsContext.h"
+#include "tests/game/Text/ServicesWithTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ namespace Velmora::QuestDialog::Testing
 struct QuestGame
 {
     std::shared_ptr<SettingsContext> tables = MakeTables();
+    std::shared_ptr<TextContext> texts = Velmora::Testing::MakeTextContext(tables);
     std::shared_ptr<Game::ApplicationContext> application =
         std::make_shared<Game::ApplicationContext>(tables, std::make_shared<RemoteCalendar>());
     std::shared_ptr<Game::State> gameState = application->GetSettings()->CreateState({0, 0, 2024});

@@ -1,2 +1,2 @@
 velmora_tests(velmora_questdialog_tests SOURCES QuestTests.cpp DispatcherTests.cpp ContextTests.cpp DEPS
-                  velmora_questdialog)
+                  velmora_questdialog platform_filesystem)

@@ -14,6 +14,7 @@
 #include "game/RateApp/RateApp.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Storage/Storage.h"
+#include "tests/game/Text/ServicesWithTexts.h"
 
 namespace Velmora::FullVersion
 {
@@ -23,8 +24,7 @@ namespace
 // The services of a play-through over the model alone.
 std::shared_ptr<Velmora::ApplicationContext> Services()
 {
-    return std::make_shared<Velmora::ApplicationContext>(
-        std::make_shared<SettingsContext>(Settings::kBuiltIn), nullptr);
+    return Testing::MakeServicesWithTexts(std::make_shared<SettingsContext>(Settings::kBuiltIn), nullptr);
 }
 
 std::shared_ptr<GameState> NewGame(const Game::ApplicationContext& model)

@@ -1,6 +1,6 @@
 // The money clicker's rules: coins per click by job tier, taps and holds against the energy bar, the
-// refill and the video reward on the second ticks, banking; and its context's restore and save of the
-// mini-game record.
+// refill and the video reward on the second ticks, banking, the refusal of missing tables; and its
+// context's restore and save of the mini-game record.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "game/Storage/Storage.h"
 #include "tests/framework/System/ManualScheduler.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
+#include "tests/game/RefusedService.h"
 
 namespace
 {
@@ -107,6 +108,21 @@ TEST(RurirodeGameManager, CoinsPerClickFollowTheTierOfTheCurrentJob)
         // Without a job a click earns nothing and still costs energy.
         EXPECT_EQ(clicker.manager.GetEnergy(), Constants::energyCapacity - 1) << c.job;
     }
+}
+
+TEST(RurirodeGameManager, MissingTablesOrLibraryAreRefusedByName)
+{
+    auto withoutLibrary = std::make_shared<Velmora::SettingsContext>(*BuiltInSettings());
+    withoutLibrary->library = nullptr;
+    const struct
+    {
+        std::shared_ptr<Velmora::SettingsContext> tables;
+        const char* service;
+    } cases[] = {{nullptr, "tables"}, {withoutLibrary, "item library"}};
+    for (const auto& c : cases)
+        Velmora::Testing::ExpectRefused(
+            [&c] { (void)GameManager(c.tables, nullptr, HeldJob("Job1.1"), 5, 0, 0, -1.0, nullptr); },
+            "RurirodeScene", c.service);
 }
 
 TEST(RurirodeGameManager, TheLastUnitOfEnergyEmptiesTheBarWhichRefillsOnTheThirtyFirstSecond)

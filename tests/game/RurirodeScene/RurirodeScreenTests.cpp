@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/AdsContext.h"
 #include "game/Ads/IRewardedVideo.h"
 #include "game/FullVersion/MinigameState.h"
@@ -27,6 +29,7 @@
 #include "game/Settings/Library.h"
 #include "game/Vibration/Vibration.h"
 #include "tests/game/BundleSceneTest.h"
+#include "tests/game/RefusedService.h"
 
 namespace Velmora::RurirodeScene
 {
@@ -265,6 +268,29 @@ TEST_F(RurirodeScreenTest, TheJobListenerFiresOnceWhenTheJobTermRunsOut)
     EXPECT_FALSE(listener->IsArmed());
     Run(0.9f);
     EXPECT_TRUE(Find("JobDoneText")->isVisible());
+}
+
+TEST_F(RurirodeScreenTest, TheScreenRefusesAMissingClickerOrTextsByName)
+{
+    const auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>();
+    struct Case
+    {
+        std::function<void()> build;
+        std::string service;
+    };
+    const std::vector<Case> cases{
+        {[&] { (void)LayerFactory(nullptr, services->text, ads, vibration, scenes->presenter, loader); },
+         "play-through"},
+        {[&] { (void)LayerFactory(context, nullptr, ads, vibration, scenes->presenter, loader); }, "texts"},
+        {[&] {
+             LayerFactory::BindNodeLoader(loader, nullptr, services->text, ads, vibration, scenes->presenter);
+         },
+         "play-through"},
+        {[&] { LayerFactory::BindNodeLoader(loader, context, nullptr, ads, vibration, scenes->presenter); },
+         "texts"},
+    };
+    for (const Case& c : cases)
+        Testing::ExpectRefused(c.build, "RurirodeScene", c.service);
 }
 
 } // namespace

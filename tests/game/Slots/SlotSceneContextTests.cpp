@@ -31,6 +31,8 @@
 #include "game/Statistics/IReporter.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/HeldJobs.h"
+#include "tests/game/RefusedService.h"
+#include "tests/game/Text/ServicesWithTexts.h"
 
 namespace Velmora::FullVersion
 {
@@ -52,7 +54,7 @@ struct SlotPlay
         jobs->Set(job);
         income->OnChanged(*jobs);
         context = std::make_unique<SlotSceneContext>(
-            std::make_shared<OLSlots::ApplicationContext>(nullptr, nullptr),
+            std::make_shared<OLSlots::ApplicationContext>(Testing::MakeServicesWithTexts(), nullptr),
             SlotSceneContext::Parts{Testing::CalendarAt(1709632800), balance, income, nullptr,
                                     std::make_shared<MiniGameBuff>(education),
                                     [this](std::string_view cohort) { cohorts.emplace_back(cohort); },
@@ -80,8 +82,8 @@ TEST(SlotSceneContext, GainsEarnTheBuffsFivePercentAndTheWinTextShowsIt)
         std::string text;
     };
     const Case cases[] = {
-        {true, 1000, 1050, "+1000+50"}, {true, 10, 11, "+10+1"}, {false, 1000, 1000, "+1000"},
-        {true, -300, -300, "-300"},     {true, 0, 0, "0"},
+        {true, 1000, 1050, "+1K+50"}, {true, 10, 11, "+10+1"}, {false, 1000, 1000, "+1K"},
+        {true, -300, -300, "-300"},   {true, 0, 0, "0"},
     };
     for (const Case& c : cases)
     {
@@ -91,6 +93,28 @@ TEST(SlotSceneContext, GainsEarnTheBuffsFivePercentAndTheWinTextShowsIt)
         play.context->GetBalance()->Add(Coins(c.win), false, false);
         EXPECT_EQ(play.balance->GetCoins().Get(), 100000 + c.added);
         EXPECT_EQ(play.context->GetWinFormatter()(c.win), c.text);
+    }
+}
+
+TEST(SlotSceneContext, TheSlotsTextsRefuseServicesWithoutTexts)
+{
+    struct Case
+    {
+        const char* what;
+        std::shared_ptr<Velmora::ApplicationContext> services;
+        const char* service;
+    };
+    const Case cases[] = {
+        {"no services", nullptr, "application services"},
+        {"services without texts",
+         std::make_shared<Velmora::ApplicationContext>(std::make_shared<SettingsContext>(), nullptr),
+         "texts"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Testing::ExpectRefused([&c] { (void)OLSlots::ApplicationContext(c.services, nullptr); }, "Slots",
+                               c.service);
     }
 }
 
@@ -170,7 +194,7 @@ struct RecordingSlotReporter : Statistics::ISlotReporter
 TEST(SlotSceneContext, ThePlayThroughsSlotMachineReportsItsBigWinsAndJackpotsToTheAnalytics)
 {
     auto tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
-    const auto application = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
+    const auto application = Testing::MakeServicesWithTexts(tables, nullptr);
     const auto model = std::make_shared<Game::ApplicationContext>(tables, std::make_shared<RemoteCalendar>());
     const GameFactory factory(model->GetSettings(), nullptr, {});
     GameSettings settings;

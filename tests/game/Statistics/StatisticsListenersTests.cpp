@@ -23,6 +23,7 @@
 #include "platform/analytics/Device.h"
 #include "platform/http/Http.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
+#include "tests/game/RefusedService.h"
 #include "tests/game/TestApplication.h"
 
 namespace Velmora::FullVersion
@@ -465,12 +466,30 @@ TEST(StatisticsPurchaseReportersTest, AFinishedPurchaseWithAQueueEntryIsReported
 
 // ---- The two contexts -----------------------------------------------------------------------------------
 
+TEST(StatisticsContextRefusal, MissingServicesTablesOrLibraryAreRefusedByName)
+{
+    const auto withoutTables = std::make_shared<ApplicationContext>(nullptr, nullptr);
+    const auto withoutLibrary = Testing::MakeApplicationContext();
+    withoutLibrary->settings = std::make_shared<SettingsContext>(*withoutLibrary->settings);
+    withoutLibrary->settings->library = nullptr;
+    const struct
+    {
+        std::shared_ptr<ApplicationContext> services;
+        const char* service;
+    } cases[] = {
+        {nullptr, "application services"}, {withoutTables, "tables"}, {withoutLibrary, "item library"}};
+    for (const auto& c : cases)
+        Testing::ExpectRefused(
+            [&c] { (void)Statistics::Context(c.services, std::make_shared<Statistics::State>(nullptr)); },
+            "Statistics", c.service);
+}
+
 TEST_F(StatisticsListenersTest, TheContextsBuildTheirListenersOverTheAnalyticsGraph)
 {
     platform::analytics::deviceAnswers().vendorIdentifierPath = "/nonexistent/VendorIdentifier";
     auto state = std::make_shared<Statistics::State>(
         nullptr, []() -> std::unique_ptr<Statistics::IUserIdentifierProvider> { return nullptr; });
-    const auto statistics = std::make_shared<Statistics::Context>(nullptr, state);
+    const auto statistics = std::make_shared<Statistics::Context>(Testing::MakeApplicationContext(), state);
     const auto stack = std::make_shared<Scene::Stack>(nullptr);
     const auto queue = std::make_shared<Store::Queue>();
     StatisticsGameContext perGame(statistics, {stack, queue, game, nullptr, nullptr, 7});

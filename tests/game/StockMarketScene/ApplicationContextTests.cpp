@@ -1,11 +1,14 @@
 #include "game/StockMarketScene/ApplicationContext.h"
 
 #include "game/Application/ApplicationContext.h"
+#include "tests/game/RefusedService.h"
 #include "tests/game/Text/LocalizedTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace Velmora::StockMarketScene
 {
@@ -45,11 +48,20 @@ TEST(StockMarketTexts, SignedCoinsAndDecimals)
     EXPECT_EQ(context.timeFormatter(13.75), "13:45");
 }
 
-TEST(StockMarketTexts, WithoutTextsCoinsArePlainNumbers)
+TEST(StockMarketTexts, TheContextRefusesServicesWithoutTexts)
 {
-    const ApplicationContext context(nullptr);
-    EXPECT_EQ(context.coinsFormatter(Coins(1500)), "1500");
-    EXPECT_EQ(context.signedCoinsFormatter(Coins(-2)), "-2");
+    struct Case
+    {
+        std::shared_ptr<Velmora::ApplicationContext> services;
+        std::string service;
+    };
+    const std::vector<Case> cases{
+        {nullptr, "application services"},
+        {std::make_shared<Velmora::ApplicationContext>(std::make_shared<SettingsContext>(), nullptr),
+         "texts"},
+    };
+    for (const Case& c : cases)
+        Testing::ExpectRefused([&c] { (void)ApplicationContext{c.services}; }, "StockMarketScene", c.service);
 }
 
 } // namespace

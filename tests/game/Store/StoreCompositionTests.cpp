@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "game/Store/State.h"
 #include "platform/storekit/PaymentQueue.h"
 #include "tests/framework/System/ManualScheduler.h"
+#include "tests/game/RefusedService.h"
 #include "tests/game/Store/StoreSettings.h"
 
 namespace Velmora::Store
@@ -105,6 +108,25 @@ protected:
     std::shared_ptr<ApplicationContext> context;
     Finisher finisher;
 };
+
+TEST_F(StoreCompositionTest, TheStoreRefusesMissingScenesOrServicesByName)
+{
+    const struct
+    {
+        std::function<void()> build;
+        const char* service;
+    } cases[] = {
+        {[this] { (void)ApplicationContext(std::shared_ptr<SceneContext>(), record, Platform{}); },
+         "scene context"},
+        {[this] {
+             (void)ApplicationContext(std::shared_ptr<Velmora::ApplicationContext>(), nullptr, record,
+                                      Platform{});
+         },
+         "application services"},
+    };
+    for (const auto& c : cases)
+        Velmora::Testing::ExpectRefused(c.build, "Store", c.service);
+}
 
 TEST_F(StoreCompositionTest, ConfiguredProductsLoadWithPrices)
 {

@@ -11,6 +11,9 @@
 #include "game/Storage/Storage.h"
 #include "game/StoreScene/Product.h"
 #include "game/Text/Localization.h"
+#include "game/Text/TextContext.h"
+#include "tests/game/RefusedService.h"
+#include "tests/game/Text/ServicesWithTexts.h"
 
 namespace Velmora::StoreScene
 {
@@ -52,16 +55,18 @@ TEST(StoreSceneTexts, TheCountdownPrintsHoursMinutesAndSeconds)
         EXPECT_EQ(FormatTimer(c.seconds), c.text) << c.seconds;
 }
 
-TEST(StoreSceneTexts, WithoutTextsKeysShowAsThemselves)
+TEST(StoreSceneTexts, MissingKeysShowAsThemselvesAndMissingTextsAreRefused)
 {
-    const TextContext texts(nullptr);
+    const std::shared_ptr<Velmora::TextContext> empty = Velmora::Testing::MakeTextContext();
+    const TextContext texts(empty);
     EXPECT_EQ(texts.GetText("Store.Missing"), "Store.Missing");
     EXPECT_FALSE(texts.FindText("Store.Missing").has_value());
     EXPECT_EQ(texts.GetDictionaryText("Store.Missing"), "");
     EXPECT_EQ(texts.hoursFormatter(Hours(kPermanent)), "Unlimited") << "the key of the unlimited text";
-    EXPECT_EQ(texts.GetCoinsFormatter()(Coins(1200)), "1200");
-    EXPECT_EQ(texts.GetYearsFormatter()(5), "5");
+    EXPECT_EQ(texts.GetCoinsFormatter()(Coins(1200)), empty->ResolveCoinsFormatter()(Coins(1200)));
+    EXPECT_EQ(texts.GetYearsFormatter()(5), empty->ResolvePluralNounFormatter(empty->GetYearsNoun())(5));
     EXPECT_EQ(texts.timerFormatter(61.0), "00:01:01");
+    Velmora::Testing::ExpectRefused([] { (void)TextContext(nullptr); }, "StoreScene", "texts");
 }
 
 class StoreSceneTimers : public ::testing::Test

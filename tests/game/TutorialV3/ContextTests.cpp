@@ -12,6 +12,7 @@
 #include "game/TutorialV3/State.h"
 #include "game/TutorialV3/TutorialScriptFactory.h"
 #include "tests/game/Events/EventsTestSupport.h"
+#include "tests/game/RefusedService.h"
 #include "tests/game/TutorialV3/StageScriptTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -65,20 +66,29 @@ TEST_F(TutorialContextTest, AnswersTheQueriesAndWritesTheProgressIntoTheRecord)
     EXPECT_FALSE(State::Load(saved)->IsActive()) << "the next save writes every stage finished";
 }
 
-TEST_F(TutorialContextTest, WithoutTheGameModelTheTutorialIsNotBuiltAndSaysWhatIsMissing)
+TEST_F(TutorialContextTest, WithoutTheGameModelOrItsLibraryTheTutorialIsNotBuiltAndSaysWhatIsMissing)
 {
-    ScriptManager::Services given;
-    given.scenes = sceneContext;
-    try
+    const std::shared_ptr<Settings::Library> library = fixture.settings->library;
+    const struct
     {
-        (void)std::make_shared<Context>(std::move(given), texts, state);
-        ADD_FAILURE() << "built without the game model";
-    }
-    catch (const FullVersion::MissingService& missing)
+        bool game;
+        bool library;
+        const char* missing;
+    } cases[] = {{false, true, "the game model"}, {true, false, "the item library"}};
+    for (const auto& c : cases)
     {
-        EXPECT_NE(std::string(missing.what()).find("the game model"), std::string::npos) << missing.what();
+        SCOPED_TRACE(c.missing);
+        fixture.settings->library = c.library ? library : nullptr;
+        ScriptManager::Services given;
+        given.scenes = sceneContext;
+        if (c.game)
+            given.game = fixture.game;
+        Velmora::Testing::ExpectRefused([&]
+                                        { (void)std::make_shared<Context>(std::move(given), texts, state); },
+                                        "TutorialV3", c.missing);
+        EXPECT_TRUE(state->GetHandlers().IsEmpty()) << "the record keeps no handler of a context never built";
     }
-    EXPECT_TRUE(state->GetHandlers().IsEmpty()) << "the record keeps no handler of a context never built";
+    fixture.settings->library = library;
 }
 
 TEST_F(TutorialContextTest, TheSecondJobSkipsThreeMonthsOncePerPlayThrough)

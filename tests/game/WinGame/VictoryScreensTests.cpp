@@ -1,12 +1,14 @@
-// The victory path's screens on the bundle's layouts: the win-game dialog, the plot's steps and the win
-// dialog's pictures and close button.
+// The victory path's screens on the bundle's layouts: the win-game dialog, the plot's steps (refused
+// without texts) and the win dialog's pictures and close button.
 
 #include "game/WinGame/VictoryScreens.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "game/WinGame/Victory.h"
 #include "game/WinGame/WinDialog.h"
 #include "tests/game/BundleSceneTest.h"
+#include "tests/game/RefusedService.h"
 
 namespace Velmora
 {
@@ -126,6 +129,25 @@ protected:
     std::vector<int> steps;
     kiln::Node* shown = nullptr;
 };
+
+TEST_F(VictoryScreensTest, ThePlotRefusesAScenesContextWithoutTextsAndAMissingLocalizationByName)
+{
+    const std::shared_ptr<SceneContext> untexted =
+        SceneContext::Create(root, std::make_shared<ApplicationContext>(services->settings, nullptr));
+    ASSERT_NE(untexted, nullptr);
+    struct Case
+    {
+        std::function<void()> build;
+        std::string service;
+    };
+    const std::vector<Case> cases{
+        {[&] { (void)WinGame::LayerFactory(victory, *untexted, transfer, untexted->nodeLoader); }, "texts"},
+        {[&] { (void)WinGame::VictoryPlotComponent::Create(victory, nullptr, transfer, nullptr); },
+         "localization"},
+    };
+    for (const Case& c : cases)
+        Testing::ExpectRefused(c.build, "WinGame", c.service);
+}
 
 TEST_F(VictoryScreensTest, TheDialogIsShownReportedAndSwallowsBackUntilContinueGoesOnToThePlot)
 {

@@ -5,9 +5,11 @@
 #include "game/Game/IJob.h"
 #include "game/Game/PropertyManager.h"
 #include "game/Game/Settings.h"
+#include "game/Settings/SettingsContext.h"
 #include "game/Settings/Wishes.h"
 #include "tests/game/Events/EventsTestSupport.h"
 #include "tests/game/Game/DomainTestSupport.h"
+#include "tests/game/Game/RefusalChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,24 @@ TEST_F(WishesTest, EducationWishesNeedTheJobAndAnUnstartedEducation)
     EXPECT_EQ(library.FindFulfilled(3)->name, "Education2");
     EXPECT_EQ(library.Get(), 2.0);
     EXPECT_EQ(library.GetFulfilled().size(), 1u);
+}
+
+TEST_F(WishesTest, AMissingTableLibraryOrGameIsRefusedNamingIt)
+{
+    using Velmora::Testing::EditedTables;
+    const auto noLibrary =
+        EditedTables(*fixture.settings, [](SettingsContext& tables) { tables.library = nullptr; });
+    const auto noWishes =
+        EditedTables(*fixture.settings, [](SettingsContext& tables) { tables.wishes = nullptr; });
+    Velmora::Testing::ExpectRefusals({
+        {"WishesSystem::Context requires the tables", [this] { (void)Context(nullptr, fixture.game); }},
+        {"WishesSystem::Context requires the game model",
+         [this] { (void)Context(fixture.settings, nullptr); }},
+        {"WishesSystem::Context requires the item library",
+         [noLibrary, this] { (void)Context(noLibrary, fixture.game); }},
+        {"WishesSystem::Context requires the wishes table",
+         [noWishes, this] { (void)Context(noWishes, fixture.game); }},
+    });
 }
 
 TEST(WishesKinds, CategoriesAndKindsMapBothWays)
