@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -137,6 +140,8 @@ public:
     // a draw.
     void setBatchesAcrossTextures(bool batches) { _batchesAcrossTextures = batches; }
     bool batchesAcrossTextures() const { return _batchesAcrossTextures; }
+    // The programs such draws use (null before init).
+    const TextureSlotPrograms* getTextureSlotPrograms() const { return _slotPrograms.get(); }
 
     // ---- Commands and groups ----------------------------------------------------------------------------
 
@@ -287,9 +292,25 @@ private:
     std::vector<GroupCommand*> _freeGroupCommands;
     std::unordered_set<const RenderCommand*> _pooledInUse;
 
-    std::unique_ptr<TexturedVertex[]> _verts;  // VBO_SIZE staging vertices
-    std::unique_ptr<std::uint16_t[]> _indices; // INDEX_VBO_SIZE staging indices
-    backend::Buffer* _vertexBuffer = nullptr;  // the current pair, from the pool
+    // Staging arrays are value-initialised as zero bytes (every member of their entries defaults to 0) from
+    // calloc, which takes fresh pages as they are: a page costs memory only once a frame stages into it.
+    struct StagingDelete
+    {
+        void operator()(void* bytes) const { std::free(bytes); }
+    };
+    template <typename T> using Staging = std::unique_ptr<T[], StagingDelete>;
+    template <typename T> static Staging<T> makeStaging(std::size_t count)
+    {
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+        void* bytes = std::calloc(count, sizeof(T));
+        if (bytes == nullptr)
+            throw std::bad_alloc();
+        return Staging<T>(static_cast<T*>(bytes));
+    }
+
+    Staging<TexturedVertex> _verts;           // VBO_SIZE staging vertices
+    Staging<std::uint16_t> _indices;          // INDEX_VBO_SIZE staging indices
+    backend::Buffer* _vertexBuffer = nullptr; // the current pair, from the pool
     backend::Buffer* _indexBuffer = nullptr;
     std::size_t _bufferPairIndex = 0;
     std::vector<RefPtr<backend::Buffer>> _vertexBufferPool;
@@ -305,8 +326,8 @@ private:
     std::vector<backend::TextureBackend*> _batchTextures; // borrowed from the queued commands' states
     std::unique_ptr<TextureSlotPrograms> _slotPrograms;   // made by init
     ShareKeys _shareKeys;
-    std::unique_ptr<TextureSlotPrograms::SlottedVertex[]> _slottedVerts; // VBO_SIZE, made on first use
-    std::vector<RefPtr<backend::Buffer>> _slottedVertexBufferPool;       // parallel to the pairs, on demand
+    Staging<TextureSlotPrograms::SlottedVertex> _slottedVerts;     // VBO_SIZE, made on first use
+    std::vector<RefPtr<backend::Buffer>> _slottedVertexBufferPool; // parallel to the pairs, on demand
     bool _batchesAcrossTextures = true;
 
     std::uint32_t _queuedTotalVertexCount = 0;
