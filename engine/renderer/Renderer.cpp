@@ -1088,7 +1088,7 @@ bool Renderer::stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase)
             const StagedRun& run = _stagedRuns[r];
             const auto slot = static_cast<float>(run.slot);
             for (std::uint32_t v = run.vertexStart; v < run.vertexStart + run.vertexCount; ++v)
-                _slottedVerts[v] = {_verts[v], slot};
+                _slottedVerts.get()[v] = {_verts.get()[v], slot};
             low = std::min(low, run.vertexStart);
             high = std::max(high, run.vertexStart + run.vertexCount);
         }

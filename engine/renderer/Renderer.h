@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <new>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Data.h"
 #include "engine/base/RefPtr.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Rect.h"
@@ -294,22 +294,17 @@ private:
 
     // Staging arrays are value-initialised as zero bytes (every member of their entries defaults to 0) from
     // calloc, which takes fresh pages as they are: a page costs memory only once a frame stages into it.
-    struct StagingDelete
-    {
-        void operator()(void* bytes) const { std::free(bytes); }
-    };
-    template <typename T> using Staging = std::unique_ptr<T[], StagingDelete>;
-    template <typename T> static Staging<T> makeStaging(std::size_t count)
+    template <typename T> static MallocPtr<T> makeStaging(std::size_t count)
     {
         static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-        void* bytes = std::calloc(count, sizeof(T));
-        if (bytes == nullptr)
+        MallocPtr<T> block = allocateBlock<T>(count, true);
+        if (!block)
             throw std::bad_alloc();
-        return Staging<T>(static_cast<T*>(bytes));
+        return block;
     }
 
-    Staging<TexturedVertex> _verts;           // VBO_SIZE staging vertices
-    Staging<std::uint16_t> _indices;          // INDEX_VBO_SIZE staging indices
+    MallocPtr<TexturedVertex> _verts;         // VBO_SIZE staging vertices
+    MallocPtr<std::uint16_t> _indices;        // INDEX_VBO_SIZE staging indices
     backend::Buffer* _vertexBuffer = nullptr; // the current pair, from the pool
     backend::Buffer* _indexBuffer = nullptr;
     std::size_t _bufferPairIndex = 0;
@@ -326,7 +321,7 @@ private:
     std::vector<backend::TextureBackend*> _batchTextures; // borrowed from the queued commands' states
     std::unique_ptr<TextureSlotPrograms> _slotPrograms;   // made by init
     ShareKeys _shareKeys;
-    Staging<TextureSlotPrograms::SlottedVertex> _slottedVerts;     // VBO_SIZE, made on first use
+    MallocPtr<TextureSlotPrograms::SlottedVertex> _slottedVerts;   // VBO_SIZE, made on first use
     std::vector<RefPtr<backend::Buffer>> _slottedVertexBufferPool; // parallel to the pairs, on demand
     bool _batchesAcrossTextures = true;
 
