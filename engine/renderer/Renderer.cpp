@@ -100,8 +100,8 @@ void RenderQueue::clear()
 // ---- Set-up and frame -----------------------------------------------------------------------------------
 
 Renderer::Renderer()
-    : _verts(std::make_unique<TexturedVertex[]>(VBO_SIZE)),
-      _indices(std::make_unique<std::uint16_t[]>(INDEX_VBO_SIZE)), _triBatchesToDraw(INITIAL_BATCH_CAPACITY),
+    : _verts(makeStaging<TexturedVertex>(VBO_SIZE)), _indices(makeStaging<std::uint16_t>(INDEX_VBO_SIZE)),
+      _triBatchesToDraw(INITIAL_BATCH_CAPACITY),
       _groupCommandManager(RefPtr<GroupCommandManager>::adopt(new GroupCommandManager(this)))
 {
     _commandGroupStack.push_back(0);
@@ -212,7 +212,7 @@ backend::Buffer* Renderer::slottedVertexBuffer()
     if (_slottedVertexBufferPool.size() <= _bufferPairIndex)
         return nullptr;
     if (!_slottedVerts)
-        _slottedVerts = std::make_unique<TextureSlotPrograms::SlottedVertex[]>(VBO_SIZE);
+        _slottedVerts = makeStaging<TextureSlotPrograms::SlottedVertex>(VBO_SIZE);
     return _slottedVertexBufferPool[_bufferPairIndex].get();
 }
 
@@ -846,7 +846,7 @@ int Renderer::joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, c
     if (found != first + batch.textureCount)
         return static_cast<int>(found - first);
     if (large || batch.large || static_cast<int>(batch.textureCount) >= _slotPrograms->getSlots() ||
-        slottedVertexBuffer() == nullptr)
+        !_slotPrograms->canSlot(key.state) || slottedVertexBuffer() == nullptr)
         return -1;
     return static_cast<int>(batch.textureCount);
 }
@@ -1088,7 +1088,7 @@ bool Renderer::stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase)
             const StagedRun& run = _stagedRuns[r];
             const auto slot = static_cast<float>(run.slot);
             for (std::uint32_t v = run.vertexStart; v < run.vertexStart + run.vertexCount; ++v)
-                _slottedVerts[v] = {_verts[v], slot};
+                _slottedVerts.get()[v] = {_verts.get()[v], slot};
             low = std::min(low, run.vertexStart);
             high = std::max(high, run.vertexStart + run.vertexCount);
         }

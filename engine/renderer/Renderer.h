@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Data.h"
 #include "engine/base/RefPtr.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Rect.h"
@@ -137,6 +140,8 @@ public:
     // a draw.
     void setBatchesAcrossTextures(bool batches) { _batchesAcrossTextures = batches; }
     bool batchesAcrossTextures() const { return _batchesAcrossTextures; }
+    // The programs such draws use (null before init).
+    const TextureSlotPrograms* getTextureSlotPrograms() const { return _slotPrograms.get(); }
 
     // ---- Commands and groups ----------------------------------------------------------------------------
 
@@ -287,9 +292,20 @@ private:
     std::vector<GroupCommand*> _freeGroupCommands;
     std::unordered_set<const RenderCommand*> _pooledInUse;
 
-    std::unique_ptr<TexturedVertex[]> _verts;  // VBO_SIZE staging vertices
-    std::unique_ptr<std::uint16_t[]> _indices; // INDEX_VBO_SIZE staging indices
-    backend::Buffer* _vertexBuffer = nullptr;  // the current pair, from the pool
+    // Staging arrays are value-initialised as zero bytes (every member of their entries defaults to 0) from
+    // calloc, which takes fresh pages as they are: a page costs memory only once a frame stages into it.
+    template <typename T> static MallocPtr<T> makeStaging(std::size_t count)
+    {
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+        MallocPtr<T> block = allocateBlock<T>(count, true);
+        if (!block)
+            throw std::bad_alloc();
+        return block;
+    }
+
+    MallocPtr<TexturedVertex> _verts;         // VBO_SIZE staging vertices
+    MallocPtr<std::uint16_t> _indices;        // INDEX_VBO_SIZE staging indices
+    backend::Buffer* _vertexBuffer = nullptr; // the current pair, from the pool
     backend::Buffer* _indexBuffer = nullptr;
     std::size_t _bufferPairIndex = 0;
     std::vector<RefPtr<backend::Buffer>> _vertexBufferPool;
@@ -305,8 +321,8 @@ private:
     std::vector<backend::TextureBackend*> _batchTextures; // borrowed from the queued commands' states
     std::unique_ptr<TextureSlotPrograms> _slotPrograms;   // made by init
     ShareKeys _shareKeys;
-    std::unique_ptr<TextureSlotPrograms::SlottedVertex[]> _slottedVerts; // VBO_SIZE, made on first use
-    std::vector<RefPtr<backend::Buffer>> _slottedVertexBufferPool;       // parallel to the pairs, on demand
+    MallocPtr<TextureSlotPrograms::SlottedVertex> _slottedVerts;   // VBO_SIZE, made on first use
+    std::vector<RefPtr<backend::Buffer>> _slottedVertexBufferPool; // parallel to the pairs, on demand
     bool _batchesAcrossTextures = true;
 
     std::uint32_t _queuedTotalVertexCount = 0;

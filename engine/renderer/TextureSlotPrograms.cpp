@@ -145,16 +145,13 @@ std::unique_ptr<TextureSlotPrograms::Variant> TextureSlotPrograms::build(backend
     const backend::UniformLocation texture = program->getUniformLocation(backend::Uniform::TEXTURE);
     if (texture.location[1] < 0 || texture.location[0] >= 0)
         return nullptr;
-    // The variant exists when its program over every slot of the device can be made.
-    std::unique_ptr<Sized> full = buildSized(program, _slots);
-    if (full == nullptr)
+    // The stages are only rewritten here: the program is compiled when a draw first needs its slots.
+    if (!slottedVertexShader(program->getVertexShader()) ||
+        !slottedFragmentShader(program->getFragmentShader(), _slots, _indexed))
         return nullptr;
     auto variant = std::make_unique<Variant>();
     variant->source = RefPtr<backend::Program>(program);
     variant->textureLocation = texture.location[1];
-    const std::size_t size = sizeIndex(_slots);
-    variant->sized[size] = std::move(full);
-    variant->tried[size] = true;
     return variant;
 }
 
@@ -166,6 +163,7 @@ std::unique_ptr<TextureSlotPrograms::Sized> TextureSlotPrograms::buildSized(back
         slottedFragmentShader(program->getFragmentShader(), slots, _indexed);
     if (!vertex || !fragment)
         return nullptr;
+    ++_programsMade;
     std::unique_ptr<Sized> sized = buildProgram(program, *vertex, *fragment, true);
     if (sized == nullptr)
     {
@@ -215,8 +213,23 @@ std::unique_ptr<TextureSlotPrograms::Sized> TextureSlotPrograms::buildProgram(ba
     return sized;
 }
 
+TextureSlotPrograms::Sized* TextureSlotPrograms::fullSized(Variant& variant) const
+{
+    const std::size_t size = sizeIndex(_slots);
+    if (!variant.tried[size])
+    {
+        variant.tried[size] = true;
+        variant.sized[size] = buildSized(variant.source.get(), _slots);
+    }
+    return variant.sized[size].get();
+}
+
 TextureSlotPrograms::Sized* TextureSlotPrograms::sizedFor(Variant& variant, int count) const
 {
+    // Without the device's own size no draw shares textures.
+    Sized* full = fullSized(variant);
+    if (full == nullptr)
+        return nullptr;
     const auto fitting = static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(count, 2))));
     const std::size_t size = sizeIndex(std::min(_slots, fitting));
     if (!variant.tried[size])
@@ -226,7 +239,13 @@ TextureSlotPrograms::Sized* TextureSlotPrograms::sizedFor(Variant& variant, int 
     }
     // Where a smaller one cannot be made, the device's own draws it.
     Sized* sized = variant.sized[size].get();
-    return sized != nullptr ? sized : variant.sized[sizeIndex(_slots)].get();
+    return sized != nullptr ? sized : full;
+}
+
+bool TextureSlotPrograms::canSlot(const backend::ProgramState* state)
+{
+    Variant* variant = state != nullptr ? variantOf(state->getProgram()) : nullptr;
+    return variant != nullptr && fullSized(*variant) != nullptr;
 }
 
 TextureSlotPrograms::Variant* TextureSlotPrograms::variantOf(backend::Program* program)
@@ -275,8 +294,11 @@ backend::ProgramState* TextureSlotPrograms::untexturedState(const backend::Progr
         backend::Program* source = variant->source.get();
         const std::optional<std::string> fragment = untexturedFragmentShader(source->getFragmentShader());
         if (fragment)
+        {
+            ++_programsMade;
             variant->untextured =
                 buildProgram(source, std::string(source->getVertexShader()), *fragment, false);
+        }
     }
     Sized* untextured = variant->untextured.get();
     if (untextured == nullptr || !untextured->state->copyUniformsFrom(*state))
@@ -291,7 +313,7 @@ backend::ProgramState* TextureSlotPrograms::slottedState(const backend::ProgramS
     if (variant == nullptr || count < 1 || count > _slots)
         return nullptr;
     Sized* sized = sizedFor(*variant, count);
-    if (!sized->state->copyUniformsFrom(*state))
+    if (sized == nullptr || !sized->state->copyUniformsFrom(*state))
         return nullptr;
     // Slots past the batch's textures repeat its first one: never sampled, but never left unbound.
     for (int i = 0; i < sized->slots; ++i)

@@ -52,16 +52,23 @@ public:
 
     static constexpr int kMaxSlots = 16;
     int getSlots() const { return _slots; }
+    // The programs made so far (slotted and untextured variants), whether or not they could be made.
+    std::size_t getProgramsMade() const { return _programsMade; }
 
-    // Whether a draw of `state` can share a draw with others over different textures: the state's program
-    // has a slotted variant, its layout is the sprite vertex, it binds exactly one texture (at u_tex0, no
-    // separate alpha texture) and no vertex texture, and it has no callback uniforms. Its texture then goes
-    // to `texture` (borrowed).
+    // Whether a draw of `state` can share a draw with others over different textures: the stages of the
+    // state's program can be rewritten into a slotted variant (whether that compiles, canSlot says), its
+    // layout is the sprite vertex, it binds exactly one texture (at u_tex0, no separate alpha texture) and no
+    // vertex texture, and it has no callback uniforms. Its texture then goes to `texture` (borrowed).
     bool canShare(const backend::ProgramState* state, backend::TextureBackend** texture);
+
+    // Whether the slotted variant of `state`'s program over every slot of the device can be made: it is
+    // compiled the first time this is asked, so that a program whose draws never take a second texture
+    // never compiles one. Ask before a draw takes its second texture.
+    bool canSlot(const backend::ProgramState* state);
 
     // The program state of `state`'s variant (owned here, valid until the next call for the same program)
     // with `state`'s uniform bytes and the textures bound to slots 0 to count - 1; null when the program
-    // has no variant.
+    // has no variant or it cannot be made.
     backend::ProgramState* slottedState(const backend::ProgramState* state,
                                         backend::TextureBackend* const* textures, int count);
 
@@ -87,7 +94,7 @@ private:
     {
         RefPtr<backend::Program> source;                  // held so that no other program takes its address
         int textureLocation = -1;                         // u_tex0's fragment binding in the source program
-        std::array<std::unique_ptr<Sized>, kSizes> sized; // the device's own size made with the variant
+        std::array<std::unique_ptr<Sized>, kSizes> sized; // built on first use, the device's own size first
         std::array<bool, kSizes> tried{};                 // a size built, or found impossible
         std::unique_ptr<Sized> untextured;                // no slots: see untexturedState
         bool untexturedTried = false;
@@ -102,11 +109,14 @@ private:
     // `slotted`), whose uniforms are laid out as `source`'s; null when they cannot be made.
     static std::unique_ptr<Sized> buildProgram(backend::Program* source, const std::string& vertex,
                                                const std::string& fragment, bool slotted);
-    // The variant's program for a draw over `count` textures, built on first use.
+    // The variant's program over the device's slots, built on first use; null when it cannot be made.
+    Sized* fullSized(Variant& variant) const;
+    // The variant's program for a draw over `count` textures, built on first use; null without fullSized.
     Sized* sizedFor(Variant& variant, int count) const;
 
     int _slots;
     bool _indexed;
+    mutable std::size_t _programsMade = 0;
     std::unordered_map<const backend::Program*, std::unique_ptr<Variant>> _variants;
     const backend::Program* _lastProgram = nullptr; // the last lookup, answered without the map
     Variant* _lastVariant = nullptr;

@@ -330,7 +330,8 @@ protected:
             // Checked by the encoder: the last vertex starts inside the buffer; the range is cut to it.
             const std::size_t start = std::min(binding.offset + first * stride, binding.buffer->length());
             const std::size_t size = std::min(count * stride, binding.buffer->length() - start);
-            _hash.bytes(static_cast<const std::uint8_t*>(binding.buffer->contents()) + start, size);
+            if (const auto* contents = static_cast<const std::uint8_t*>(binding.buffer->contents()))
+                _hash.bytes(contents + start, size);
         }
         _encoding.calls.push_back(std::move(call));
     }

@@ -484,28 +484,58 @@ void GLContext::forgetTexture(GLuint texture)
 class GLBuffer final : public Buffer
 {
 public:
-    explicit GLBuffer(std::size_t length) : Buffer(length)
-    {
-        const GLbitfield flags =
-            GL_MAP_WRITE_BIT | GL_MAP_READ_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
-        glCreateBuffers(1, &_name);
-        glNamedBufferStorage(_name, static_cast<GLsizeiptr>(length), nullptr, flags);
-        _contents = glMapNamedBufferRange(_name, 0, static_cast<GLsizeiptr>(length), flags);
-        if (_contents != nullptr)
-            std::memset(_contents, 0, length);
-    }
+    // The storage is made, mapped and zeroed when the buffer is first written or drawn from, not when it is
+    // made: the driver zeroes what it allocates, so a ring entry that no frame reaches would cost its
+    // whole length for nothing.
+    explicit GLBuffer(std::size_t length) : Buffer(length) { glCreateBuffers(1, &_name); }
     ~GLBuffer() override
     {
-        glUnmapNamedBuffer(_name);
+        if (_contents != nullptr)
+            glUnmapNamedBuffer(_name);
         glDeleteBuffers(1, &_name);
     }
-    void* contents() override { return _contents; }
-    GLuint name() const { return _name; }
-    bool isMapped() const { return _contents != nullptr; }
+    // Null when the storage could not be mapped.
+    void* contents() override
+    {
+        useStorage();
+        return _contents;
+    }
+    GLuint name() const
+    {
+        useStorage();
+        return _name;
+    }
 
 private:
+    void useStorage() const
+    {
+        if (_storageMade)
+            return;
+        _storageMade = true;
+        const GLbitfield flags =
+            GL_MAP_WRITE_BIT | GL_MAP_READ_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+        glNamedBufferStorage(_name, static_cast<GLsizeiptr>(length()), nullptr, flags);
+        _contents = glMapNamedBufferRange(_name, 0, static_cast<GLsizeiptr>(length()), flags);
+        if (_contents == nullptr)
+        {
+            layerLog("METAL: a buffer of " + std::to_string(length()) + " bytes cannot be mapped");
+            return;
+        }
+        // Only pages that are not zero already are written: reading one costs no memory.
+        constexpr std::size_t kPage = 4096;
+        auto* bytes = static_cast<unsigned char*>(_contents);
+        for (std::size_t at = 0; at < length(); at += kPage)
+        {
+            const std::size_t size = std::min(kPage, length() - at);
+            unsigned char* page = bytes + at;
+            if (page[0] != 0 || std::memcmp(page, page + 1, size - 1) != 0)
+                std::memset(page, 0, size);
+        }
+    }
+
     GLuint _name = 0;
-    void* _contents = nullptr;
+    mutable bool _storageMade = false;
+    mutable void* _contents = nullptr;
 };
 
 class GLTexture final : public Texture
@@ -1681,13 +1711,7 @@ protected:
 
     std::shared_ptr<Buffer> makeBuffer(std::size_t length) override
     {
-        auto buffer = std::make_shared<GLBuffer>(length);
-        if (!buffer->isMapped())
-        {
-            layerLog("METAL: a buffer of " + std::to_string(length) + " bytes cannot be mapped");
-            return nullptr;
-        }
-        return buffer;
+        return std::make_shared<GLBuffer>(length);
     }
 
     std::shared_ptr<Texture> makeTexture(const TextureDescriptor& descriptor, bool framebufferOnly) override

@@ -698,8 +698,14 @@ void RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType type, std::size_t
                  " indices leave the index buffer");
         return;
     }
+    const auto* contents = static_cast<const std::uint8_t*>(indexBuffer->contents());
+    if (contents == nullptr)
+    {
+        layerLog("METAL: drawIndexedPrimitives refused: the index buffer has no storage");
+        return;
+    }
     // The highest index decides how many vertices the draw reads.
-    const auto* indices = static_cast<const std::uint8_t*>(indexBuffer->contents()) + indexBufferOffset;
+    const auto* indices = contents + indexBufferOffset;
     std::uint32_t highest = 0;
     if (indexType == IndexType::UInt16)
     {

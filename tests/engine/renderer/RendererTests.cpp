@@ -522,6 +522,50 @@ TEST_F(RendererTest, ADrawOverFewTexturesPicksAmongAsFewSlots)
     EXPECT_EQ(six.slottedState(base, images.data(), 7), nullptr);
 }
 
+// Asking whether a state may share a draw compiles nothing: the program over the device's slots is made
+// when a draw first takes a second texture, once, and the smaller sizes when a draw first needs them.
+TEST_F(RendererTest, SlottedProgramsAreMadeWhenADrawFirstNeedsThem)
+{
+    backend::ProgramState* base = programState();
+    backend::TextureBackend* images[2] = {texture(1, 1, {255, 0, 0, 255}), texture(1, 1, {0, 255, 0, 255})};
+    base->setTexture(images[0]);
+    TextureSlotPrograms programs(16, true);
+    backend::TextureBackend* shared = nullptr;
+    ASSERT_TRUE(programs.canShare(base, &shared));
+    EXPECT_EQ(shared, images[0]);
+    EXPECT_EQ(programs.getProgramsMade(), 0u);
+    EXPECT_TRUE(programs.canSlot(base));
+    EXPECT_TRUE(programs.canSlot(base));
+    EXPECT_EQ(programs.getProgramsMade(), 1u); // 16 slots
+    ASSERT_NE(programs.slottedState(base, images, 2), nullptr);
+    ASSERT_NE(programs.slottedState(base, images, 2), nullptr);
+    EXPECT_EQ(programs.getProgramsMade(), 2u); // and 2
+    // Asked first for a draw, the device's own size is made before the smaller one.
+    TextureSlotPrograms direct(16, true);
+    ASSERT_NE(direct.slottedState(base, images, 2), nullptr);
+    EXPECT_EQ(direct.getProgramsMade(), 2u);
+    // A state of a program without a slotted variant neither shares nor slots.
+    backend::ProgramState* separate =
+        programState(backend::ProgramType::POSITION_TEXTURE_COLOR_SEPARATE_ALPHA);
+    EXPECT_FALSE(direct.canSlot(separate));
+    EXPECT_EQ(direct.getProgramsMade(), 2u);
+}
+
+// Frames over one texture make no slotted program; the first frame over two makes what it draws with.
+TEST_F(RendererTest, FramesOverOneTextureMakeNoSlottedProgram)
+{
+    backend::TextureBackend* images[2] = {texture(1, 1, {255, 0, 0, 255}), texture(1, 1, {0, 255, 0, 255})};
+    backend::ProgramState* states[2] = {programState(), programState()};
+    const TexturedQuad q = quadAt(0, 0, 4, 4);
+    for (int i = 0; i < 2; ++i)
+        frame([&] { addQuad(q, images[0], states[0]), addQuad(q, images[0], states[1]); });
+    EXPECT_EQ(renderer->getTextureSlotPrograms()->getProgramsMade(), 0u);
+    EXPECT_EQ(indexCounts(), std::vector<std::size_t>{12});
+    frame([&] { addQuad(q, images[0], states[0]), addQuad(q, images[1], states[1]); });
+    EXPECT_EQ(renderer->getTextureSlotPrograms()->getProgramsMade(), 2u); // the device's 16 slots, and 2
+    EXPECT_EQ(indexCounts(), std::vector<std::size_t>{12});
+}
+
 TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast)
 {
     const int slots = TextureSlotPrograms::kMaxSlots; // the recording device samples up to 16 at once

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -540,6 +541,28 @@ TEST_F(GLTest, EveryDrawOfAPassOfManyLandsInItsPlace)
     const std::vector<std::uint8_t> pixels = read(color);
     for (std::size_t i = 0; i < side * side; ++i)
         ASSERT_EQ(at(pixels, side, i % side, i / side), colorOf(i, i % 2 == 1)) << "draw " << i;
+}
+
+// A new buffer reads zero wherever its storage comes from, also memory a buffer written before gave back,
+// over a last page that is not whole; what is written stays.
+TEST_F(GLTest, ANewBufferReadsZeroAndKeepsWhatIsWritten)
+{
+    const std::size_t sizes[] = {4096 * 3 + 5, 64 * 1024, 1536 * 1024};
+    for (const std::size_t size : sizes)
+    {
+        for (int round = 0; round < 2; ++round)
+        {
+            auto buffer = s_device->newBuffer(size, ResourceStorageModeShared);
+            ASSERT_TRUE(buffer) << size;
+            auto* bytes = static_cast<std::uint8_t*>(buffer->contents());
+            ASSERT_NE(bytes, nullptr) << size;
+            EXPECT_EQ(std::count(bytes, bytes + size, 0), static_cast<std::ptrdiff_t>(size))
+                << size << " round " << round;
+            std::memset(bytes, 0xAB, size);
+            EXPECT_EQ(buffer->contents(), bytes);
+            EXPECT_EQ(bytes[size - 1], 0xAB);
+        }
+    }
 }
 
 TEST_F(GLTest, CompletionWaitsForTheFence)
