@@ -312,9 +312,10 @@ protected:
         std::size_t count = vertexCount;
         if (indexBuffer)
         {
-            const auto* indices =
-                static_cast<const std::uint8_t*>(indexBuffer->contents()) + indexBufferOffset;
             const std::size_t indexSize = indexType == IndexType::UInt16 ? 2 : 4;
+            const auto* indices = static_cast<const std::uint8_t*>(
+                                      indexBuffer->contents(indexBufferOffset + indexCount * indexSize)) +
+                                  indexBufferOffset;
             _hash.bytes(indices, indexCount * indexSize);
             const auto [lowest, highest] = indexRange(indices, indexCount, indexType);
             first = lowest;
@@ -330,7 +331,8 @@ protected:
             // Checked by the encoder: the last vertex starts inside the buffer; the range is cut to it.
             const std::size_t start = std::min(binding.offset + first * stride, binding.buffer->length());
             const std::size_t size = std::min(count * stride, binding.buffer->length() - start);
-            if (const auto* contents = static_cast<const std::uint8_t*>(binding.buffer->contents()))
+            if (const auto* contents =
+                    static_cast<const std::uint8_t*>(binding.buffer->contents(start + size)))
                 _hash.bytes(contents + start, size);
         }
         _encoding.calls.push_back(std::move(call));

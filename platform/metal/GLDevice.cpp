@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -484,58 +485,80 @@ void GLContext::forgetTexture(GLuint texture)
 class GLBuffer final : public Buffer
 {
 public:
-    // The storage is made, mapped and zeroed when the buffer is first written or drawn from, not when it is
-    // made: the driver zeroes what it allocates, so a ring entry that no frame reaches would cost its
+    // The storage is made, mapped and zeroed as far as the buffer is used, growing by powers of two up to
+    // its length: the driver zeroes what it allocates, so a ring entry that no frame fills would cost its
     // whole length for nothing.
     explicit GLBuffer(std::size_t length) : Buffer(length) { glCreateBuffers(1, &_name); }
-    ~GLBuffer() override
-    {
-        if (_contents != nullptr)
-            glUnmapNamedBuffer(_name);
-        glDeleteBuffers(1, &_name);
-    }
+    ~GLBuffer() override { release(); }
     // Null when the storage could not be mapped.
-    void* contents() override
+    void* contents() override { return contents(length()); }
+    void* contents(std::size_t reach) override
     {
-        useStorage();
+        reach = std::min(reach, length());
+        if (!_storageMade || reach > _storageLength)
+            grow(reach);
         return _contents;
     }
-    GLuint name() const
+    // The buffer's name for a draw, which reads no further than its encoder checked and reached.
+    GLuint name()
     {
-        useStorage();
+        if (!_storageMade)
+            grow(0);
         return _name;
     }
 
 private:
-    void useStorage() const
+    static constexpr std::size_t kLeastStorage = 4096;
+
+    void release()
     {
-        if (_storageMade)
-            return;
-        _storageMade = true;
+        if (_contents != nullptr)
+            glUnmapNamedBuffer(_name);
+        glDeleteBuffers(1, &_name);
+        _contents = nullptr;
+    }
+
+    // Immutable storage cannot grow: a larger one is made under a new name, with what the old one held.
+    // Draws already issued keep reading the old storage, which the driver frees after them.
+    void grow(std::size_t reach)
+    {
+        const std::size_t grown = std::min(length(), std::bit_ceil(std::max(reach, kLeastStorage)));
+        GLuint name = 0;
+        glCreateBuffers(1, &name);
         const GLbitfield flags =
             GL_MAP_WRITE_BIT | GL_MAP_READ_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
-        glNamedBufferStorage(_name, static_cast<GLsizeiptr>(length()), nullptr, flags);
-        _contents = glMapNamedBufferRange(_name, 0, static_cast<GLsizeiptr>(length()), flags);
-        if (_contents == nullptr)
+        glNamedBufferStorage(name, static_cast<GLsizeiptr>(grown), nullptr, flags);
+        auto* bytes = static_cast<unsigned char*>(
+            glMapNamedBufferRange(name, 0, static_cast<GLsizeiptr>(grown), flags));
+        if (bytes == nullptr)
         {
-            layerLog("METAL: a buffer of " + std::to_string(length()) + " bytes cannot be mapped");
+            layerLog("METAL: a buffer of " + std::to_string(grown) + " bytes cannot be mapped");
+            glDeleteBuffers(1, &name);
+            _storageMade = true; // draws name the buffer as it was
             return;
         }
         // Only pages that are not zero already are written: reading one costs no memory.
         constexpr std::size_t kPage = 4096;
-        auto* bytes = static_cast<unsigned char*>(_contents);
-        for (std::size_t at = 0; at < length(); at += kPage)
+        for (std::size_t at = _storageLength; at < grown; at += kPage)
         {
-            const std::size_t size = std::min(kPage, length() - at);
+            const std::size_t size = std::min(kPage, grown - at);
             unsigned char* page = bytes + at;
             if (page[0] != 0 || std::memcmp(page, page + 1, size - 1) != 0)
                 std::memset(page, 0, size);
         }
+        if (_contents != nullptr)
+            std::memcpy(bytes, _contents, _storageLength);
+        release();
+        _name = name;
+        _contents = bytes;
+        _storageLength = grown;
+        _storageMade = true;
     }
 
     GLuint _name = 0;
-    mutable bool _storageMade = false;
-    mutable void* _contents = nullptr;
+    bool _storageMade = false;
+    std::size_t _storageLength = 0;
+    void* _contents = nullptr;
 };
 
 class GLTexture final : public Texture
@@ -1277,7 +1300,7 @@ protected:
             if (stride == 0 || !binding.buffer)
                 continue;
             glVertexArrayVertexBuffer(pipeline.vertexArray(), static_cast<GLuint>(b),
-                                      static_cast<const GLBuffer&>(*binding.buffer).name(),
+                                      static_cast<GLBuffer&>(*binding.buffer).name(),
                                       static_cast<GLintptr>(binding.offset), static_cast<GLsizei>(stride));
         }
         pipeline.upload(true, _state.vertexBytes[1]);
@@ -1290,8 +1313,7 @@ protected:
 
         if (indexBuffer)
         {
-            glVertexArrayElementBuffer(pipeline.vertexArray(),
-                                       static_cast<const GLBuffer&>(*indexBuffer).name());
+            glVertexArrayElementBuffer(pipeline.vertexArray(), static_cast<GLBuffer&>(*indexBuffer).name());
             glDrawElements(glPrimitive(type), static_cast<GLsizei>(indexCount),
                            indexType == IndexType::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(indexBufferOffset));

@@ -666,6 +666,8 @@ bool RenderCommandEncoder::checkDraw(const char* call, std::size_t vertexCount) 
                      " vertices leave the vertex buffer at index " + std::to_string(index));
             return false;
         }
+        // The vertices the draw reads are in the buffer's memory.
+        (void)binding.buffer->contents(binding.offset + vertexCount * layout.stride);
     }
     return true;
 }
@@ -698,7 +700,8 @@ void RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType type, std::size_t
                  " indices leave the index buffer");
         return;
     }
-    const auto* contents = static_cast<const std::uint8_t*>(indexBuffer->contents());
+    const auto* contents =
+        static_cast<const std::uint8_t*>(indexBuffer->contents(indexBufferOffset + indexCount * indexSize));
     if (contents == nullptr)
     {
         layerLog("METAL: drawIndexedPrimitives refused: the index buffer has no storage");

@@ -354,6 +354,14 @@ public:
     std::size_t length() const { return _length; }
     // The bytes the device reads; valid for the buffer's life.
     virtual void* contents() = 0;
+    // The same bytes, of which the caller reaches the first `reach` (at most the length): a buffer whose
+    // memory grows as far as it is used may move them, so the pointer is valid until a call that reaches
+    // further. A buffer of fixed memory gives contents().
+    virtual void* contents(std::size_t reach)
+    {
+        (void)reach;
+        return contents();
+    }
 
 protected:
     explicit Buffer(std::size_t length);

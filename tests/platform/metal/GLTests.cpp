@@ -494,7 +494,9 @@ TEST_F(GLTest, DepthAndStencilClearsHoldForLaterPassesThatLoadThem)
 TEST_F(GLTest, EveryDrawOfAPassOfManyLandsInItsPlace)
 {
     // A pass of 32 x 32 draws, each filling one pixel with a colour of its own, in the order drawn over
-    // a second round that paints the odd pixels again: the driver is handed them in runs.
+    // a second round that paints the odd pixels again: the driver is handed them in runs. The vertices are
+    // written whole before the pass, then draw by draw as the renderer writes them, so that the buffer's
+    // memory grows between draws of the pass.
     constexpr std::size_t side = 32;
     const auto color = target(side, side);
     const auto state = pipeline(kColorFragment);
@@ -522,29 +524,44 @@ TEST_F(GLTest, EveryDrawOfAPassOfManyLandsInItsPlace)
                 vertices.push_back({{x, y, 0}, {c[0], c[1], c[2], c[3]}});
         }
     }
-    auto buffer = s_device->newBuffer(vertices.size() * sizeof(Vertex), ResourceStorageModeShared);
-    std::memcpy(buffer->contents(), vertices.data(), vertices.size() * sizeof(Vertex));
     const std::vector<std::uint8_t> block = identityBlock();
-    std::shared_ptr<CommandBuffer> commands;
-    auto encoder = begin(commands, color);
-    encoder->setRenderPipelineState(state);
-    encoder->setVertexBytes(block.data(), block.size(), 1);
-    encoder->setVertexBuffer(buffer, 0, 0);
-    for (std::size_t i = 0; i < side * side; ++i)
-        encoder->drawPrimitives(PrimitiveType::Triangle, i * 6, 6);
-    for (std::size_t i = 1; i < side * side; i += 2)
-        encoder->drawPrimitives(PrimitiveType::Triangle, (side * side + i) * 6, 6);
-    encoder->endEncoding();
-    commands->commit();
-    commands->waitUntilCompleted();
+    for (const bool drawByDraw : {false, true})
+    {
+        auto buffer = s_device->newBuffer(vertices.size() * sizeof(Vertex), ResourceStorageModeShared);
+        if (!drawByDraw)
+            std::memcpy(buffer->contents(), vertices.data(), vertices.size() * sizeof(Vertex));
+        std::shared_ptr<CommandBuffer> commands;
+        auto encoder = begin(commands, color);
+        encoder->setRenderPipelineState(state);
+        encoder->setVertexBytes(block.data(), block.size(), 1);
+        encoder->setVertexBuffer(buffer, 0, 0);
+        const auto draw = [&](std::size_t first)
+        {
+            if (drawByDraw)
+            {
+                auto* bytes = static_cast<std::uint8_t*>(buffer->contents((first + 6) * sizeof(Vertex)));
+                ASSERT_NE(bytes, nullptr);
+                std::memcpy(bytes + first * sizeof(Vertex), &vertices[first], 6 * sizeof(Vertex));
+            }
+            encoder->drawPrimitives(PrimitiveType::Triangle, first, 6);
+        };
+        for (std::size_t i = 0; i < side * side; ++i)
+            draw(i * 6);
+        for (std::size_t i = 1; i < side * side; i += 2)
+            draw((side * side + i) * 6);
+        encoder->endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
 
-    const std::vector<std::uint8_t> pixels = read(color);
-    for (std::size_t i = 0; i < side * side; ++i)
-        ASSERT_EQ(at(pixels, side, i % side, i / side), colorOf(i, i % 2 == 1)) << "draw " << i;
+        const std::vector<std::uint8_t> pixels = read(color);
+        for (std::size_t i = 0; i < side * side; ++i)
+            ASSERT_EQ(at(pixels, side, i % side, i / side), colorOf(i, i % 2 == 1))
+                << "draw " << i << (drawByDraw ? ", written draw by draw" : "");
+    }
 }
 
 // A new buffer reads zero wherever its storage comes from, also memory a buffer written before gave back,
-// over a last page that is not whole; what is written stays.
+// over a last page that is not whole; what is written stays, also while its memory grows.
 TEST_F(GLTest, ANewBufferReadsZeroAndKeepsWhatIsWritten)
 {
     const std::size_t sizes[] = {4096 * 3 + 5, 64 * 1024, 1536 * 1024};
@@ -561,6 +578,21 @@ TEST_F(GLTest, ANewBufferReadsZeroAndKeepsWhatIsWritten)
             std::memset(bytes, 0xAB, size);
             EXPECT_EQ(buffer->contents(), bytes);
             EXPECT_EQ(bytes[size - 1], 0xAB);
+        }
+        // Reached a little further each time: what was written stays, what was not reads zero.
+        auto buffer = s_device->newBuffer(size, ResourceStorageModeShared);
+        std::size_t written = 0;
+        for (std::size_t reach = 1; written < size; reach = std::min(size, reach * 3 + 1))
+        {
+            auto* bytes = static_cast<std::uint8_t*>(buffer->contents(reach));
+            ASSERT_NE(bytes, nullptr) << size << " reach " << reach;
+            EXPECT_EQ(std::count(bytes, bytes + written, 0x5C), static_cast<std::ptrdiff_t>(written))
+                << size << " reach " << reach;
+            EXPECT_EQ(std::count(bytes + written, bytes + reach, 0),
+                      static_cast<std::ptrdiff_t>(reach - written))
+                << size << " reach " << reach;
+            std::memset(bytes + written, 0x5C, reach - written);
+            written = reach;
         }
     }
 }

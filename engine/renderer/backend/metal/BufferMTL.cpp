@@ -71,7 +71,7 @@ bool BufferMTL::updateSubData(const void* data, std::size_t offset, std::size_t 
     KILN_CHECK_RETURN(offset <= _size && size <= _size - offset, false, logger,
                       "buffer write of {} bytes at {} refused: the buffer holds {}", size, offset, _size);
     beforeUpdate();
-    auto* contents = static_cast<std::uint8_t*>(_mtlBuffer->contents());
+    auto* contents = static_cast<std::uint8_t*>(_mtlBuffer->contents(offset + size));
     KILN_CHECK_RETURN(contents != nullptr, false, logger, "buffer write refused: the buffer has no storage");
     std::memcpy(contents + offset, data, size);
     return true;
