@@ -69,7 +69,7 @@ velmora_layer(game_model
   ON game_storage)
 # The main screen's window on a play-through (velmora_mainscene) sits beside the composition, which
 # implements it.
-velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
+velmora_layer(game_composition TARGETS velmora_fullversion velmora_gamepreview velmora_text
   velmora_mainscene
   velmora_storescene
   velmora_businessscene
@@ -81,7 +81,8 @@ velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_minigame_state velmora_slots velmora_rateapp
   velmora_rurirodescene velmora_findgirl
   ON game_model)
-# The save document's root record (game/FullVersion), which features and the composition read.
+# The save document's root record (its header in game/FullVersion, its definition in game/ApplicationState,
+# above the features whose records it holds), which features and the composition read.
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
 # The composition root's engine-free half: the finance features, the purchases' observer, the sound
 # switches, the new games' factory and the previews of saved games.

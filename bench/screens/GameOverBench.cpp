@@ -22,7 +22,7 @@
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/BequestCounter.h"
 #include "game/FullVersion/GameFactory.h"
-#include "game/FullVersion/GamePreviewComposer.h"
+#include "game/GameOverScene/GamePreviewComposer.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/State.h"

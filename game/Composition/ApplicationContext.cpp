@@ -28,7 +28,7 @@
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/BequestCounter.h"
 #include "game/FullVersion/GameFactory.h"
-#include "game/FullVersion/GamePreviewComposer.h"
+#include "game/GameOverScene/GamePreviewComposer.h"
 #include "game/GDPR_IDFA/AplovinLauncher.h"
 #include "game/GDPR_IDFA/Context.h"
 #include "game/GDPR_IDFA/TrackingListener.h"

@@ -13,7 +13,7 @@ velmora_library(velmora_composition
     velmora_scene_kiln velmora_store velmora_store_kiln velmora_storescene velmora_storescene_kiln
     velmora_settingsdialog velmora_settingsdialog_kiln velmora_application_state qeth_kilnstudio kiln_ui
     kiln_director
-    velmora_fullversion velmora_testersdialog velmora_testersdialog_kiln velmora_tutorialv3 velmora_tutorialv3_kiln
+    velmora_fullversion velmora_gamepreview velmora_testersdialog velmora_testersdialog_kiln velmora_tutorialv3 velmora_tutorialv3_kiln
     velmora_kiln velmora_character qeth_kiln qeth_system qeth_utils velmora_model velmora_storage velmora_ads
     velmora_gdpr_idfa velmora_loadgamescene velmora_garagedialog_kiln velmora_itemsscene velmora_itemsscene_kiln
     velmora_settings_context velmora_mainscene_kiln kiln_2d velmora_clothesscene velmora_fullversion_offers

@@ -1,6 +1,6 @@
 #include "game/GameOverScene/Install.h"
 
-#include "game/FullVersion/GamePreviewComposer.h"
+#include "game/GameOverScene/GamePreviewComposer.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/GameOverLayerFactory.h"
 #include "game/Scene/Presenter.h"

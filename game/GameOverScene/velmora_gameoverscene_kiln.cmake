@@ -3,4 +3,4 @@
 velmora_library(velmora_gameoverscene_kiln
   SOURCES Context.cpp LayerFactory.cpp GameComponent.cpp GameOverLayerFactory.cpp Install.cpp
   DEPS velmora_gameoverscene velmora_kiln velmora_kilnstudio velmora_character velmora_text qeth_kiln
-    qeth_kilnstudio qeth_text kiln_ui velmora_fullversion velmora_fullversion_kiln velmora_scene_kiln)
+    qeth_kilnstudio qeth_text kiln_ui velmora_fullversion velmora_gamepreview velmora_fullversion_kiln velmora_scene_kiln)

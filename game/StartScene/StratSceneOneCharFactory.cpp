@@ -10,7 +10,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Character/CharacterComponent.h"
-#include "game/FullVersion/GamePreviewComposer.h"
+#include "game/GameOverScene/GamePreviewComposer.h"
 #include "game/GDPR_IDFA/Context.h"
 #include "game/LoadGameScene/Game.h"
 

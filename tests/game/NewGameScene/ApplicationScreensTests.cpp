@@ -15,7 +15,7 @@
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/BequestCounter.h"
 #include "game/FullVersion/GameFactory.h"
-#include "game/FullVersion/GamePreviewComposer.h"
+#include "game/GameOverScene/GamePreviewComposer.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/State.h"

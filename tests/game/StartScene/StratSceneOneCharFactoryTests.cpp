@@ -19,7 +19,7 @@
 #include "game/Character/CharacterComponent.h"
 #include "game/FullVersion/BequestCounter.h"
 #include "game/FullVersion/GameFactory.h"
-#include "game/FullVersion/GamePreviewComposer.h"
+#include "game/GameOverScene/GamePreviewComposer.h"
 #include "game/FullVersion/GameState.h"
 #include "game/GDPR_IDFA/Context.h"
 #include "game/Game/ApplicationContext.h"

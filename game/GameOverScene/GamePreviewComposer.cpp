@@ -1,4 +1,4 @@
-#include "game/FullVersion/GamePreviewComposer.h"
+#include "game/GameOverScene/GamePreviewComposer.h"
 
 #include "game/FullVersion/BequestCounter.h"
 #include "game/FullVersion/GameState.h"

@@ -1,0 +1,2 @@
+velmora_tests(velmora_gamepreview_tests SOURCES GamePreviewComposerTests.cpp
+  DEPS velmora_gamepreview velmora_itemsscene velmora_statistics_reporters platform_foundation)
