@@ -4,8 +4,8 @@
 
 #include "engine/ui/Widget.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/GameOverScene/GamePreviewComposer.h"
 #include "game/FullVersion/GameState.h"
+#include "game/GameOverScene/GamePreviewComposer.h"
 #include "game/GameOverScene/LayerFactory.h"
 #include "game/Scene/Presenter.h"
 

@@ -1,8 +1,8 @@
 #include "game/GameOverScene/Install.h"
 
-#include "game/GameOverScene/GamePreviewComposer.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/GameOverLayerFactory.h"
+#include "game/GameOverScene/GamePreviewComposer.h"
 #include "game/Scene/Presenter.h"
 
 namespace Velmora::GameOverScene

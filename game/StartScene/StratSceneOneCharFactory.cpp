@@ -10,8 +10,8 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Character/CharacterComponent.h"
-#include "game/GameOverScene/GamePreviewComposer.h"
 #include "game/GDPR_IDFA/Context.h"
+#include "game/GameOverScene/GamePreviewComposer.h"
 #include "game/LoadGameScene/Game.h"
 
 namespace Velmora::FullVersion
