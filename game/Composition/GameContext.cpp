@@ -659,7 +659,7 @@ void GameContext::BuildCampaign(const DailyBonus::Services& daily)
     if (const auto& statistics = applicationContext_->statisticsContext)
         campaign.reportStage = [reporter = statistics->GetDailyChallengeReporter()](int stage)
         { reporter->ReportStageStep(stage); };
-    DailyBonus::InstallCampaign(*daily_, *gameState_, daily, std::move(campaign), *sceneFactory_);
+    DailyBonus::InstallCampaign(*daily_, *gameState_, daily, std::move(campaign), *sceneFactory_, registrar_);
 }
 
 void GameContext::AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests)

@@ -568,27 +568,28 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
     // The tutorial is the player's choice once a game has been started: the first game always has it.
     const std::shared_ptr<const Statistics::GameStatistics> counters =
         applicationContext_->statisticsContext->GetGameStatistics();
-    sceneFactory_->Set(
-        Location::NewGameScene,
-        [services = servicesPtr, counters, state, gameFactory = applicationContext_->gameFactory, openGame,
-         loader = childLoader_](const std::shared_ptr<GameState>& previous)
-        {
-            const auto tutorialChoice =
-                std::make_shared<const bool>(counters != nullptr && counters->games > 0);
-            auto model = std::make_shared<NewGameSceneContext>(services, state, previous, tutorialChoice,
-                                                               gameFactory, openGame);
-            return MakeScene(NewGameScene::LayerFactory(model, loader), Location::NewGameScene,
-                             kNewGameLevel);
-        });
-    sceneFactory_->Set(Location::GameOverScene,
-                       [gameOverContext = applicationContext_->gameOverSceneContext, loader = childLoader_,
-                        presenter = scenes.presenter, composer = applicationContext_->gamePreviewComposer,
-                        newGameFromFinished](const std::shared_ptr<GameState>& game)
-                       {
-                           return MakeScene(GameOverLayerFactory(gameOverContext, loader, presenter, composer,
-                                                                 game, newGameFromFinished),
-                                            Location::GameOverScene, kGameOverLevel);
-                       });
+    const auto newGameScreen = [services = servicesPtr, counters, state,
+                                gameFactory = applicationContext_->gameFactory, openGame,
+                                loader = childLoader_](const std::shared_ptr<GameState>& previous)
+    {
+        const auto tutorialChoice = std::make_shared<const bool>(counters != nullptr && counters->games > 0);
+        auto model = std::make_shared<NewGameSceneContext>(services, state, previous, tutorialChoice,
+                                                           gameFactory, openGame);
+        return NewGameScene::LayerFactory(model, loader);
+    };
+    sceneFactory_->Set(Location::NewGameScene, [newGameScreen](const std::shared_ptr<GameState>& previous)
+                       { return MakeScene(newGameScreen(previous), Location::NewGameScene, kNewGameLevel); });
+    layouts_.Add("Scenes/NewGameScene/*.ksb",
+                 LayoutLoaders::Make([newGameScreen] { return newGameScreen(nullptr).GetLoader(); }));
+    const auto gameOverScreen = [gameOverContext = applicationContext_->gameOverSceneContext,
+                                 loader = childLoader_, presenter = scenes.presenter,
+                                 composer = applicationContext_->gamePreviewComposer,
+                                 newGameFromFinished](const std::shared_ptr<GameState>& game)
+    { return GameOverLayerFactory(gameOverContext, loader, presenter, composer, game, newGameFromFinished); };
+    sceneFactory_->Set(Location::GameOverScene, [gameOverScreen](const std::shared_ptr<GameState>& game)
+                       { return MakeScene(gameOverScreen(game), Location::GameOverScene, kGameOverLevel); });
+    layouts_.Add("Scenes/GameOverScene/*.ksb",
+                 LayoutLoaders::Make([gameOverScreen] { return gameOverScreen(nullptr).GetLoader(); }));
     // 15. The victory screen; the game is not used.
     auto winDialog = std::make_shared<WinDialog::LayerFactory>(childLoader_, sceneContext, stack.lock());
     sceneFactory_->Set(Location::WinGameScene, [winDialog](const std::shared_ptr<GameState>&)
@@ -609,6 +610,9 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
         applicationContext_->gamePreviewComposer, kStartLayout);
     sceneFactory_->Set(Location::StartScene, [startFactory](const std::shared_ptr<GameState>&)
                        { return MakeScene(startFactory, Location::StartScene, kStartLevel); });
+    // The start screen and the load-game confirmation load with the application's child loader.
+    layouts_.Add("Scenes/StartScene/*.ksb", childLoader_);
+    layouts_.Add("Scenes/LoadGameScene/*.ksb", childLoader_);
     // 21. The switches of the music, the sounds and the vibration (which the settings context holds).
     auto soundSettings =
         std::make_shared<SoundSettings>(applicationContext_->soundContext->GetMusic(), services.soundPlayer);
@@ -617,12 +621,15 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
         {applicationContext_, "StoreScene", "application"}, *childLoader_);
     storeSceneContext_ = std::move(store.context);
     storeLoader_ = std::move(store.loader);
+    layouts_.Add("Scenes/StoreScene3/*.ksb", storeLoader_);
     // 24.-26. The settings dialog over the sound and vibration switches; the start screen's opens on the
     // factory's own loader.
     settingsDialogContext_ = std::make_shared<SettingsDialog::Context>(
         sceneContext, text, std::move(soundSettings), services.vibration, menuController_, applicationState_);
-    settingsDialogFactory_ =
+    auto settingsDialogs =
         std::make_shared<SettingsDialog::SettingsDialogs>(settingsDialogContext_, storeLoader_);
+    layouts_.Add("Scenes/SettingsDialog/*.ksb", settingsDialogs->GetNodeLoader());
+    settingsDialogFactory_ = std::move(settingsDialogs);
     const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory = settingsDialogFactory_;
     RegisterSettingsButton(*childLoader_, settingsDialogFactory, nullptr);
     RegisterSettingsButton(*scenes.nodeLoader, settingsDialogFactory, nullptr);

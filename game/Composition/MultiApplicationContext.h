@@ -20,6 +20,7 @@
 #include "game/Application/ApplicationContext.h"
 #include "game/Base/Required.h"
 #include "game/Composition/StratSceneOneCharFactory.h"
+#include "game/FullVersion/Install.h"
 #include "game/Scene/Location.h"
 #include "game/Storage/KeptRecord.h"
 #include "game/Store/Billing.h"
@@ -290,6 +291,8 @@ public:
     const OpenGame& GetOpenGame() const { return openGame_; }
     // The application's child of the scene context's loader, with "BackButton" and "SettingsButton".
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetNodeLoader() const { return childLoader_; }
+    // Which of the application's loaders loads which layouts.
+    const LayoutLoaders& GetLayoutLoaders() const { return layouts_; }
 
 private:
     // Keeps the best saved game when there are several (the first when none has held a job).
@@ -330,6 +333,7 @@ private:
     // cells are bound on, which the settings dialogs load with.
     std::shared_ptr<StoreSceneContext> storeSceneContext_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> storeLoader_;
+    LayoutLoaders layouts_;
 };
 
 } // namespace Velmora::FullVersion
