@@ -12,7 +12,8 @@
 namespace Velmora::FullVersion
 {
 
-void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistrar& screens)
+void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistrar& screens,
+                            LayoutLoaders& layouts)
 {
     const FinanceFeatures& features = sources.features;
     const std::shared_ptr<Scene::Presenter>& presenter = sources.scenes->presenter;
@@ -20,17 +21,24 @@ void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistra
     {
         auto business =
             std::make_shared<BusinessScene::LayerFactory>(features.business, presenter, sources.loader);
+        layouts.AddMadeBy("Scenes/BusinessScene/*.ksb", business);
+        layouts.AddMadeBy("Scenes/BusinessScene/Dialog/*.ksb", business,
+                          &BusinessScene::LayerFactory::MakeDialogLoader);
         screens.Register(Scene::Location::BusinessScene, FinanceLayerEntry(std::move(business)));
     }
     if (features.deposits != nullptr)
     {
         auto bank = std::make_shared<DepositScene::LayerFactory>(features.deposits, presenter, sources.scenes,
                                                                  sources.loader);
+        layouts.AddMadeBy("Scenes/DepositScene/*.ksb", bank);
+        layouts.AddMadeBy("Scenes/DepositScene/Dialog.ksb", bank,
+                          &DepositScene::LayerFactory::MakeDialogLoader);
         screens.Register(Scene::Location::DepositScene, FinanceLayerEntry(std::move(bank)));
     }
     if (features.balanceInfo != nullptr)
     {
         auto balance = std::make_shared<BalanceInfoScene::LayerFactory>(features.balanceInfo, sources.loader);
+        layouts.Add("Scenes/BalanceInfoScene/*.ksb", balance->GetLoader());
         screens.Register(Scene::Location::BalanceInfoSection, FinanceLayerEntry(std::move(balance)));
     }
     if (features.deathYearsFlags != nullptr)

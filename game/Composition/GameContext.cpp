@@ -441,7 +441,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                          scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
                          nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
     BuildPause(scenes);
-    GarageDialog::InstallScreen(garage, garageContext_, *sceneFactory_);
+    GarageDialog::InstallScreen(garage, garageContext_, *sceneFactory_, registrar_);
     BuildItemsScreens(scenes);
     BusinessScene::Install({*finance_,
                             {scenes, "BusinessScene", "scenes"},

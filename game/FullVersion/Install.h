@@ -60,6 +60,25 @@ public:
             entries_.push_back({std::move(pattern), std::move(make)});
     }
 
+    // A loader the factory makes for each screen it opens (its `MakeLoader`), while the factory lives.
+    template <class Factory> void AddMadeBy(std::string pattern, const std::shared_ptr<Factory>& factory)
+    {
+        AddMadeBy(std::move(pattern), factory, &Factory::MakeLoader);
+    }
+    // The same through another of the factory's makers (a dialog's loader, say).
+    template <class Factory, class Made>
+    void AddMadeBy(std::string pattern, const std::shared_ptr<Factory>& factory,
+                   Made (Factory::*make)() const)
+    {
+        Add(std::move(pattern),
+            Make(
+                [weak = std::weak_ptr<Factory>(factory), make]() -> std::shared_ptr<const Loader>
+                {
+                    const std::shared_ptr<Factory> locked = weak.lock();
+                    return locked ? ((*locked).*make)() : nullptr;
+                }));
+    }
+
     // The entry whose pattern matches the path with the most literal characters (the first one added
     // among equals); null when none matches.
     const Entry* For(std::string_view path) const

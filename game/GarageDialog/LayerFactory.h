@@ -93,6 +93,8 @@ public:
     // The screen at the size of the presenter's dialog layer (the argument is not used); autoreleased,
     // null when the layout does not load.
     [[nodiscard]] kiln::Node* Create(const kiln::Vec2& size) const;
+    // The loader the layouts load with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;

@@ -2,6 +2,7 @@
 // frame a layout names is in a sheet it loads, every sheet, font and sound decodes, the configuration and
 // the tower table parse, the icon sheets hold every identifier of the content tables, and English has
 // every text key the code and the layouts look up.
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -256,11 +257,31 @@ TEST_F(BundleLayouts, EveryLayoutLoadsWithItsRecordedLoaderWithoutARefusal)
     }
 }
 
+// The listed pattern that names the layout with the most literal characters; none when no pattern does.
+template <class Listed> auto ListedFor(const Listed& listed, const std::string& layout)
+{
+    auto best = listed.end();
+    std::size_t bestLiterals = 0;
+    for (auto it = listed.begin(); it != listed.end(); ++it)
+    {
+        if (::fnmatch(it->first.c_str(), layout.c_str(), 0) != 0)
+            continue;
+        const auto literals = static_cast<std::size_t>(
+            std::count_if(it->first.begin(), it->first.end(), [](char c) { return c != '*' && c != '?'; }));
+        if (best == listed.end() || literals > bestLiterals)
+        {
+            best = it;
+            bestLiterals = literals;
+        }
+    }
+    return best;
+}
+
 // A handler name that no registration of the layout's loader binds is skipped without a word: the node
-// loses its label, its button or its component. The loaders are the check's registrations; the names the
-// game binds on loaders those do not build yet (a dialog's own child loader, the play-through's bindings)
-// are listed by registration, and a listed name that its registration binds or no layout of it uses fails,
-// so that the list only shrinks.
+// loses its label, its button or its component. The loaders are the ones the composition records for the
+// layouts; the names the game binds on loaders made for one dialog or one row only (a dialog's close and
+// answer buttons, its panel's component) are listed by the layouts they are in, and a listed name that
+// the layouts' loader binds or no layout of them uses fails, so that the list only shrinks.
 TEST_F(BundleLayouts, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
 {
     const std::map<std::string, std::set<std::string>> notBoundHere = {
@@ -314,16 +335,13 @@ TEST_F(BundleLayouts, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
           "TransportStateAnimation"}},
         {"Scenes/OfferDialog/*.ksb", {"CloseButton", "OfferDialogComponent"}},
         {"Scenes/StoreScene2/*.ksb", {"CloseButton"}},
-        {"Scenes/BusinessScene/*.ksb", {"BackButton", "BalanceLabel", "CloseButton"}},
-        {"Scenes/DepositScene/*.ksb", {"BackButton", "BalanceLabel"}},
-        {"Scenes/BalanceInfoScene/*.ksb", {"BackButton"}},
-        {"Scenes/WishesScene/*.ksb", {"BackButton"}},
+        {"Scenes/BusinessScene/Dialog/*.ksb", {"CloseButton"}},
         {"Scenes/JournalScene/*.ksb", {"CloseButton"}},
         {"Scenes/MessageScene/*.ksb",
          {"AcceptButton", "CancelButton", "CloseButton", "DeathVideoButton", "SixMonthLabel"}},
         {"Scenes/MailScene/*.ksb", {"CloseButton"}},
         {"Scenes/QuestScene/*.ksb", {"BackButton", "CloseButton"}},
-        {"Scenes/GarageDialog/*.ksb", {"BackButton", "CloseButton"}},
+        {"Scenes/GarageDialog/*.ksb", {"CloseButton"}},
         {"Scenes/RewardedVideo/*.ksb", {"CloseButton", "Message"}},
         {"Scenes/Dialog/*.ksb", {"AcceptButton", "CancelButton", "CloseButton", "Message", "Title"}},
         {"Scenes/LoadGameScene/*.ksb",
@@ -353,11 +371,11 @@ TEST_F(BundleLayouts, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
         pugi::xml_document document;
         ASSERT_TRUE(document.load_file((kSources / scene).c_str())) << scene;
         names += static_cast<int>(document.select_nodes("//*[@UserData]").size());
-        const auto listed = notBoundHere.find(loading.pattern);
+        const auto listed = ListedFor(notBoundHere, layout);
         for (const UnboundHandler& unbound : UnboundHandlers(document, loading.loader->HandlerNames()))
         {
             if (listed != notBoundHere.end() && listed->second.contains(unbound.handler))
-                waived[loading.pattern].insert(unbound.handler);
+                waived[listed->first].insert(unbound.handler);
             else
                 ADD_FAILURE() << layout << ": node \"" << unbound.node << "\" names the handler \""
                               << unbound.handler << "\", which the loader of the layout does not bind";

@@ -91,12 +91,6 @@ namespace Velmora::Bundle::testing
 namespace
 {
 
-// The framework's loader as it is, with nothing of the game bound.
-std::shared_ptr<void> PlainLoader(QethGames::KilnStudio::NodeLoader&)
-{
-    return nullptr;
-}
-
 // The services the scene context's vocabulary reads: the content tables, the device and the texts.
 std::shared_ptr<ApplicationContext> Services()
 {
@@ -120,55 +114,12 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader> Kept(QethGames::KilnStudio::N
                                                               [](QethGames::KilnStudio::NodeLoader*) {});
 }
 
-// Offers that never tick, sell nothing and know no product's state.
-struct NoOffers : Offers::Context
-{
-    NoOffers() : Offers::Context(nullptr, nullptr, std::make_shared<Offers::State>()) {}
-    std::shared_ptr<Offers::IOfferPerformer> GetPerformer() const override { return nullptr; }
-    std::string GetStateName(const std::string&) const override { return {}; }
-};
-
-// The offer screens' context over no offers, with the services' texts.
-std::shared_ptr<OfferScene::Context> OfferScreens(const ApplicationContext& services)
-{
-    return std::make_shared<OfferScene::Context>(services.settings->store, std::make_shared<NoOffers>(),
-                                                 std::make_shared<OfferScene::TextContext>(*services.text));
-}
-
 // What every layout of the application may use: the scene context's vocabulary.
 std::shared_ptr<void> SceneLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
     std::shared_ptr<ApplicationContext> services = Services();
     (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
     return services;
-}
-
-// The offer screens: the scene context's vocabulary, the offers' labels and the screens' own names.
-std::shared_ptr<void> OffersLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
-    const OfferScene::Required<OfferScene::Context> screens(OfferScreens(*services), "OffersLoader",
-                                                            "screens");
-    OfferScene::LayerFactory::BindNodeLoader(screens, loader);
-    OfferScene::LayerFactory::BindScreenNodes(screens, Borrowed(loader));
-    // Each dialog binds its panel's component on a loader of its own.
-    loader.RegisterHandler("OfferDialogComponent", [](kiln::Node*, std::string_view, std::string_view) {});
-    return std::make_shared<
-        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<OfferScene::Context>>>(
-        std::move(services), screens.Get());
-}
-
-// The store screen and its cells as the layer factory binds them, over a store that sells nothing.
-std::shared_ptr<void> StoreLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    auto context = std::make_shared<StoreScene::Context>(nullptr, *services, nullptr, nullptr);
-    StoreScene::LayerFactory::BindNodeLoader(context, nullptr,
-                                             SceneContext::BindNodeLoader(services, Borrowed(loader)));
-    return std::make_shared<
-        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<StoreScene::Context>>>(
-        std::move(services), std::move(context));
 }
 
 struct PlainCoins
@@ -188,147 +139,6 @@ std::shared_ptr<void> MoneyShowLoader(QethGames::KilnStudio::NodeLoader& loader)
     return std::make_shared<
         std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>>>(
         std::move(services), std::move(money));
-}
-
-// The portrait frames are not in the bundle yet: screens that draw a portrait when they load are checked
-// with an atlas that has none, so the check is about their own layout.
-struct NoPortraitAtlas : ICharacterAtlas
-{
-    kiln::SpriteFrame* GetHead(const Portrait&) override { return nullptr; }
-    kiln::SpriteFrame* GetBody(const Portrait&) override { return nullptr; }
-    kiln::SpriteFrame* GetClothes(const Portrait&) override { return nullptr; }
-};
-
-void BindPortraitWithoutFrames(QethGames::KilnStudio::NodeLoader& loader)
-{
-    loader.RegisterHandler(
-        "Character",
-        [atlas = std::make_shared<NoPortraitAtlas>()](kiln::Node* node, std::string_view, std::string_view)
-        {
-            if (CharacterComponent* component = CharacterComponent::Create(atlas))
-                node->addComponent(component);
-        });
-}
-
-// The new-game screen, as its layer factory binds it over the model.
-std::shared_ptr<void> NewGameLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
-    BindPortraitWithoutFrames(loader);
-    auto model = std::make_shared<NewGameScene::Context>(services);
-    NewGameScene::LayerFactory::BindNodeLoader(model, loader);
-    return std::make_shared<
-        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<NewGameScene::Context>>>(
-        std::move(services), std::move(model));
-}
-
-// The game-over screen, as its layer factory binds it over the formatters of the texts.
-std::shared_ptr<void> GameOverLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
-    GameOverScene::LayerFactory::BindNodeLoader(std::make_shared<GameOverScene::Context>(services->text),
-                                                loader);
-    return services;
-}
-
-// The main screen, as a play-through binds it: the scene context's vocabulary, then the main scene
-// context's over a stand-in of the model.
-std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
-    (void)SceneContext::BindNodeLoader(services, shared);
-    std::shared_ptr<AnimationContext> money = AnimationContext::Create(nullptr, nullptr);
-    auto context = std::make_shared<MainScene::Testing::FakeContext>(services);
-    (void)MainScene::Context::BindNodeLoader(context, money, shared);
-    // The daily-bonus button is bound by the play-through's daily bonus.
-    loader.RegisterHandler("DailyBonusSceneButton", [](kiln::Node*, std::string_view, std::string_view) {});
-    DailyChallenge::LayerFactory::BindMainScreen(nullptr, loader);
-    // The offers button and its countdown, as a play-through's offers bind them.
-    const OfferScene::Required<OfferScene::Context> offers(OfferScreens(*services), "MainSceneLoader",
-                                                           "offers");
-    OfferScene::LayerFactory::BindNodeLoader(offers, loader);
-    // The banner panel and the reward button, as a play-through's advertising binds them.
-    FullVersion::AdsFeatures::Services adsServices;
-    adsServices.ads = std::make_shared<Ads::Context>();
-    auto ads = std::make_shared<FullVersion::AdsFeatures>(adsServices);
-    (void)ads->BindNodeLoader(shared);
-    // The game-speed group and its speed-up button, as a play-through's pause binds them.
-    auto pause = std::make_shared<PauseDialog::Context>(PauseDialog::Context::Services{}, nullptr);
-    (void)PauseDialog::DialogFactory::BindNodeLoader(pause, shared, nullptr);
-    // The alert summary beside the wishes button, over a new play-through's wishes and jobs.
-    const auto model =
-        std::make_shared<Game::ApplicationContext>(services->settings, std::make_shared<RemoteCalendar>());
-    const auto game =
-        std::make_shared<Game::Context>(model, nullptr, model->GetSettings()->CreateState({0, 0, 2024}));
-    const auto wishesSystem = std::make_shared<WishesSystem::Context>(services->settings, game);
-    auto wishes = std::make_shared<FullVersion::WishesSceneContext>(
-        std::make_shared<WishesScene::ApplicationContext>(services->text), wishesSystem, game, Portrait{});
-    (void)FullVersion::WishesSceneContext::BindNodeLoader(wishes, shared);
-    return std::make_shared<
-        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>,
-                   std::shared_ptr<MainScene::Context>, std::shared_ptr<void>,
-                   std::shared_ptr<PauseDialog::Context>, std::shared_ptr<void>,
-                   std::shared_ptr<OfferScene::Context>, std::shared_ptr<void>, std::shared_ptr<void>>>(
-        std::move(services), std::move(money), std::move(context), std::move(ads), std::move(pause),
-        std::move(wishes), offers.Get(), wishesSystem, game);
-}
-
-// The daily-bonus dialog and its day cells, over a ladder on the day of its third rung.
-struct ThirdDay : DailyBonusScene::IDailyBonus
-{
-    int GetNextDay() const override { return 3; }
-    std::optional<int> GetToday() const override { return 2; }
-    bool IsActive() const override { return true; }
-    void Activate() override {}
-    bool IsNextDayRewarded() const override { return true; }
-    void AddHandler(DailyBonusScene::IBonusHandler*) override {}
-    void RemoveHandler(DailyBonusScene::IBonusHandler*) override {}
-};
-
-std::shared_ptr<void> DailyBonusLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
-    // The ladder of the built-in store table.
-    auto context = std::make_shared<DailyBonusScene::Context>(
-        std::make_shared<ThirdDay>(), services->text, std::make_shared<SettingsContext>(Settings::kBuiltIn));
-    std::shared_ptr<DailyBonusScene::DayList> days = context->CreateDayList();
-    DailyBonusScene::LayerFactory::BindNodeLoader(*context, days, loader);
-    return std::make_shared<
-        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<DailyBonusScene::Context>,
-                   std::shared_ptr<DailyBonusScene::DayList>>>(std::move(services), std::move(context),
-                                                               std::move(days));
-}
-
-// The challenge dialog's names, bound without a challenge.
-std::shared_ptr<void> DailyChallengeLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
-    DailyChallenge::LayerFactory::BindNodeLoader(nullptr, loader);
-    return services;
-}
-
-// The quiz's stage layouts, dialogs and challenges screen, over a campaign on its first stage.
-std::shared_ptr<void> QuizLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
-    (void)SceneContext::BindNodeLoader(services, shared);
-    DailyChallenge2::Context::Services campaign;
-    campaign.calendar = std::make_shared<RemoteCalendar>();
-    auto context = std::make_shared<DailyChallenge2::Context>(std::move(campaign), nullptr);
-    auto screens = std::make_shared<DailyChallenge2::LayerFactory>(
-        context, nullptr, nullptr, shared, std::make_shared<DailyChallenge2::TextContext>(services->text));
-    screens->BindScreenLoader(loader, nullptr);
-    screens->BindLoader(loader, nullptr);
-    return std::make_shared<std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<RemoteCalendar>,
-                                       std::shared_ptr<DailyChallenge2::Context>,
-                                       std::shared_ptr<DailyChallenge2::LayerFactory>>>(
-        std::move(services), context->GetCalendar(), std::move(context), std::move(screens));
 }
 
 // The items screens' layouts, with the node classes their factories make: the lists and pages over no
@@ -363,21 +173,6 @@ std::shared_ptr<void> ItemsLoader(QethGames::KilnStudio::NodeLoader& loader)
     return services;
 }
 
-// The settings dialogs, as their factory binds them over the texts (no switches, no play-through).
-std::shared_ptr<void> SettingsLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
-    (void)SceneContext::BindNodeLoader(services, shared);
-    auto context = std::make_shared<SettingsDialog::Context>(nullptr, services->text, nullptr, nullptr,
-                                                             nullptr, nullptr);
-    auto dialogs = std::make_shared<SettingsDialog::SettingsDialogs>(context, nullptr);
-    dialogs->BindNodeLoader(shared);
-    return std::make_shared<
-        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<SettingsDialog::SettingsDialogs>>>(
-        std::move(services), std::move(dialogs));
-}
-
 // The testers dialog, its controls bound over nothing (no play-through).
 std::shared_ptr<void> TestersLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
@@ -391,42 +186,6 @@ std::shared_ptr<void> TestersLoader(QethGames::KilnStudio::NodeLoader& loader)
 }
 
 // ---- Finance screens ------------------------------------------------------------------------------------
-
-// The business screen and its dialogs, as its layer factory binds them over the built-in businesses, none
-// bought, an empty account and no server time.
-std::shared_ptr<void> BusinessLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Kept(loader);
-    (void)SceneContext::BindNodeLoader(services, shared);
-    auto businesses = std::make_shared<Game::BusinessManager>(Settings::BusinessSettings(Settings::kBuiltIn),
-                                                              std::make_shared<RemoteCalendar>(),
-                                                              std::make_shared<Game::BusinessState>());
-    auto context =
-        std::make_shared<BusinessScene::Context>(nullptr, businesses, std::make_shared<Balance>(Coins(0)),
-                                                 services->text, std::weak_ptr<FullVersion::AdsContext>());
-    (void)BusinessScene::LayerFactory::BindNodeLoader(context, nullptr, shared);
-    (void)BusinessScene::DialogFactory::BindNodeLoader(context, shared);
-    return std::make_shared<
-        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<BusinessScene::Context>,
-                   std::shared_ptr<QethGames::KilnStudio::NodeLoader>>>(std::move(services),
-                                                                        std::move(context), shared);
-}
-
-// The bank and its dialog, over deposits without a balance or a server time.
-std::shared_ptr<void> DepositLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
-    (void)SceneContext::BindNodeLoader(services, shared);
-    auto context = std::make_shared<DepositScene::Context>(nullptr, nullptr, nullptr, services->text,
-                                                           std::make_shared<DepositScene::State>());
-    (void)DepositScene::LayerFactory::BindNodeLoader(context, nullptr, nullptr, shared);
-    (void)DepositScene::DialogFactory::BindNodeLoader(context, nullptr, shared);
-    return std::make_shared<
-        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<DepositScene::Context>>>(
-        std::move(services), std::move(context));
-}
 
 // The death-years warning, as the main screen's panel binds it, over a life of ten years.
 std::shared_ptr<void> DeathAlertLoader(QethGames::KilnStudio::NodeLoader& loader)
@@ -443,48 +202,6 @@ std::shared_ptr<void> DeathAlertLoader(QethGames::KilnStudio::NodeLoader& loader
         std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<DeathYearsDialog::Context>,
                    std::shared_ptr<DeathYearsDialog::DeathAlertDialogFactory>>>(
         std::move(services), std::move(context), std::move(factory));
-}
-
-// The balance section and its rows, over a game that gives no snapshot.
-std::shared_ptr<void> BalanceInfoLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    struct NoGame : BalanceInfoScene::GameContext
-    {
-        using GameContext::GameContext;
-        BalanceInfoScene::Statistics GetStatistics() const override { return {{}, {}}; }
-        BalanceInfoScene::IncomeBuff GetIncomeBuff() const override { return {}; }
-    };
-    std::shared_ptr<ApplicationContext> services = Services();
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
-    (void)SceneContext::BindNodeLoader(services, shared);
-    auto context =
-        std::make_shared<NoGame>(std::make_shared<BalanceInfoScene::ApplicationContext>(services->text));
-    (void)BalanceInfoScene::LayerFactory::BindNodeLoader(context, shared);
-    (void)JournalScene::DialogFactory::BindOpenButton(nullptr, shared);
-    return std::make_shared<std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<NoGame>>>(
-        std::move(services), std::move(context));
-}
-
-// The wishes page and its rows, over a game with no rows.
-std::shared_ptr<void> WishesLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    struct NoWishes : WishesScene::GameContext
-    {
-        using GameContext::GameContext;
-        QethGames::Utils::Value<Portrait> GetPortrait() const override { return Portrait{}; }
-        std::shared_ptr<WishesScene::Items> GetItems() const override
-        {
-            return std::make_shared<QethGames::Utils::VectorList<WishesScene::Item>>();
-        }
-    };
-    std::shared_ptr<ApplicationContext> services = Services();
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
-    (void)SceneContext::BindNodeLoader(services, shared);
-    auto context =
-        std::make_shared<NoWishes>(std::make_shared<WishesScene::ApplicationContext>(services->text));
-    (void)WishesScene::LayerFactory::BindNodeLoader(context, shared);
-    return std::make_shared<std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<NoWishes>>>(
-        std::move(services), std::move(context));
 }
 
 // The journal dialog and its rows, as the journal's factories bind them over no journal.
@@ -734,62 +451,27 @@ std::shared_ptr<void> WaitingLoader(QethGames::KilnStudio::NodeLoader& loader)
 const std::vector<LayoutRegistration>& LayoutRegistrations()
 {
     static const std::vector<LayoutRegistration> registrations = {
-        // Screens add their rows here, above the rows that follow.
-        // The main tutorial's overlays.
         {"Scenes/TutorialV3/*.ksb", TutorialLoader},
-        {"Scenes/DailyBonusScene/*.ksb", DailyBonusLoader},
-        {"Scenes/DailyChallengeV2/*.ksb", QuizLoader},
-        {"Scenes/DailyChallenge/*.ksb", DailyChallengeLoader},
         {"Scenes/ItemsScene/*.ksb", ItemsLoader},
-        // The store screen and its cells.
-        {"Scenes/StoreScene3/*.ksb", StoreLoader},
-        // The offer dialog, the offers screen and its rows.
-        {"Scenes/OfferDialog/*.ksb", OffersLoader},
-        {"Scenes/OfferScene/*.ksb", OffersLoader},
-        // The promoted-purchases dialog and its cells.
-        {"Scenes/StoreScene2/*.ksb", SceneLoader},
-        {"Scenes/BusinessScene/*.ksb", BusinessLoader},
         {"Scenes/MessageScene/DeathAlertLayer.ksb", DeathAlertLoader},
-        {"Scenes/DepositScene/*.ksb", DepositLoader},
-        {"Scenes/BalanceInfoScene/*.ksb", BalanceInfoLoader},
-        {"Scenes/WishesScene/*.ksb", WishesLoader},
         {"Scenes/JournalScene/*.ksb", JournalLoader},
         {"Scenes/JournalPanel/*.ksb", JournalLoader},
         {"Scenes/MessageScene/*.ksb", MessageLoader},
         {"Scenes/MailScene/*.ksb", MailLoader},
         {"Scenes/QuestScene/*.ksb", QuestLoader},
         {"Scenes/GarageDialog/*.ksb", GarageLoader},
-        {"Scenes/MainScene/*.ksb", MainSceneLoader},
         {"Scenes/RateAppDialog/Rate*.ksb", RateAppLoader},
         {"Scenes/RateAppDialog/*.ksb", InsuranceLoader},
-        // The rewarded videos' reward dialogs.
-        {"Scenes/RewardedVideo/*.ksb", SceneLoader},
         {"Scenes/Dialog/LastChance.ksb", InsuranceLoader},
-        // The victory: the win-game dialog, the plot and the win dialog.
         {"Scenes/WinGame/*.ksb", VictoryLoader},
         {"Scenes/Dialog/WinDialog.ksb", VictoryLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
-        {"Scenes/GUI/*.ksb", SceneLoader},
-        {"Scenes/Dialog/*.ksb", SceneLoader},
-        {"Scenes/StartScene/*.ksb", SceneLoader},
-        {"Scenes/NewGameScene/*.ksb", NewGameLoader},
-        {"Scenes/LoadGameScene/*.ksb", SceneLoader},
-        {"Scenes/GameOverScene/*.ksb", GameOverLoader},
-        {"Scenes/Kit/*.ksb", PlainLoader},
-        // Settings and the return reward.
-        {"Scenes/SettingsDialog/*.ksb", SettingsLoader},
         {"Scenes/TestersDialog/*.ksb", TestersLoader},
-        {"Scenes/ReturnRewardScene/*.ksb", SceneLoader},
-        {"Scenes/PauseDialog/*.ksb", SceneLoader},
         {"Scenes/InfoScene/*.ksb", InfoSceneLoader},
-        // The other mini-games.
         {"Scenes/RurirodeScene/*.ksb", ClickerLoader},
         {"Scenes/FindGirl/*.ksb", CardGameLoader},
-        {"Scenes/MiniGameInfoScene/*.ksb", SceneLoader},
         {"Scenes/Slots/*.ksb", SlotsLoader},
-        // The mini-games' entries, with the scene's vocabulary (their markers), and the greeting.
         {"Scenes/WaitingScene/*.ksb", WaitingLoader},
-        {"*", PlainLoader},
     };
     return registrations;
 }
