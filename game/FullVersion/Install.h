@@ -66,10 +66,11 @@ public:
         AddMadeBy(std::move(pattern), factory, &Factory::MakeLoader);
     }
     // The same through another of the factory's makers (a dialog's loader, say).
-    template <class Factory, class Made>
-    void AddMadeBy(std::string pattern, const std::shared_ptr<Factory>& factory,
-                   Made (Factory::*make)() const)
+    template <class Factory, class Maker>
+    void AddMadeBy(std::string pattern, const std::shared_ptr<Factory>& factory, Maker make)
     {
+        if (factory == nullptr)
+            return;
         Add(std::move(pattern),
             Make(
                 [weak = std::weak_ptr<Factory>(factory), make]() -> std::shared_ptr<const Loader>

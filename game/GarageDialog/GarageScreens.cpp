@@ -46,8 +46,8 @@ void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
     auto screen = std::make_shared<const GarageDialog::LayerFactory>(
         GarageDialog::Share(std::move(context)), text, store,
         Require(scenes, "GarageDialog", "scene context").presenter, loader);
-    for (const char* pattern : {"Scenes/GarageDialog/Layer.ksb", "Scenes/GarageDialog/ItemNew/*.ksb",
-                                "Scenes/GarageDialog/Item/Ring.ksb"})
+    // The screen and its rows; the dialogs load with loaders of their own.
+    for (const char* pattern : {"Scenes/GarageDialog/Layer.ksb", "Scenes/GarageDialog/ItemNew/*.ksb"})
         layouts.Add(pattern, screen->GetLoader());
     screens.Register(Scene::Location::GarageScene, GarageLayerFactory(screen));
 }

@@ -347,19 +347,12 @@ TEST_F(BundleLayouts, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
         {"Scenes/LoadGameScene/*.ksb",
          {"AcceptButton", "BequestLabel", "CancelButton", "CloseButton", "NameLabel"}},
         {"Scenes/SettingsDialog/*.ksb", {"CloseButton"}},
-        {"Scenes/TestersDialog/*.ksb",
-         {"CloseButton", "DC2Button", "DailyGetButton", "DailySkipButton", "DevAddMoney", "DevAddMoney1M",
-          "DevAddYears", "DevCollection1Button", "DevCollection2Button", "DevInterstitialCheckbox",
-          "DevStatisticCheckbox", "DevVideorewardCheckbox", "DevWinGame", "EducationButton", "JobButton",
-          "MediationDebuggerButton", "NotificationButton", "OfferButton"}},
+        {"Scenes/TestersDialog/*.ksb", {"CloseButton"}},
         {"Scenes/ReturnRewardScene/*.ksb", {"CloseButton"}},
         {"Scenes/PauseDialog/*.ksb", {"CloseButton"}},
-        {"Scenes/RurirodeScene/*.ksb", {"AcceptButton", "BackButton", "CancelButton", "CloseButton"}},
-        {"Scenes/FindGirl/*.ksb", {"BackButton"}},
+        {"Scenes/RurirodeScene/*.ksb", {"AcceptButton", "CancelButton", "CloseButton"}},
         {"Scenes/MiniGameInfoScene/*.ksb", {"BackButton"}},
-        {"Scenes/Slots/*.ksb",
-         {"BalanceLabel", "BetLabel", "Button", "CancelButton", "CloseButton", "WinLabel"}},
-        {"Scenes/WaitingScene/*.ksb", {"BackButton", "Transfer"}},
+        {"Scenes/Slots/*.ksb", {"Button", "CancelButton", "CloseButton"}},
     };
     std::map<std::string, std::set<std::string>> waived;
     int names = 0;

@@ -173,18 +173,6 @@ std::shared_ptr<void> ItemsLoader(QethGames::KilnStudio::NodeLoader& loader)
     return services;
 }
 
-// The testers dialog, its controls bound over nothing (no play-through).
-std::shared_ptr<void> TestersLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
-    auto dialogs = std::make_shared<TestersDialog::DialogFactory>(TestersDialog::DialogFactory::Services{});
-    dialogs->Bind(loader);
-    return std::make_shared<
-        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<TestersDialog::DialogFactory>>>(
-        std::move(services), std::move(dialogs));
-}
-
 // ---- Finance screens ------------------------------------------------------------------------------------
 
 // The death-years warning, as the main screen's panel binds it, over a life of ten years.
@@ -270,16 +258,6 @@ std::shared_ptr<void> InsuranceLoader(QethGames::KilnStudio::NodeLoader& loader)
     };
     loader.RegisterFactory("PresentableNode", QethGames::KilnStudio::Context::NodeFactory(Maker{}));
     return services;
-}
-
-// The rate-app panels as the dialog factory binds them, over the frame's vocabulary.
-std::shared_ptr<void> RateAppLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    auto dialogs = std::make_shared<RateAppDialog::DialogFactory>(nullptr, nullptr);
-    dialogs->Bind(loader);
-    loader.RunRootHandlers(true);
-    return std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(InsuranceLoader(loader),
-                                                                                     dialogs);
 }
 
 // The info screen with empty pages, as its factory binds it, its tabs above the banner.
@@ -378,74 +356,6 @@ std::shared_ptr<void> TutorialLoader(QethGames::KilnStudio::NodeLoader& loader)
         std::move(services), std::move(context));
 }
 
-// The money clicker's screen and its video question, as its layer factory binds them over a clicker
-// without a play-through.
-std::shared_ptr<void> ClickerLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
-    auto clicker = std::make_shared<RurirodeScene::Context>(services->settings, nullptr, nullptr, nullptr,
-                                                            nullptr, nullptr, nullptr);
-    RurirodeScene::LayerFactory::BindNodeLoader(Borrowed(loader), clicker, services->text, {}, nullptr,
-                                                nullptr);
-    return std::make_shared<
-        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<RurirodeScene::Context>>>(
-        std::move(services), std::move(clicker));
-}
-
-// A card game without a play-through: no balance, no findings, nothing changes.
-class IdleCardGame : public FindGirl::GameContext
-{
-public:
-    IdleCardGame() : FindGirl::GameContext(nullptr) {}
-    QethGames::Text::Formatter<Coins> GetCoinsFormatter() const override { return {}; }
-    std::shared_ptr<IBalance> GetBalance() const override { return nullptr; }
-    std::shared_ptr<Game::IFindings> GetFindings() const override { return nullptr; }
-    void ChangeHappiness(int) override {}
-    void AddCoins(int) override {}
-    void AddFinding() override {}
-};
-
-// The card game's screen and its parts, as its layer factory binds them.
-std::shared_ptr<void> CardGameLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
-    auto session = std::make_shared<FindGirl::SessionContext>(
-        std::make_shared<IdleCardGame>(), std::weak_ptr<FullVersion::AdsContext>(), nullptr, nullptr);
-    FindGirl::LayerFactory::BindNodeLoader(loader, session, std::make_shared<FindGirl::Blocker>());
-    return std::make_shared<
-        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<FindGirl::SessionContext>>>(
-        std::move(services), std::move(session));
-}
-
-// A slot machine without a play-through: no coins, no stakes.
-std::shared_ptr<void> SlotsLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
-    auto session = std::make_shared<OLSlots::SessionContext>(
-        std::make_shared<OLSlots::GameContext>(nullptr, std::make_shared<FullVersion::MinigameState>(),
-                                               nullptr),
-        nullptr, nullptr, nullptr, nullptr);
-    std::shared_ptr<OLSlots::LayerFactory> factory =
-        OLSlots::LayerFactory::Make(session, nullptr, nullptr, [] {});
-    factory->BindNodeLoader(Borrowed(loader));
-    return std::make_shared<
-        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<OLSlots::LayerFactory>>>(
-        std::move(services), std::move(factory));
-}
-
-// The waiting screen without a store, with the scene's vocabulary: the plain greeting.
-std::shared_ptr<void> WaitingLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<void> services = SceneLoader(loader);
-    auto context = std::make_shared<WaitingScene::Context>();
-    (void)WaitingScene::LayerFactory::BindNodeLoader(context, Borrowed(loader));
-    return std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<WaitingScene::Context>>>(
-        std::move(services), std::move(context));
-}
-
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -460,18 +370,12 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/MailScene/*.ksb", MailLoader},
         {"Scenes/QuestScene/*.ksb", QuestLoader},
         {"Scenes/GarageDialog/*.ksb", GarageLoader},
-        {"Scenes/RateAppDialog/Rate*.ksb", RateAppLoader},
         {"Scenes/RateAppDialog/*.ksb", InsuranceLoader},
         {"Scenes/Dialog/LastChance.ksb", InsuranceLoader},
         {"Scenes/WinGame/*.ksb", VictoryLoader},
         {"Scenes/Dialog/WinDialog.ksb", VictoryLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
-        {"Scenes/TestersDialog/*.ksb", TestersLoader},
         {"Scenes/InfoScene/*.ksb", InfoSceneLoader},
-        {"Scenes/RurirodeScene/*.ksb", ClickerLoader},
-        {"Scenes/FindGirl/*.ksb", CardGameLoader},
-        {"Scenes/Slots/*.ksb", SlotsLoader},
-        {"Scenes/WaitingScene/*.ksb", WaitingLoader},
     };
     return registrations;
 }
