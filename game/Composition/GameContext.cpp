@@ -524,7 +524,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
          [this](NotificationsManager& manager, const QuestDialog::Context& quests)
          { AddFeatureNotifications(manager, quests); }},
         registrar_, *sceneFactory_);
-    mainTutorial_->DecorateScreens(*sceneFactory_);
+    mainTutorial_->DecorateScreens(*sceneFactory_, registrar_.Layouts());
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
     const bool triggerPending = trigger && trigger->HasUnfinishedStages();
@@ -566,6 +566,14 @@ void GameContext::BuildInfoScreen()
         int page = 0;
         kiln::Node* Create(const kiln::Vec2& size) const { return info->Create(page, size); }
     };
+    registrar_.Layouts().Add("Scenes/InfoScene/*.ksb",
+                             LayoutLoaders::Make(
+                                 [weak = std::weak_ptr<InfoScene::LayerFactory>(
+                                      info)]() -> std::shared_ptr<const LayoutLoaders::Loader>
+                                 {
+                                     const std::shared_ptr<InfoScene::LayerFactory> locked = weak.lock();
+                                     return locked ? locked->MakeLoader(0) : nullptr;
+                                 }));
     sceneFactory_->Register(Scene::Location::InfoScene, InfoEntry{info, 0});
     sceneFactory_->Register(Scene::Location::BalanceInfoSection, InfoEntry{info, 0});
     sceneFactory_->Register(Scene::Location::MiniGameInfoSection, InfoEntry{info, 1});

@@ -260,34 +260,6 @@ std::shared_ptr<void> InsuranceLoader(QethGames::KilnStudio::NodeLoader& loader)
     return services;
 }
 
-// The info screen with empty pages, as its factory binds it, its tabs above the banner.
-std::shared_ptr<void> InfoSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<void> services = SceneLoader(loader);
-    FullVersion::AdsFeatures::Services adsServices;
-    adsServices.ads = std::make_shared<Ads::Context>();
-    auto ads = std::make_shared<FullVersion::AdsFeatures>(adsServices);
-    (void)ads->BindNodeLoader(Borrowed(loader));
-    struct Maker
-    {
-        kiln::Node* Create() const
-        {
-            Kiln::PageView* view =
-                Kiln::PageView::Create([](int, const kiln::Vec2&) -> kiln::Node* { return nullptr; }, 3, 0);
-            return view != nullptr && view->init() ? view : nullptr;
-        }
-    };
-    loader.RegisterFactory("PageView", QethGames::KilnStudio::Context::NodeFactory(Maker{}));
-    loader.RegisterHandler("SectionsSwitcher",
-                           [](kiln::Node* node, std::string_view, std::string_view)
-                           {
-                               if (auto* switcher = Kiln::PageSwitcherComponent::Create(0, true))
-                                   (void)node->addComponent(switcher);
-                           });
-    return std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<FullVersion::AdsFeatures>>>(
-        std::move(services), std::move(ads));
-}
-
 // The victory screens: the win-game dialog and the plot over the scene context's vocabulary, and the win
 // dialog as both compositions bind it (the portrait without a play-through).
 std::shared_ptr<void> VictoryLoader(QethGames::KilnStudio::NodeLoader& loader)
@@ -337,31 +309,11 @@ std::shared_ptr<void> QuestLoader(QethGames::KilnStudio::NodeLoader& loader)
     return kept;
 }
 
-// The tutorial's overlays, as the tutorial binds them over its texts; the script manager's handler is a
-// stand-in.
-std::shared_ptr<void> TutorialLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
-    (void)SceneContext::BindNodeLoader(services, shared);
-    auto context = std::make_shared<TutorialV3::OverlayContext>();
-    context->localization = services->text->GetLocalization();
-    context->details = std::make_shared<const Text::TextDictionary>(
-        services->text->GetLocalization()->GetMap("TutorialV3Details"));
-    context->portrait = QethGames::Utils::Value<Portrait>(Portrait{});
-    loader.RegisterHandler("ScriptManagerComponent", [](kiln::Node*, std::string_view, std::string_view) {});
-    TutorialV3::BindOverlayNodes(shared, context, nullptr);
-    return std::make_shared<
-        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<TutorialV3::OverlayContext>>>(
-        std::move(services), std::move(context));
-}
-
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
 {
     static const std::vector<LayoutRegistration> registrations = {
-        {"Scenes/TutorialV3/*.ksb", TutorialLoader},
         {"Scenes/ItemsScene/*.ksb", ItemsLoader},
         {"Scenes/MessageScene/DeathAlertLayer.ksb", DeathAlertLoader},
         {"Scenes/JournalScene/*.ksb", JournalLoader},
@@ -375,7 +327,6 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/WinGame/*.ksb", VictoryLoader},
         {"Scenes/Dialog/WinDialog.ksb", VictoryLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
-        {"Scenes/InfoScene/*.ksb", InfoSceneLoader},
     };
     return registrations;
 }
