@@ -1,18 +1,28 @@
 #include "game/AlertSystem/Install.h"
 
+#include "game/AlertSystem/AlertsScreens.h"
+#include "game/MailScene/LayerFactory.h"
+#include "game/QuestDialog/LayerFactory.h"
+
 namespace Velmora::AlertSystem
 {
 
 std::unique_ptr<FullVersion::AlertsScreens> Install(const FullVersion::GameState& record,
-                                                    const Services& services, FullVersion::Registrar&,
+                                                    const Services& services,
+                                                    FullVersion::Registrar& registrar,
                                                     FullVersion::IScreenRegistrar& screens)
 {
-    return std::make_unique<FullVersion::AlertsScreens>(
+    auto alerts = std::make_unique<FullVersion::AlertsScreens>(
         record, FullVersion::AlertsScreens::Sources{
                     services.application, services.scenes, services.game, services.predicates,
                     services.portrait, services.wishes, services.transfer.Get(), services.loader,
                     services.model, &screens, services.addFeatures, services.journalScene,
                     services.journalFeatures, services.saveNow, services.ads, services.addFirst});
+    if (const std::shared_ptr<MailScene::LayerFactory>& mail = alerts->GetMailDialogFactory())
+        registrar.Layouts().Add("Scenes/MailScene/*.ksb", mail->GetLoader());
+    if (const std::shared_ptr<QuestDialog::LayerFactory>& quests = alerts->GetQuestDialogFactory())
+        registrar.Layouts().Add(std::string(QuestDialog::LayerFactory::kLayout), quests->GetLoader());
+    return alerts;
 }
 
 } // namespace Velmora::AlertSystem

@@ -80,6 +80,8 @@ public:
     // The dialog's layer at the size of the presenter's dialog layer, whatever size is asked; null when
     // its layout cannot be loaded.
     kiln::Node* Create(const kiln::Vec2& size) const;
+    // The loader the layouts load with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;

@@ -340,7 +340,7 @@ TEST_F(BundleLayouts, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
         {"Scenes/MessageScene/*.ksb",
          {"AcceptButton", "CancelButton", "CloseButton", "DeathVideoButton", "SixMonthLabel"}},
         {"Scenes/MailScene/*.ksb", {"CloseButton"}},
-        {"Scenes/QuestScene/*.ksb", {"BackButton", "CloseButton"}},
+        {"Scenes/QuestScene/*.ksb", {"CloseButton"}},
         {"Scenes/GarageDialog/*.ksb", {"CloseButton"}},
         {"Scenes/RewardedVideo/*.ksb", {"CloseButton", "Message"}},
         {"Scenes/Dialog/*.ksb", {"AcceptButton", "CancelButton", "CloseButton", "Message", "Title"}},

@@ -271,19 +271,12 @@ std::shared_ptr<void> VictoryLoader(QethGames::KilnStudio::NodeLoader& loader)
     return services;
 }
 
-// The message screen's dialogs, as their factories bind them; the mail dialog, as its factory binds it.
+// The message screen's dialogs, as their factories bind them.
 std::shared_ptr<void> MessageLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
     std::shared_ptr<ApplicationContext> services = Services();
     (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
     (void)MessageScene::BindLoader(nullptr, nullptr, Borrowed(loader));
-    return services;
-}
-std::shared_ptr<void> MailLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
-    MailScene::LayerFactory::BindNodeLoader(nullptr, services->text, loader);
     return services;
 }
 
@@ -319,7 +312,7 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/JournalScene/*.ksb", JournalLoader},
         {"Scenes/JournalPanel/*.ksb", JournalLoader},
         {"Scenes/MessageScene/*.ksb", MessageLoader},
-        {"Scenes/MailScene/*.ksb", MailLoader},
+        // The quest dialog's items.
         {"Scenes/QuestScene/*.ksb", QuestLoader},
         {"Scenes/GarageDialog/*.ksb", GarageLoader},
         {"Scenes/RateAppDialog/*.ksb", InsuranceLoader},
