@@ -212,7 +212,7 @@ protected:
         if (!recorded.pattern.empty())
             return {recorded.pattern, recorded.loader, nullptr};
         const LayoutRegistration* registration = RegistrationFor(layout);
-        if (registration == nullptr || registration->pattern == "*")
+        if (registration == nullptr)
             return {"", recorded.loader, nullptr};
         auto own = std::make_shared<QethGames::KilnStudio::NodeLoader>(base);
         std::shared_ptr<void> keepAlive = registration->setUp(*own);
