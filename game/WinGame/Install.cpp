@@ -7,6 +7,7 @@
 #include "game/FullVersion/Notifications.h"
 #include "game/QuestDialog/Context.h"
 #include "game/WinGame/VictoryScreens.h"
+#include "game/WinGame/WinDialog.h"
 #include "game/WinGame/WinGameDialogNotification.h"
 
 namespace Velmora::WinGame
@@ -17,9 +18,12 @@ namespace
 constexpr kiln::Logger logger{"GAME"};
 } // namespace
 
-std::shared_ptr<DialogFactory> Install(const Services& services, FullVersion::Registrar&,
+std::shared_ptr<DialogFactory> Install(const Services& services, FullVersion::Registrar& registrar,
                                        FullVersion::IScreenRegistrar& screens)
 {
+    // The victory's screens and the win dialog load with the play-through's loader, which they bind.
+    registrar.Layouts().Add("Scenes/WinGame/*.ksb", services.loader.Get());
+    registrar.Layouts().Add(std::string(WinDialog::WinDialogComponent::kLayout), services.loader.Get());
     return FullVersion::RegisterVictoryScreens(services.victory, services.scenes, services.transfer.Get(),
                                                services.loader, screens);
 }

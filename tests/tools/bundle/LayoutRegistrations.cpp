@@ -260,17 +260,6 @@ std::shared_ptr<void> InsuranceLoader(QethGames::KilnStudio::NodeLoader& loader)
     return services;
 }
 
-// The victory screens: the win-game dialog and the plot over the scene context's vocabulary, and the win
-// dialog as both compositions bind it (the portrait without a play-through).
-std::shared_ptr<void> VictoryLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<void> services = SceneLoader(loader);
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
-    WinDialog::LayerFactory factory(shared, nullptr, nullptr);
-    FullVersion::BindPauseAndPortrait(loader, nullptr, nullptr);
-    return services;
-}
-
 // The message screen's dialogs, as their factories bind them.
 std::shared_ptr<void> MessageLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
@@ -317,8 +306,6 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/GarageDialog/*.ksb", GarageLoader},
         {"Scenes/RateAppDialog/*.ksb", InsuranceLoader},
         {"Scenes/Dialog/LastChance.ksb", InsuranceLoader},
-        {"Scenes/WinGame/*.ksb", VictoryLoader},
-        {"Scenes/Dialog/WinDialog.ksb", VictoryLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
     };
     return registrations;
