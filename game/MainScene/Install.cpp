@@ -1,6 +1,7 @@
 #include "game/MainScene/Install.h"
 
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Animation/AnimationContext.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/MainScene/MainSceneContext.h"
 
@@ -30,6 +31,8 @@ void Install(const Services& services, std::string_view layout, FullVersion::ISc
     (void)Context::BindNodeLoader(context, services.animation, services.loader);
     screens.Register(Scene::Location::MainScene, LayoutFactory{services.loader, layout});
     registrar.Layouts().Add("Scenes/MainScene/*.ksb", services.loader.Get());
+    // The money show's dialog loads with the loader its handlers are bound on here.
+    registrar.Layouts().Add(std::string(AnimationContext::kGainLayout), services.loader.Get());
 }
 
 } // namespace Velmora::MainScene

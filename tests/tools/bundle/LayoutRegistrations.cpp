@@ -122,25 +122,6 @@ std::shared_ptr<void> SceneLoader(QethGames::KilnStudio::NodeLoader& loader)
     return services;
 }
 
-struct PlainCoins
-{
-    std::string Print(Coins coins) const { return std::to_string(coins.Get()); }
-};
-
-// The gain dialog, as the main screen binds the money show.
-std::shared_ptr<void> MoneyShowLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
-    (void)SceneContext::BindNodeLoader(services, shared);
-    std::shared_ptr<AnimationContext> money = AnimationContext::Create(nullptr, nullptr);
-    (void)money->BindNodeLoader(BalanceContext::BalanceValue(std::pair{Coins(1200), false}),
-                                QethGames::Text::Formatter<Coins>(PlainCoins{}), shared);
-    return std::make_shared<
-        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>>>(
-        std::move(services), std::move(money));
-}
-
 // The items screens' layouts, with the node classes their factories make: the lists and pages over no
 // rows, the dialog's presentable node and growing panel, and the job page tabs.
 std::shared_ptr<void> ItemsLoader(QethGames::KilnStudio::NodeLoader& loader)
@@ -306,7 +287,6 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/GarageDialog/*.ksb", GarageLoader},
         {"Scenes/RateAppDialog/*.ksb", InsuranceLoader},
         {"Scenes/Dialog/LastChance.ksb", InsuranceLoader},
-        {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
     };
     return registrations;
 }
