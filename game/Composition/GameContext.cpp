@@ -324,7 +324,7 @@ void RecordMiniGameLayouts(const MiniGamesFeatures& games, LayoutLoaders& layout
         layouts.Add("Scenes/RurirodeScene/*.ksb", games.clickerScreens->GetLoader());
     if (games.cardGameScreens)
         layouts.Add("Scenes/FindGirl/*.ksb", games.cardGameScreens->GetLoader());
-    layouts.AddMadeBy("Scenes/RateAppDialog/Rate*.ksb", games.rateAppDialogs,
+    layouts.AddMadeBy("Scenes/RateAppDialog/*.ksb", games.rateAppDialogs,
                       &RateAppDialog::DialogFactory::MakeLoader);
 }
 

@@ -285,7 +285,6 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         // The quest dialog's items.
         {"Scenes/QuestScene/*.ksb", QuestLoader},
         {"Scenes/GarageDialog/*.ksb", GarageLoader},
-        {"Scenes/RateAppDialog/*.ksb", InsuranceLoader},
         {"Scenes/Dialog/LastChance.ksb", InsuranceLoader},
     };
     return registrations;
