@@ -532,7 +532,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         ads_->SetTriggerTutorial(trigger);
     InstallLastChance(
         *game_, scenes, applicationContext_->adsContext->GetRewardedVideo(), services->calendar, nodeLoader_,
-        trigger ? trigger->GetProgress() : nullptr); // no triggered tutorial, no progress to wait for
+        trigger ? trigger->GetProgress() : nullptr, // no triggered tutorial, no progress to wait for
+        registrar_.Layouts());
     // While a triggered-tutorial stage runs, no notification shows.
     if (triggerPending && alerts_->GetFeatures().notifications)
         alerts_->GetFeatures().notifications->SetTutorialGuard(trigger->GetProgress());

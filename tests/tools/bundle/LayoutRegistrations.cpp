@@ -114,14 +114,6 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader> Kept(QethGames::KilnStudio::N
                                                               [](QethGames::KilnStudio::NodeLoader*) {});
 }
 
-// What every layout of the application may use: the scene context's vocabulary.
-std::shared_ptr<void> SceneLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
-    return services;
-}
-
 // The items screens' layouts, with the node classes their factories make: the lists and pages over no
 // rows, the dialog's presentable node and growing panel, and the job page tabs.
 std::shared_ptr<void> ItemsLoader(QethGames::KilnStudio::NodeLoader& loader)
@@ -228,19 +220,6 @@ std::shared_ptr<void> GarageLoader(QethGames::KilnStudio::NodeLoader& loader)
                                                                         std::move(context), shared);
 }
 
-// The last-chance dialog: its frame and its countdown ring, over no services.
-std::shared_ptr<void> InsuranceLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<void> services = SceneLoader(loader);
-    loader.RegisterFactory<MainScene::MultiColorRadialProgressBar>("MultiColorRadialProgressBar");
-    struct Maker
-    {
-        kiln::Node* Create() const { return Insurance::PrNode::Create({}); }
-    };
-    loader.RegisterFactory("PresentableNode", QethGames::KilnStudio::Context::NodeFactory(Maker{}));
-    return services;
-}
-
 // The message screen's dialogs, as their factories bind them.
 std::shared_ptr<void> MessageLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
@@ -285,7 +264,6 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         // The quest dialog's items.
         {"Scenes/QuestScene/*.ksb", QuestLoader},
         {"Scenes/GarageDialog/*.ksb", GarageLoader},
-        {"Scenes/Dialog/LastChance.ksb", InsuranceLoader},
     };
     return registrations;
 }
