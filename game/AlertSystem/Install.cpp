@@ -2,6 +2,7 @@
 
 #include "game/AlertSystem/AlertsScreens.h"
 #include "game/MailScene/LayerFactory.h"
+#include "game/MessageScene/AlertDialog.h"
 #include "game/QuestDialog/LayerFactory.h"
 
 namespace Velmora::AlertSystem
@@ -18,6 +19,12 @@ std::unique_ptr<FullVersion::AlertsScreens> Install(const FullVersion::GameState
                     services.portrait, services.wishes, services.transfer.Get(), services.loader,
                     services.model, &screens, services.addFeatures, services.journalScene,
                     services.journalFeatures, services.saveNow, services.ads, services.addFirst});
+    registrar.Layouts().AddMadeBy(std::string(MessageScene::AlertDialogFactory::kLayout),
+                                  alerts->GetAlertDialogFactory());
+    if (const std::shared_ptr<MessageScene::ConfirmDialogFactory>& confirm =
+            alerts->GetConfirmDialogFactory())
+        registrar.Layouts().Add(std::string(MessageScene::ConfirmDialogFactory::kLayout),
+                                confirm->GetLoader());
     if (const std::shared_ptr<MailScene::LayerFactory>& mail = alerts->GetMailDialogFactory())
         registrar.Layouts().Add("Scenes/MailScene/*.ksb", mail->GetLoader());
     if (const std::shared_ptr<QuestDialog::LayerFactory>& quests = alerts->GetQuestDialogFactory())

@@ -53,7 +53,6 @@
 #include "game/MailScene/LayerFactory.h"
 #include "game/MainScene/Context.h"
 #include "game/MainScene/ProgressBars.h"
-#include "game/MessageScene/Layer.h"
 #include "game/NewGameScene/Context.h"
 #include "game/NewGameScene/LayerFactory.h"
 #include "game/OfferScene/OfferScene.h"
@@ -220,15 +219,6 @@ std::shared_ptr<void> GarageLoader(QethGames::KilnStudio::NodeLoader& loader)
                                                                         std::move(context), shared);
 }
 
-// The message screen's dialogs, as their factories bind them.
-std::shared_ptr<void> MessageLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
-    (void)MessageScene::BindLoader(nullptr, nullptr, Borrowed(loader));
-    return services;
-}
-
 // The quest dialog's layer and items, as its layer factory binds them over a new game's quests.
 std::shared_ptr<void> QuestLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
@@ -260,7 +250,6 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/MessageScene/DeathAlertLayer.ksb", DeathAlertLoader},
         {"Scenes/JournalScene/*.ksb", JournalLoader},
         {"Scenes/JournalPanel/*.ksb", JournalLoader},
-        {"Scenes/MessageScene/*.ksb", MessageLoader},
         // The quest dialog's items.
         {"Scenes/QuestScene/*.ksb", QuestLoader},
         {"Scenes/GarageDialog/*.ksb", GarageLoader},
