@@ -44,25 +44,28 @@ void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistra
     if (features.deathYearsFlags != nullptr)
     {
         const std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader = sources.loader.Get();
-        MainScene::DeathYearsAlertComponent::BindNodeLoader(
+        std::function<MainScene::DeathYearsAlertComponent::Sources()> panel =
             [game = std::weak_ptr<Game::Context>(sources.game.Get()), text = sources.text.Get(),
              pause = sources.pause, flags = features.deathYearsFlags, loader]
+        {
+            MainScene::DeathYearsAlertComponent::Sources made;
+            // The play-through's advertising wiring is not part of this program yet: no video. The
+            // play-through may be gone before the panel loads: then it has no life time or actions.
+            if (const std::shared_ptr<Game::Context> locked = game.lock())
             {
-                MainScene::DeathYearsAlertComponent::Sources made;
-                // The play-through's advertising wiring is not part of this program yet: no video. The
-                // play-through may be gone before the panel loads: then it has no life time or actions.
-                if (const std::shared_ptr<Game::Context> locked = game.lock())
-                {
-                    made.lifeTime = locked->lifeTime;
-                    made.actionFactory = locked->actionFactory;
-                }
-                made.text = text;
-                made.pause = pause;
-                made.flags = flags;
-                made.loader = loader.lock();
-                return made;
-            },
-            sources.loader);
+                made.lifeTime = locked->lifeTime;
+                made.actionFactory = locked->actionFactory;
+            }
+            made.text = text;
+            made.pause = pause;
+            made.flags = flags;
+            made.loader = loader.lock();
+            return made;
+        };
+        layouts.Add(DeathYearsDialog::kAlertLayout,
+                    LayoutLoaders::Make(
+                        [panel] { return MainScene::DeathYearsAlertComponent::MakeLoader(panel()); }));
+        MainScene::DeathYearsAlertComponent::BindNodeLoader(std::move(panel), sources.loader);
     }
 }
 

@@ -22,7 +22,6 @@
 #include "game/DailyChallenge2/Context.h"
 #include "game/DailyChallenge2/Screen.h"
 #include "game/DailyChallenge2/TextContext.h"
-#include "game/DeathYearsDialog/AlertLayer.h"
 #include "game/DepositScene/DialogFactory.h"
 #include "game/DepositScene/LayerFactory.h"
 #include "game/FindGirl/Game.h"
@@ -145,25 +144,6 @@ std::shared_ptr<void> ItemsLoader(QethGames::KilnStudio::NodeLoader& loader)
     return services;
 }
 
-// ---- Finance screens ------------------------------------------------------------------------------------
-
-// The death-years warning, as the main screen's panel binds it, over a life of ten years.
-std::shared_ptr<void> DeathAlertLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
-    (void)SceneContext::BindNodeLoader(services, shared);
-    auto context = std::make_shared<DeathYearsDialog::Context>(
-        nullptr, nullptr, services->text, nullptr, std::make_shared<DeathYearsDialog::FiredFlags>());
-    auto factory = std::make_shared<DeathYearsDialog::DeathAlertDialogFactory>(
-        context, services->text, DeathYearsDialog::GamePause{}, shared);
-    (void)factory->BindNodeLoader(context, services->text, DeathYearsDialog::GamePause{}, shared);
-    return std::make_shared<
-        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<DeathYearsDialog::Context>,
-                   std::shared_ptr<DeathYearsDialog::DeathAlertDialogFactory>>>(
-        std::move(services), std::move(context), std::move(factory));
-}
-
 // The journal dialog and its rows, as the journal's factories bind them over no journal.
 std::shared_ptr<void> JournalLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
@@ -247,7 +227,6 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
 {
     static const std::vector<LayoutRegistration> registrations = {
         {"Scenes/ItemsScene/*.ksb", ItemsLoader},
-        {"Scenes/MessageScene/DeathAlertLayer.ksb", DeathAlertLoader},
         {"Scenes/JournalScene/*.ksb", JournalLoader},
         {"Scenes/JournalPanel/*.ksb", JournalLoader},
         // The quest dialog's items.
