@@ -133,6 +133,11 @@ public:
     {
         return journalDialog_;
     }
+    // The journal's rows and list, which the dialog shows.
+    const std::shared_ptr<JournalScene::LayerFactory>& GetJournalLayerFactory() const
+    {
+        return journalLayers_;
+    }
 
 private:
     class TransferHandler;

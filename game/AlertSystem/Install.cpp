@@ -1,6 +1,7 @@
 #include "game/AlertSystem/Install.h"
 
 #include "game/AlertSystem/AlertsScreens.h"
+#include "game/JournalScene/LayerFactory.h"
 #include "game/MailScene/LayerFactory.h"
 #include "game/MessageScene/AlertDialog.h"
 #include "game/QuestDialog/LayerFactory.h"
@@ -29,6 +30,15 @@ std::unique_ptr<FullVersion::AlertsScreens> Install(const FullVersion::GameState
         registrar.Layouts().Add("Scenes/MailScene/*.ksb", mail->GetLoader());
     if (const std::shared_ptr<QuestDialog::LayerFactory>& quests = alerts->GetQuestDialogFactory())
         registrar.Layouts().Add(std::string(QuestDialog::LayerFactory::kLayout), quests->GetLoader());
+    if (const std::shared_ptr<JournalScene::LayerFactory>& journal = alerts->GetJournalLayerFactory())
+    {
+        registrar.Layouts().Add("Scenes/JournalScene/*.ksb", journal->GetLoader());
+        registrar.Layouts().Add(std::string(JournalScene::kItemLayout), journal->GetRowsLoader());
+        // The panel's rows are the journal's.
+        registrar.Layouts().Add("Scenes/JournalPanel/*.ksb", journal->GetRowsLoader());
+    }
+    registrar.Layouts().AddMadeBy(std::string(JournalScene::kDialogLayout),
+                                  alerts->GetJournalDialogFactory());
     return alerts;
 }
 

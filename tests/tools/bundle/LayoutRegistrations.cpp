@@ -46,7 +46,6 @@
 #include "game/ItemsScene/ItemDialog.h"
 #include "game/ItemsScene/JobPages.h"
 #include "game/ItemsScene/ListSources.h"
-#include "game/JournalScene/LayerFactory.h"
 #include "game/Kiln/List.h"
 #include "game/Kiln/PageView.h"
 #include "game/MailScene/LayerFactory.h"
@@ -144,32 +143,6 @@ std::shared_ptr<void> ItemsLoader(QethGames::KilnStudio::NodeLoader& loader)
     return services;
 }
 
-// The journal dialog and its rows, as the journal's factories bind them over no journal.
-std::shared_ptr<void> JournalLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    struct NoJournal : JournalScene::GameContext
-    {
-        using GameContext::GameContext;
-        std::shared_ptr<JournalScene::Items> CreateList() const override { return nullptr; }
-    };
-    struct Kept
-    {
-        std::shared_ptr<ApplicationContext> services = Services();
-        std::shared_ptr<NoJournal> context;
-        std::shared_ptr<JournalScene::LayerFactory> layers;
-    };
-    auto kept = std::make_shared<Kept>();
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
-    (void)SceneContext::BindNodeLoader(kept->services, shared);
-    kept->context =
-        std::make_shared<NoJournal>(std::make_shared<JournalScene::ApplicationContext>(kept->services->text));
-    (void)JournalScene::BindItemsLoader(kept->context->applicationContext, shared);
-    (void)JournalScene::BindNodeLoader(kept->context, shared);
-    kept->layers = std::make_shared<JournalScene::LayerFactory>(kept->context, shared);
-    JournalScene::LayerFactory::BindList(kept->layers, loader);
-    return kept;
-}
-
 // The garage screens, as the collection screen and its dialogs bind them over a garage of one car.
 std::shared_ptr<void> GarageLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
@@ -227,8 +200,6 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
 {
     static const std::vector<LayoutRegistration> registrations = {
         {"Scenes/ItemsScene/*.ksb", ItemsLoader},
-        {"Scenes/JournalScene/*.ksb", JournalLoader},
-        {"Scenes/JournalPanel/*.ksb", JournalLoader},
         // The quest dialog's items.
         {"Scenes/QuestScene/*.ksb", QuestLoader},
         {"Scenes/GarageDialog/*.ksb", GarageLoader},
