@@ -29,7 +29,12 @@ std::unique_ptr<FullVersion::AlertsScreens> Install(const FullVersion::GameState
     if (const std::shared_ptr<MailScene::LayerFactory>& mail = alerts->GetMailDialogFactory())
         registrar.Layouts().Add("Scenes/MailScene/*.ksb", mail->GetLoader());
     if (const std::shared_ptr<QuestDialog::LayerFactory>& quests = alerts->GetQuestDialogFactory())
+    {
         registrar.Layouts().Add(std::string(QuestDialog::LayerFactory::kLayout), quests->GetLoader());
+        // The rows, and the dialog a win row opens with their loader.
+        registrar.Layouts().AddMadeBy("Scenes/QuestScene/*.ksb", quests,
+                                      &QuestDialog::LayerFactory::MakeItemsLoader);
+    }
     if (const std::shared_ptr<JournalScene::LayerFactory>& journal = alerts->GetJournalLayerFactory())
     {
         registrar.Layouts().Add("Scenes/JournalScene/*.ksb", journal->GetLoader());

@@ -55,8 +55,6 @@
 #include "game/NewGameScene/LayerFactory.h"
 #include "game/OfferScene/OfferScene.h"
 #include "game/PauseDialog/DialogFactory.h"
-#include "game/QuestDialog/LayerFactory.h"
-#include "game/QuestDialog/State.h"
 #include "game/RateApp/Dialog.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/RurirodeScene/Context.h"
@@ -79,7 +77,6 @@
 #include "game/WishesScene/WishesSceneContext.h"
 #include "game/WishesSystem/Wishes.h"
 #include "tests/game/MainScene/FakeContext.h"
-#include "tests/game/QuestDialog/QuestTestSupport.h"
 #include "tests/game/TestApplication.h"
 
 namespace Velmora::Bundle::testing
@@ -172,36 +169,12 @@ std::shared_ptr<void> GarageLoader(QethGames::KilnStudio::NodeLoader& loader)
                                                                         std::move(context), shared);
 }
 
-// The quest dialog's layer and items, as its layer factory binds them over a new game's quests.
-std::shared_ptr<void> QuestLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    struct Kept
-    {
-        std::shared_ptr<ApplicationContext> services = Services();
-        QuestDialog::Testing::QuestGame game;
-        std::shared_ptr<QuestDialog::Context> quests;
-        std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
-    };
-    auto kept = std::make_shared<Kept>();
-    kept->loader = Borrowed(loader);
-    (void)SceneContext::BindNodeLoader(kept->services, kept->loader);
-    kept->quests =
-        std::make_shared<QuestDialog::Context>(kept->game.tables, kept->services->text, kept->game.game,
-                                               kept->game.predicates, std::make_shared<QuestDialog::State>());
-    (void)QuestDialog::ItemsFactory::Factory(kept->quests, kept->loader, nullptr, "Jordan", nullptr, nullptr);
-    QuestDialog::LayerFactory::BindNodeLoader(kept->quests, kept->loader, nullptr, "Jordan", nullptr,
-                                              nullptr);
-    return kept;
-}
-
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
 {
     static const std::vector<LayoutRegistration> registrations = {
         {"Scenes/ItemsScene/*.ksb", ItemsLoader},
-        // The quest dialog's items.
-        {"Scenes/QuestScene/*.ksb", QuestLoader},
         {"Scenes/GarageDialog/*.ksb", GarageLoader},
     };
     return registrations;
