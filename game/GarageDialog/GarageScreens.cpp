@@ -46,9 +46,12 @@ void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
     auto screen = std::make_shared<const GarageDialog::LayerFactory>(
         GarageDialog::Share(std::move(context)), text, store,
         Require(scenes, "GarageDialog", "scene context").presenter, loader);
-    // The screen and its rows; the dialogs load with loaders of their own.
+    // The screen and its rows; the rows' dialogs and characteristic lines load with loaders of their own.
     for (const char* pattern : {"Scenes/GarageDialog/Layer.ksb", "Scenes/GarageDialog/ItemNew/*.ksb"})
         layouts.Add(pattern, screen->GetLoader());
+    layouts.AddMadeBy("Scenes/GarageDialog/*.ksb", screen, &GarageDialog::LayerFactory::MakeDialogLoader);
+    layouts.AddMadeBy(std::string(GarageDialog::TextGenerator::kLayout), screen,
+                      &GarageDialog::LayerFactory::MakeLineLoader);
     screens.Register(Scene::Location::GarageScene, GarageLayerFactory(screen));
 }
 

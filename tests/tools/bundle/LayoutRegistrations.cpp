@@ -100,14 +100,6 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader> Borrowed(QethGames::KilnStudi
     return std::shared_ptr<QethGames::KilnStudio::NodeLoader>(std::shared_ptr<void>(), &loader);
 }
 
-// The loader as a shared one that screens may hold weakly, as their lists do to load rows: alive while
-// the keep-alive the registration returns holds it; the check still owns the loader.
-std::shared_ptr<QethGames::KilnStudio::NodeLoader> Kept(QethGames::KilnStudio::NodeLoader& loader)
-{
-    return std::shared_ptr<QethGames::KilnStudio::NodeLoader>(&loader,
-                                                              [](QethGames::KilnStudio::NodeLoader*) {});
-}
-
 // The items screens' layouts, with the node classes their factories make: the lists and pages over no
 // rows, the dialog's presentable node and growing panel, and the job page tabs.
 std::shared_ptr<void> ItemsLoader(QethGames::KilnStudio::NodeLoader& loader)
@@ -140,42 +132,12 @@ std::shared_ptr<void> ItemsLoader(QethGames::KilnStudio::NodeLoader& loader)
     return services;
 }
 
-// The garage screens, as the collection screen and its dialogs bind them over a garage of one car.
-std::shared_ptr<void> GarageLoader(QethGames::KilnStudio::NodeLoader& loader)
-{
-    std::shared_ptr<ApplicationContext> services = Services();
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Kept(loader);
-    (void)SceneContext::BindNodeLoader(services, shared);
-    auto garage = std::make_shared<Game::Garage>(
-        std::vector<Game::GarageItem>{{"Collection1", Coins(100), Coins(50), Coins(80), "Job1.1", 1, 1}});
-    auto context = std::make_shared<GarageDialog::Context>(garage, nullptr);
-    (void)GarageDialog::LayerFactory::BindNodeLoader(GarageDialog::Share(context), services->text, nullptr,
-                                                     nullptr, shared);
-    const GarageDialog::DialogFactory dialogs(GarageDialog::Share(context), services->text, nullptr, nullptr,
-                                              shared);
-    loader.RegisterFactory<GarageDialog::ColorText>("ColorText");
-    loader.RegisterHandler("GarageDialogComponent",
-                           [context = GarageDialog::Share(context),
-                            texts = GarageDialog::Share(std::make_shared<const GarageDialog::TextContext>(
-                                *services->text))](kiln::Node* node, std::string_view, std::string_view)
-                           {
-                               if (auto* component = GarageDialog::GarageDialogComponent::Create(
-                                       context, texts, "Collection1", GarageDialog::DialogType::Details))
-                                   node->addComponent(component);
-                           });
-    return std::make_shared<
-        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<GarageDialog::Context>,
-                   std::shared_ptr<QethGames::KilnStudio::NodeLoader>>>(std::move(services),
-                                                                        std::move(context), shared);
-}
-
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
 {
     static const std::vector<LayoutRegistration> registrations = {
         {"Scenes/ItemsScene/*.ksb", ItemsLoader},
-        {"Scenes/GarageDialog/*.ksb", GarageLoader},
     };
     return registrations;
 }
