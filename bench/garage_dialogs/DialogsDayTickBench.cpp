@@ -70,7 +70,8 @@ struct Play
             application->settings, game->job, game->garage, nullptr, nullptr, nullptr, nullptr, game->state);
         notification = std::make_shared<FullVersion::GarageNotification>(garage);
         // Without screens the dialog cannot show: a life that runs out ends through it at once.
-        FullVersion::InstallLastChance(*game, nullptr, nullptr, calendar, nullptr);
+        FullVersion::LayoutLoaders layouts;
+        FullVersion::InstallLastChance(*game, nullptr, nullptr, calendar, nullptr, nullptr, layouts);
     }
 
     // The parts are there and the days run as the case names them.

@@ -127,10 +127,16 @@ public:
         return confirmDialog_;
     }
     const std::shared_ptr<MailScene::LayerFactory>& GetMailDialogFactory() const { return mailDialog_; }
+    const std::shared_ptr<QuestDialog::LayerFactory>& GetQuestDialogFactory() const { return questDialog_; }
     // The journal dialog, opened by the "JournalButton" of any screen of the play-through.
     const std::shared_ptr<JournalScene::DialogFactory>& GetJournalDialogFactory() const
     {
         return journalDialog_;
+    }
+    // The journal's rows and list, which the dialog shows.
+    const std::shared_ptr<JournalScene::LayerFactory>& GetJournalLayerFactory() const
+    {
+        return journalLayers_;
     }
 
 private:

@@ -1,18 +1,50 @@
 #include "game/AlertSystem/Install.h"
 
+#include "game/AlertSystem/AlertsScreens.h"
+#include "game/JournalScene/LayerFactory.h"
+#include "game/MailScene/LayerFactory.h"
+#include "game/MessageScene/AlertDialog.h"
+#include "game/QuestDialog/LayerFactory.h"
+
 namespace Velmora::AlertSystem
 {
 
 std::unique_ptr<FullVersion::AlertsScreens> Install(const FullVersion::GameState& record,
-                                                    const Services& services, FullVersion::Registrar&,
+                                                    const Services& services,
+                                                    FullVersion::Registrar& registrar,
                                                     FullVersion::IScreenRegistrar& screens)
 {
-    return std::make_unique<FullVersion::AlertsScreens>(
+    auto alerts = std::make_unique<FullVersion::AlertsScreens>(
         record, FullVersion::AlertsScreens::Sources{
                     services.application, services.scenes, services.game, services.predicates,
                     services.portrait, services.wishes, services.transfer.Get(), services.loader,
                     services.model, &screens, services.addFeatures, services.journalScene,
                     services.journalFeatures, services.saveNow, services.ads, services.addFirst});
+    registrar.Layouts().AddMadeBy(std::string(MessageScene::AlertDialogFactory::kLayout),
+                                  alerts->GetAlertDialogFactory());
+    if (const std::shared_ptr<MessageScene::ConfirmDialogFactory>& confirm =
+            alerts->GetConfirmDialogFactory())
+        registrar.Layouts().Add(std::string(MessageScene::ConfirmDialogFactory::kLayout),
+                                confirm->GetLoader());
+    if (const std::shared_ptr<MailScene::LayerFactory>& mail = alerts->GetMailDialogFactory())
+        registrar.Layouts().Add("Scenes/MailScene/*.ksb", mail->GetLoader());
+    if (const std::shared_ptr<QuestDialog::LayerFactory>& quests = alerts->GetQuestDialogFactory())
+    {
+        registrar.Layouts().Add(std::string(QuestDialog::LayerFactory::kLayout), quests->GetLoader());
+        // The rows, and the dialog a win row opens with their loader.
+        registrar.Layouts().AddMadeBy("Scenes/QuestScene/*.ksb", quests,
+                                      &QuestDialog::LayerFactory::MakeItemsLoader);
+    }
+    if (const std::shared_ptr<JournalScene::LayerFactory>& journal = alerts->GetJournalLayerFactory())
+    {
+        registrar.Layouts().Add("Scenes/JournalScene/*.ksb", journal->GetLoader());
+        registrar.Layouts().Add(std::string(JournalScene::kItemLayout), journal->GetRowsLoader());
+        // The panel's rows are the journal's.
+        registrar.Layouts().Add("Scenes/JournalPanel/*.ksb", journal->GetRowsLoader());
+    }
+    registrar.Layouts().AddMadeBy(std::string(JournalScene::kDialogLayout),
+                                  alerts->GetJournalDialogFactory());
+    return alerts;
 }
 
 } // namespace Velmora::AlertSystem

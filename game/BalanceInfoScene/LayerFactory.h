@@ -130,6 +130,8 @@ public:
 
     // The section, filled from one snapshot; null when its layout does not load.
     kiln::Node* Create(const kiln::Vec2& size) const;
+    // The loader the section and its rows load with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;

@@ -53,6 +53,7 @@ struct FinanceScreenSources
 };
 
 // Registers the screens whose features exist, and on the loader the main screen's death-years panel.
-void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistrar& screens);
+void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistrar& screens,
+                            LayoutLoaders& layouts);
 
 } // namespace Velmora::FullVersion

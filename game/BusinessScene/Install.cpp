@@ -3,9 +3,10 @@
 namespace Velmora::BusinessScene
 {
 
-void Install(const Services& services, FullVersion::Registrar&, FullVersion::IScreenRegistrar& screens)
+void Install(const Services& services, FullVersion::Registrar& registrar,
+             FullVersion::IScreenRegistrar& screens)
 {
-    FullVersion::RegisterFinanceScreens(services, screens);
+    FullVersion::RegisterFinanceScreens(services, screens, registrar.Layouts());
 }
 
 } // namespace Velmora::BusinessScene

@@ -77,11 +77,22 @@ LayerFactory::LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Sce
 {
 }
 
-kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> LayerFactory::MakeLoader() const
 {
     // A loader of its own for each opening: the rows and dialogs hold it, never the factory's.
-    auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
-    (void)BindNodeLoader(context_, presenter_, loader);
+    return BindNodeLoader(context_, presenter_,
+                          std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_));
+}
+
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> LayerFactory::MakeDialogLoader() const
+{
+    return DialogFactory::BindNodeLoader(context_,
+                                         std::make_shared<QethGames::KilnStudio::NodeLoader>(*MakeLoader()));
+}
+
+kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
+{
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader = MakeLoader();
     kiln::Vec2 shown = size;
     if (presenter_ != nullptr && presenter_->GetLayer() != nullptr)
     {

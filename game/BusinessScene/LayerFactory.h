@@ -46,6 +46,11 @@ public:
     // The screen's root (autoreleased), or null when its layout does not load; sized to the presenter's
     // dialog layer when there is one, else to `size`.
     kiln::Node* Create(const kiln::Vec2& size) const;
+    // The loader of one opening of the screen, with the screen's handlers bound; the screen's rows and
+    // dialogs load with it.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader() const;
+    // The loader a dialog of the screen loads with, without the dialog's own close and answer buttons.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeDialogLoader() const;
 
     // The screen's handlers, the row cells' and the "List" factory; returns the loader.
     static std::shared_ptr<QethGames::KilnStudio::NodeLoader>

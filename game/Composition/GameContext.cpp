@@ -35,6 +35,7 @@
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge/DailyChallengeDecorator.h"
 #include "game/DailyChallenge2/Screen.h"
+#include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
 #include "game/FullVersion/CharactersContext.h"
@@ -74,9 +75,12 @@
 #include "game/PauseDialog/DialogFactory.h"
 #include "game/PromotedDialog/PromotedDialog.h"
 #include "game/QuestDialog/Context.h"
+#include "game/RateApp/Dialog.h"
+#include "game/RurirodeScene/LayerFactory.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/Slots/SlotScreen.h"
 #include "game/Statistics/Context.h"
 #include "game/Statistics/Install.h"
 #include "game/Statistics/StatisticsContexts.h"
@@ -90,6 +94,7 @@
 #include "game/TriggerTutorial/Context.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TutorialV3/Context.h"
+#include "game/WaitingScene/LayerFactory.h"
 #include "game/WinGame/Install.h"
 #include "game/WinGame/Victory.h"
 #include "game/WishesScene/Install.h"
@@ -308,6 +313,21 @@ DeathYearsDialog::GamePause PauseOf(const std::weak_ptr<GameLoopExecutor>& execu
             }};
 }
 
+// The loaders the mini-games' screens and the rate-app request load their layouts with.
+void RecordMiniGameLayouts(const MiniGamesFeatures& games, LayoutLoaders& layouts)
+{
+    if (games.waitingScreens)
+        layouts.AddMadeBy("Scenes/WaitingScene/*.ksb", games.waitingScreens);
+    if (games.slotScreens)
+        layouts.Add("Scenes/Slots/*.ksb", games.slotScreens->GetLoader());
+    if (games.clickerScreens)
+        layouts.Add("Scenes/RurirodeScene/*.ksb", games.clickerScreens->GetLoader());
+    if (games.cardGameScreens)
+        layouts.Add("Scenes/FindGirl/*.ksb", games.cardGameScreens->GetLoader());
+    layouts.AddMadeBy("Scenes/RateAppDialog/*.ksb", games.rateAppDialogs,
+                      &RateAppDialog::DialogFactory::MakeLoader);
+}
+
 } // namespace
 
 void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
@@ -410,7 +430,10 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                         mainTutorial_->GetContext()},
                        MainSceneLayout, *sceneFactory_, registrar_);
     if (miniGames_ != nullptr)
+    {
         miniGames_->RegisterScreens(*sceneFactory_);
+        RecordMiniGameLayouts(*miniGames_, registrar_.Layouts());
+    }
 
     StoreScene::Install(*store_, *gameState_,
                         {{applicationContext_, "StoreScene", "application"},
@@ -441,7 +464,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                          scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
                          nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
     BuildPause(scenes);
-    GarageDialog::InstallScreen(garage, garageContext_, *sceneFactory_);
+    GarageDialog::InstallScreen(garage, garageContext_, *sceneFactory_, registrar_);
     BuildItemsScreens(scenes);
     BusinessScene::Install({*finance_,
                             {scenes, "BusinessScene", "scenes"},
@@ -501,7 +524,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
          [this](NotificationsManager& manager, const QuestDialog::Context& quests)
          { AddFeatureNotifications(manager, quests); }},
         registrar_, *sceneFactory_);
-    mainTutorial_->DecorateScreens(*sceneFactory_);
+    mainTutorial_->DecorateScreens(*sceneFactory_, registrar_.Layouts());
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
     const bool triggerPending = trigger && trigger->HasUnfinishedStages();
@@ -509,7 +532,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         ads_->SetTriggerTutorial(trigger);
     InstallLastChance(
         *game_, scenes, applicationContext_->adsContext->GetRewardedVideo(), services->calendar, nodeLoader_,
-        trigger ? trigger->GetProgress() : nullptr); // no triggered tutorial, no progress to wait for
+        trigger ? trigger->GetProgress() : nullptr, // no triggered tutorial, no progress to wait for
+        registrar_.Layouts());
     // While a triggered-tutorial stage runs, no notification shows.
     if (triggerPending && alerts_->GetFeatures().notifications)
         alerts_->GetFeatures().notifications->SetTutorialGuard(trigger->GetProgress());
@@ -543,6 +567,14 @@ void GameContext::BuildInfoScreen()
         int page = 0;
         kiln::Node* Create(const kiln::Vec2& size) const { return info->Create(page, size); }
     };
+    registrar_.Layouts().Add("Scenes/InfoScene/*.ksb",
+                             LayoutLoaders::Make(
+                                 [weak = std::weak_ptr<InfoScene::LayerFactory>(
+                                      info)]() -> std::shared_ptr<const LayoutLoaders::Loader>
+                                 {
+                                     const std::shared_ptr<InfoScene::LayerFactory> locked = weak.lock();
+                                     return locked ? locked->MakeLoader(0) : nullptr;
+                                 }));
     sceneFactory_->Register(Scene::Location::InfoScene, InfoEntry{info, 0});
     sceneFactory_->Register(Scene::Location::BalanceInfoSection, InfoEntry{info, 0});
     sceneFactory_->Register(Scene::Location::MiniGameInfoSection, InfoEntry{info, 1});
@@ -659,7 +691,7 @@ void GameContext::BuildCampaign(const DailyBonus::Services& daily)
     if (const auto& statistics = applicationContext_->statisticsContext)
         campaign.reportStage = [reporter = statistics->GetDailyChallengeReporter()](int stage)
         { reporter->ReportStageStep(stage); };
-    DailyBonus::InstallCampaign(*daily_, *gameState_, daily, std::move(campaign), *sceneFactory_);
+    DailyBonus::InstallCampaign(*daily_, *gameState_, daily, std::move(campaign), *sceneFactory_, registrar_);
 }
 
 void GameContext::AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests)
@@ -708,10 +740,16 @@ void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
             if (const std::shared_ptr<NotificationsApplicationContext> notifications = weak.lock())
                 notifications->ScheduleTest();
         };
+    std::shared_ptr<TestersDialog::DialogFactory> testersDialogs;
     developmentInstruments_ = DevelopmentInstrumentsContext::Create(
-        [&testers](DevelopmentInstrumentsContext&)
-        { return std::make_shared<TestersDialog::DialogFactory>(testers); },
+        [&testers, &testersDialogs](DevelopmentInstrumentsContext&)
+        {
+            testersDialogs = std::make_shared<TestersDialog::DialogFactory>(testers);
+            return testersDialogs;
+        },
         executor_, mainTutorial_->GetContext());
+    if (testersDialogs)
+        registrar_.Layouts().Add("Scenes/TestersDialog/*.ksb", testersDialogs->GetLoader());
     if (developmentInstruments_)
         (void)developmentInstruments_->BindNodeLoader(nodeLoader_, gameState_->IsDevelopmentMode());
 }

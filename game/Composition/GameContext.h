@@ -190,6 +190,8 @@ public:
     const std::shared_ptr<PortraitValue>& GetPortrait() const { return portrait_; }
     // The play-through's own child of the application's loader.
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetNodeLoader() const { return nodeLoader_; }
+    // Which of the play-through's loaders loads which layouts, as its features recorded them.
+    const LayoutLoaders& GetLayoutLoaders() const { return registrar_.Layouts(); }
 
     // The rest of the play-through, borrowed; a feature this play-through did not build is empty (the
     // tutorials once finished, the rate-app request once answered).

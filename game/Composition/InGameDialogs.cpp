@@ -11,12 +11,15 @@ void InstallLastChance(const Game::Context& game, const std::shared_ptr<SceneCon
                        const std::shared_ptr<Ads::IRewardedVideo>& video,
                        const std::shared_ptr<QethGames::System::ICalendar>& calendar,
                        const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
-                       const std::shared_ptr<TriggerTutorial::Progress>& triggerProgress)
+                       const std::shared_ptr<TriggerTutorial::Progress>& triggerProgress,
+                       LayoutLoaders& layouts)
 {
     if (!game.gameOver)
         return;
-    game.gameOver->SetInsurance(std::make_shared<Insurance::LastChanceDialogFactory>(
-        scenes, video, game.welfare, game.lifeTime, calendar, loader, triggerProgress));
+    auto dialogs = std::make_shared<Insurance::LastChanceDialogFactory>(
+        scenes, video, game.welfare, game.lifeTime, calendar, loader, triggerProgress);
+    layouts.AddMadeBy(std::string(Insurance::LastChanceDialogFactory::kContent), dialogs);
+    game.gameOver->SetInsurance(std::move(dialogs));
 }
 
 } // namespace Velmora::FullVersion

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/FullVersion/Install.h"
 #include "game/Insurance/LastChanceDialog.h"
 
 namespace Velmora::Game
@@ -19,6 +20,7 @@ void InstallLastChance(const Game::Context& game, const std::shared_ptr<SceneCon
                        const std::shared_ptr<Ads::IRewardedVideo>& video,
                        const std::shared_ptr<QethGames::System::ICalendar>& calendar,
                        const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
-                       const std::shared_ptr<TriggerTutorial::Progress>& triggerProgress = nullptr);
+                       const std::shared_ptr<TriggerTutorial::Progress>& triggerProgress,
+                       LayoutLoaders& layouts);
 
 } // namespace Velmora::FullVersion

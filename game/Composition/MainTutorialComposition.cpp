@@ -73,21 +73,27 @@ std::function<void(kiln::Node*, std::string)> MainTutorialComposition::GetItemIn
     return context_->GetScriptManager()->GetItemInserter();
 }
 
-void MainTutorialComposition::DecorateScreens(GameContext::SceneFactory& screens) const
+void MainTutorialComposition::DecorateScreens(GameContext::SceneFactory& screens,
+                                              LayoutLoaders& layouts) const
 {
     if (!context_ || !context_->IsActive() || !inputs_.scenes || !inputs_.loader)
         return;
     std::optional<QethGames::Utils::Value<Portrait>> portrait;
     if (inputs_.portrait)
         portrait = QethGames::Utils::Value<Portrait>(inputs_.portrait);
+    bool recorded = false;
     for (Scene::Location location : kHosts)
     {
         const std::shared_ptr<Scene::Scene> scene = screens.Create(location);
         if (!scene)
             continue;
-        screens.Register(location,
-                         GameContext::SceneFactory::LayerFactory(std::make_shared<TutorialV3::LayerFactory>(
-                             context_, inputs_.scenes, portrait, inputs_.loader, scene->factory)));
+        auto decorated = std::make_shared<TutorialV3::LayerFactory>(context_, inputs_.scenes, portrait,
+                                                                    inputs_.loader, scene->factory);
+        // Every host's overlays load alike: the first host's loader stands for them.
+        if (!recorded)
+            layouts.Add("Scenes/TutorialV3/*.ksb", decorated->GetLoader());
+        recorded = true;
+        screens.Register(location, GameContext::SceneFactory::LayerFactory(std::move(decorated)));
     }
 }
 

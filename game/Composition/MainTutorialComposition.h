@@ -61,7 +61,7 @@ public:
     MainTutorialComposition& operator=(const MainTutorialComposition&) = delete;
 
     // Puts the tutorial layer over the host screens registered so far; nothing without an active context.
-    void DecorateScreens(GameContext::SceneFactory& screens) const;
+    void DecorateScreens(GameContext::SceneFactory& screens, LayoutLoaders& layouts) const;
 
     // What the items screen hands each cell and dialog it builds; empty without an active tutorial.
     std::function<void(kiln::Node*, std::string)> GetItemInserter() const;

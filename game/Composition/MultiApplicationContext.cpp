@@ -562,14 +562,16 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
                             {childLoader_, "NewGameScene", "loader"},
                             Require(application.statisticsContext, kFeature, "analytics").GetGameStatistics(),
                             application.gameFactory,
-                            navigation.openGame}));
+                            navigation.openGame},
+                           layouts_));
     sceneFactory_->Set(Location::GameOverScene,
                        GameOverScene::InstallApplicationScreen(
                            {{application.gameOverSceneContext, "GameOverScene", "game-over context"},
                             {childLoader_, "GameOverScene", "loader"},
                             {scenes.presenter, "GameOverScene", "presenter"},
                             {application.gamePreviewComposer, "GameOverScene", "preview composer"},
-                            navigation.newGameFromFinished}));
+                            navigation.newGameFromFinished},
+                           layouts_));
     // 15. The victory screen.
     sceneFactory_->Set(Location::WinGameScene,
                        WinGame::InstallApplicationScreen({{sceneContext, "WinGame", "scene context"},
@@ -592,6 +594,9 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
                             {startSceneDelegate_, "StartScene", "start-screen delegate"},
                             {application.gdprIdfaContext, "StartScene", "consent context"},
                             {application.gamePreviewComposer, "StartScene", "preview composer"}}));
+    // The start screen and the load-game confirmation load with the application's child loader.
+    layouts_.Add("Scenes/StartScene/*.ksb", childLoader_);
+    layouts_.Add("Scenes/LoadGameScene/*.ksb", childLoader_);
     // 21. The switches of the music, the sounds and the vibration (which the settings context holds).
     auto soundSettings = std::make_shared<SoundSettings>(
         Require(application.soundContext, kFeature, "application sound").GetMusic(), services.soundPlayer);
@@ -600,6 +605,7 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
         {applicationContext_, "StoreScene", "application"}, *childLoader_);
     storeSceneContext_ = std::move(store.context);
     storeLoader_ = std::move(store.loader);
+    layouts_.Add("Scenes/StoreScene3/*.ksb", storeLoader_);
     // 24.-26. The settings dialog over the sound and vibration switches, opened by "SettingsButton" on the
     // child loader and on the scene context's loader.
     SettingsDialog::ApplicationDialogs settings =
@@ -610,7 +616,7 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
                                             {menuController_, "SettingsDialog", "menu controller"},
                                             {applicationState_, "SettingsDialog", "application state"},
                                             {storeLoader_, "SettingsDialog", "store loader"}},
-                                           {childLoader_.get(), scenes.nodeLoader.get()});
+                                           {childLoader_.get(), scenes.nodeLoader.get()}, layouts_);
     settingsDialogContext_ = std::move(settings.context);
     settingsDialogFactory_ = std::move(settings.factory);
     // 27. The game launcher, behind the running play-through's entry.

@@ -19,6 +19,7 @@
 #include "framework/Utils/Factory.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/Base/Required.h"
+#include "game/FullVersion/Install.h"
 #include "game/Scene/Location.h"
 #include "game/StartScene/StratSceneOneCharFactory.h"
 #include "game/Storage/KeptRecord.h"
@@ -292,6 +293,8 @@ public:
     const OpenGame& GetOpenGame() const { return openGame_; }
     // The application's child of the scene context's loader, with "BackButton" and "SettingsButton".
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetNodeLoader() const { return childLoader_; }
+    // Which of the application's loaders loads which layouts.
+    const LayoutLoaders& GetLayoutLoaders() const { return layouts_; }
 
 private:
     // The callbacks between the application's own screens; they hold the scene factory weakly.
@@ -347,6 +350,7 @@ private:
     // cells are bound on, which the settings dialogs load with.
     std::shared_ptr<StoreSceneContext> storeSceneContext_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> storeLoader_;
+    LayoutLoaders layouts_;
 };
 
 } // namespace Velmora::FullVersion

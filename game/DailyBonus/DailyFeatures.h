@@ -208,6 +208,12 @@ public:
     }
     // The quiz campaign; empty until built or without its services.
     const std::shared_ptr<DailyChallenge2::Context>& GetCampaign() const { return campaign_; }
+    // The bonus dialog's and the challenge dialog's factories; empty without their services.
+    const std::shared_ptr<DailyBonusScene::LayerFactory>& GetLayerFactory() const { return layerFactory_; }
+    const std::shared_ptr<DailyChallenge::LayerFactory>& GetChallengeFactory() const
+    {
+        return challengeFactory_;
+    }
     const std::shared_ptr<DailyChallenge2::LayerFactory>& GetCampaignScreens() const
     {
         return campaignScreens_;

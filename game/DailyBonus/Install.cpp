@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/DailyBonusScene/LayerFactory.h"
+#include "game/DailyChallenge/Screen.h"
 #include "game/DailyChallenge2/Screen.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 
@@ -29,15 +31,20 @@ struct LayoutFactory
 };
 } // namespace
 
-std::unique_ptr<FullVersion::DailyFeatures> Install(const FullVersion::GameState& record,
-                                                    const Services& services, FullVersion::Registrar&)
+std::unique_ptr<FullVersion::DailyFeatures>
+Install(const FullVersion::GameState& record, const Services& services, FullVersion::Registrar& registrar)
 {
-    return std::make_unique<FullVersion::DailyFeatures>(record, Inputs(services));
+    auto daily = std::make_unique<FullVersion::DailyFeatures>(record, Inputs(services));
+    if (const auto& bonus = daily->GetLayerFactory())
+        registrar.Layouts().Add("Scenes/DailyBonusScene/*.ksb", bonus->GetLoader());
+    if (const auto& challenge = daily->GetChallengeFactory())
+        registrar.Layouts().Add("Scenes/DailyChallenge/*.ksb", challenge->GetLoader());
+    return daily;
 }
 
 void InstallCampaign(FullVersion::DailyFeatures& daily, const FullVersion::GameState& record,
                      const Services& services, FullVersion::DailyFeatures::CampaignServices campaign,
-                     FullVersion::IScreenRegistrar& screens)
+                     FullVersion::IScreenRegistrar& screens, FullVersion::Registrar& registrar)
 {
     daily.BuildCampaign(record, Inputs(services), std::move(campaign));
     const std::shared_ptr<DailyChallenge2::LayerFactory>& stages = daily.GetCampaignScreens();
@@ -48,6 +55,9 @@ void InstallCampaign(FullVersion::DailyFeatures& daily, const FullVersion::GameS
     screens.Register(
         Scene::Location::ChallengesScene,
         LayoutFactory{daily.GetChallengesLoader(), DailyChallenge2::LayerFactory::kScreenLayout});
+    registrar.Layouts().Add("Scenes/DailyChallengeV2/*.ksb", stages->GetLoader());
+    // The challenges screen and its rows load with the loader the campaign's entry is bound on.
+    registrar.Layouts().Add("Scenes/DailyChallengeV2/Scene/*.ksb", daily.GetChallengesLoader());
 }
 
 } // namespace Velmora::DailyBonus

@@ -60,6 +60,6 @@ Install(const FullVersion::GameState& record, const Services& services, FullVers
 // ChallengesScene; nothing is registered when the campaign could not be built.
 void InstallCampaign(FullVersion::DailyFeatures& daily, const FullVersion::GameState& record,
                      const Services& services, FullVersion::DailyFeatures::CampaignServices campaign,
-                     FullVersion::IScreenRegistrar& screens);
+                     FullVersion::IScreenRegistrar& screens, FullVersion::Registrar& registrar);
 
 } // namespace Velmora::DailyBonus

@@ -58,6 +58,8 @@ public:
     void ShowGainAnimation() const;
 
     const std::shared_ptr<DayList>& GetDayList() const { return days_; }
+    // The loader the layouts load with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;

@@ -94,6 +94,8 @@ public:
 
     // The dialog, shown through the presenter; null (logged) when its layout does not load.
     kiln::Node* Create() const;
+    // The loader the layouts load with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
 
 private:
     std::shared_ptr<ScreenContext> context_;

@@ -219,12 +219,27 @@ DeathYearsAlertComponent* DeathYearsAlertComponent::Create(const Sources& source
     return Kiln::Creation::Make<DeathYearsAlertComponent>(sources);
 }
 
-DeathYearsAlertComponent::DeathYearsAlertComponent(const Sources& sources) : loader_(sources.loader)
+DeathYearsAlertComponent::DeathYearsAlertComponent(const Sources& sources)
+    : factory_(MakeFactory(sources)), loader_(sources.loader)
+{
+}
+
+std::shared_ptr<DeathYearsDialog::DeathAlertDialogFactory>
+DeathYearsAlertComponent::MakeFactory(const Sources& sources)
 {
     auto context = std::make_shared<DeathYearsDialog::Context>(sources.ads, sources.lifeTime, sources.text,
                                                                sources.actionFactory, sources.flags);
-    factory_ = std::make_shared<DeathYearsDialog::DeathAlertDialogFactory>(std::move(context), sources.text,
-                                                                           sources.pause, loader_);
+    return std::make_shared<DeathYearsDialog::DeathAlertDialogFactory>(std::move(context), sources.text,
+                                                                       sources.pause, sources.loader);
+}
+
+std::shared_ptr<const QethGames::KilnStudio::NodeLoader>
+DeathYearsAlertComponent::MakeLoader(const Sources& sources)
+{
+    if (sources.loader == nullptr)
+        return nullptr;
+    const std::shared_ptr<DeathYearsDialog::DeathAlertDialogFactory> factory = MakeFactory(sources);
+    return std::shared_ptr<const QethGames::KilnStudio::NodeLoader>(factory, factory->GetLoader().get());
 }
 
 void DeathYearsAlertComponent::onAdd()

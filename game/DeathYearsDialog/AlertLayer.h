@@ -83,6 +83,8 @@ public:
 
     // The layer, closed (autoreleased); null when its layout does not load.
     kiln::Node* Create() const;
+    // The loader the layer loads with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
 
     const std::shared_ptr<PouseController>& GetController() const { return controller_; }
 
@@ -119,10 +121,14 @@ public:
     // that moment; the loader of the sources is the one registered on.
     static void BindNodeLoader(std::function<Sources()> sources,
                                const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
+    // The loader the warning's layer loads with on a panel made from the sources, its factory kept with
+    // it; null when the sources have no loader.
+    static std::shared_ptr<const QethGames::KilnStudio::NodeLoader> MakeLoader(const Sources& sources);
 
 private:
     friend struct Kiln::Creation;
     explicit DeathYearsAlertComponent(const Sources& sources);
+    static std::shared_ptr<DeathYearsDialog::DeathAlertDialogFactory> MakeFactory(const Sources& sources);
 
     std::shared_ptr<DeathYearsDialog::DeathAlertDialogFactory> factory_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;

@@ -57,11 +57,22 @@ LayerFactory::LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Sce
     (void)Require(context_->GetTextContext(), "DepositScene", "texts");
 }
 
-kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> LayerFactory::MakeLoader() const
 {
     auto loader = loader_ != nullptr ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_)
                                      : std::make_shared<QethGames::KilnStudio::NodeLoader>();
-    (void)BindNodeLoader(context_, sceneContext_, presenter_, loader);
+    return BindNodeLoader(context_, sceneContext_, presenter_, std::move(loader));
+}
+
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> LayerFactory::MakeDialogLoader() const
+{
+    return DialogFactory::BindNodeLoader(context_, sceneContext_,
+                                         std::make_shared<QethGames::KilnStudio::NodeLoader>(*MakeLoader()));
+}
+
+kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
+{
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader = MakeLoader();
     // The items' dialogs are loaded with this loader; the screen's root keeps it alive.
     kiln::Node* root = loader->Create(kLayerLayout, size);
     if (root != nullptr)

@@ -49,6 +49,10 @@ public:
 
     // The screen (autoreleased), or null when its layout does not load.
     kiln::Node* Create(const kiln::Vec2& size) const;
+    // The loader of one opening of the bank, with its handlers bound; the items' dialogs load with it.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader() const;
+    // The loader an item's dialog loads with, without the dialog's own close and answer buttons.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeDialogLoader() const;
 
     // The deposits and their texts are required (MissingService naming the one missing).
     static std::shared_ptr<QethGames::KilnStudio::NodeLoader>

@@ -46,6 +46,8 @@ public:
 
     // A new screen at the size, dealt; null (logged) when the layout does not load.
     [[nodiscard]] kiln::Node* Create(const kiln::Vec2& size) const;
+    // The loader the layouts load with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;

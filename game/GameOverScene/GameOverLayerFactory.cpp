@@ -44,4 +44,9 @@ kiln::Node* GameOverLayerFactory::Create(const kiln::Vec2& size) const
     return layerFactory_->Create(composer_->ComposeGameOverSummary(*gameState_), size);
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> GameOverLayerFactory::GetLoader() const
+{
+    return layerFactory_->GetLoader();
+}
+
 } // namespace Velmora::FullVersion

@@ -49,6 +49,8 @@ public:
     // The screen laid out to the size, autoreleased; null when the layout cannot be loaded (the dialogs
     // are closed all the same).
     [[nodiscard]] kiln::Node* Create(const kiln::Vec2& size) const;
+    // The loader the screen loads with.
+    [[nodiscard]] std::shared_ptr<QethGames::KilnStudio::NodeLoader> GetLoader() const;
 
 private:
     std::shared_ptr<const GamePreviewComposer> composer_;

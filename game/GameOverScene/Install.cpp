@@ -13,15 +13,18 @@ namespace
 constexpr int kGameOverLevel = 2;
 } // namespace
 
-FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationServices& services)
+FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationServices& services,
+                                                        FullVersion::LayoutLoaders& layouts)
 {
-    return [context = services.context.Get(), loader = services.loader.Get(),
-            presenter = services.presenter.Get(), composer = services.composer.Get(),
-            newGame = services.newGame](const std::shared_ptr<FullVersion::GameState>& game)
-    {
-        return FullVersion::MakeApplicationScene(
-            FullVersion::GameOverLayerFactory(context, loader, presenter, composer, game, newGame),
-            Scene::Location::GameOverScene, kGameOverLevel);
+    auto screen = [context = services.context.Get(), loader = services.loader.Get(),
+                   presenter = services.presenter.Get(), composer = services.composer.Get(),
+                   newGame = services.newGame](const std::shared_ptr<FullVersion::GameState>& game)
+    { return FullVersion::GameOverLayerFactory(context, loader, presenter, composer, game, newGame); };
+    layouts.Add("Scenes/GameOverScene/*.ksb",
+                FullVersion::LayoutLoaders::Make([screen] { return screen(nullptr).GetLoader(); }));
+    return [screen](const std::shared_ptr<FullVersion::GameState>& game) {
+        return FullVersion::MakeApplicationScene(screen(game), Scene::Location::GameOverScene,
+                                                 kGameOverLevel);
     };
 }
 

@@ -40,6 +40,8 @@ struct ApplicationServices
 };
 
 // The screen's entry at level 2, for the finished game it is given.
-FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationServices& services);
+// The screen's entry; the record learns the loader its layouts load with.
+FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationServices& services,
+                                                        FullVersion::LayoutLoaders& layouts);
 
 } // namespace Velmora::GameOverScene

@@ -41,6 +41,9 @@ public:
     // cannot be loaded.
     [[nodiscard]] kiln::Node* Create(const GameInfo& info, const kiln::Vec2& size) const;
 
+    // The screen's own loader.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
+
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
 };

@@ -122,27 +122,11 @@ DialogFactory::Opened DialogFactory::Open(std::string_view name, std::string_vie
         Scene::DialogComponent::Create(presenter_, std::string(name)));
     if (dialog == nullptr)
         return opened;
-    auto loader = std::make_shared<Loader>(*loader_);
-    Scene::DialogContext::BindNodeLoader(dialog.get(), loader);
     // Filled in once the frame exists: the component's callback closes through it.
     auto closer = std::make_shared<Closer>();
     closer->dialog = dialog.get();
-    if (type != nullptr)
-    {
-        loader->RegisterHandler(
-            "GarageDialogComponent",
-            [context = context_, texts = Share(std::make_shared<const TextContext>(*text_)), carId,
-             dialogType = *type, closer](kiln::Node* node, std::string_view, std::string_view)
-            {
-                GarageDialogComponent* component =
-                    GarageDialogComponent::Create(context, texts, carId, dialogType);
-                if (component == nullptr)
-                    return;
-                if (dialogType != DialogType::Upgrade)
-                    component->SetCallback([closer] { (*closer)(); });
-                node->addComponent(component);
-            });
-    }
+    const std::shared_ptr<Loader> loader = LoaderFor(carId, type, [closer] { (*closer)(); });
+    Scene::DialogContext::BindNodeLoader(dialog.get(), loader);
     kiln::Node* frame = loader->Create(kFrame, kiln::Vec2(presenter_->GetLayer()->getContentSize()));
     auto* root = dynamic_cast<Scene::PresentableNode*>(frame);
     if (root == nullptr)
@@ -165,6 +149,34 @@ DialogFactory::Opened DialogFactory::Open(std::string_view name, std::string_vie
     opened.panel = panel;
     opened.dialog = dialog.get();
     return opened;
+}
+
+std::shared_ptr<Loader> DialogFactory::LoaderFor(const std::string& carId, const DialogType* type,
+                                                 std::function<void()> close) const
+{
+    auto loader = std::make_shared<Loader>(*loader_);
+    if (type == nullptr)
+        return loader;
+    loader->RegisterHandler("GarageDialogComponent",
+                            [context = context_, texts = Share(std::make_shared<const TextContext>(*text_)),
+                             carId, dialogType = *type,
+                             close = std::move(close)](kiln::Node* node, std::string_view, std::string_view)
+                            {
+                                GarageDialogComponent* component =
+                                    GarageDialogComponent::Create(context, texts, carId, dialogType);
+                                if (component == nullptr)
+                                    return;
+                                if (dialogType != DialogType::Upgrade)
+                                    component->SetCallback(close);
+                                node->addComponent(component);
+                            });
+    return loader;
+}
+
+std::shared_ptr<Loader> DialogFactory::MakeLoader(const std::string& carId, DialogType type) const
+{
+    // No dialog to close: the component's close does nothing.
+    return LoaderFor(carId, &type, [] {});
 }
 
 Scene::PresentableNode* DialogFactory::Create(const std::string& carId, DialogType type) const

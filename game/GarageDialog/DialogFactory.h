@@ -66,6 +66,10 @@ public:
     Scene::PresentableNode* Create(const std::string& carId) const;
     // The notification; onClose runs once, when it hides.
     Scene::PresentableNode* Create(const std::function<void()>& onClose) const;
+    // The loader a dialog of the type over the car loads its frame and panel with, before the dialog
+    // itself is bound on it (its close button).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader(const std::string& carId,
+                                                                  DialogType type) const;
 
     // The icon's celebration on the panel's particles and timelines; uses nothing of the factory.
     static void IconAnimation(kiln::Node* panel);
@@ -78,6 +82,9 @@ private:
     // bound first when a type is given.
     Opened Open(std::string_view name, std::string_view panel, const std::string& carId,
                 const DialogType* type) const;
+    // A child of the factory's loader; with a type, the panel's component, which closes through `close`.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    LoaderFor(const std::string& carId, const DialogType* type, std::function<void()> close) const;
 
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::shared_ptr<Scene::Presenter> presenter_;

@@ -17,7 +17,7 @@ void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
                           const std::shared_ptr<IBalance>& balance, const std::shared_ptr<TextContext>& text,
                           const std::shared_ptr<SceneContext>& scenes,
                           const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
-                          IScreenRegistrar& screens)
+                          IScreenRegistrar& screens, LayoutLoaders& layouts)
 {
     const GarageContext& required = Require(garage, "GarageDialog", "garage context");
     const std::weak_ptr<const GarageContext> weak = garage;
@@ -46,6 +46,12 @@ void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
     auto screen = std::make_shared<const GarageDialog::LayerFactory>(
         GarageDialog::Share(std::move(context)), text, store,
         Require(scenes, "GarageDialog", "scene context").presenter, loader);
+    // The screen and its rows; the rows' dialogs and characteristic lines load with loaders of their own.
+    for (const char* pattern : {"Scenes/GarageDialog/Layer.ksb", "Scenes/GarageDialog/ItemNew/*.ksb"})
+        layouts.Add(pattern, screen->GetLoader());
+    layouts.AddMadeBy("Scenes/GarageDialog/*.ksb", screen, &GarageDialog::LayerFactory::MakeDialogLoader);
+    layouts.AddMadeBy(std::string(GarageDialog::TextGenerator::kLayout), screen,
+                      &GarageDialog::LayerFactory::MakeLineLoader);
     screens.Register(Scene::Location::GarageScene, GarageLayerFactory(screen));
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/Location.h"
 
@@ -45,6 +46,6 @@ void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
                           const std::shared_ptr<IBalance>& balance, const std::shared_ptr<TextContext>& text,
                           const std::shared_ptr<SceneContext>& scenes,
                           const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
-                          IScreenRegistrar& screens);
+                          IScreenRegistrar& screens, LayoutLoaders& layouts);
 
 } // namespace Velmora::FullVersion

@@ -16,10 +16,10 @@ std::shared_ptr<FullVersion::GarageContext> Install(const Services& services, Fu
 }
 
 void InstallScreen(const Services& services, const std::shared_ptr<FullVersion::GarageContext>& garage,
-                   FullVersion::IScreenRegistrar& screens)
+                   FullVersion::IScreenRegistrar& screens, FullVersion::Registrar& registrar)
 {
     FullVersion::RegisterGarageScreen(garage, services.store, services.balance, services.text,
-                                      services.scenes, services.loader, screens);
+                                      services.scenes, services.loader, screens, registrar.Layouts());
 }
 
 void InstallNotification(const std::shared_ptr<FullVersion::GarageContext>& garage,

@@ -59,7 +59,7 @@ std::shared_ptr<FullVersion::GarageContext> Install(const Services& services,
                                                     FullVersion::Registrar& registrar);
 // The collection screen for the location GarageScene.
 void InstallScreen(const Services& services, const std::shared_ptr<FullVersion::GarageContext>& garage,
-                   FullVersion::IScreenRegistrar& screens);
+                   FullVersion::IScreenRegistrar& screens, FullVersion::Registrar& registrar);
 // The garage hint at level 0.
 void InstallNotification(const std::shared_ptr<FullVersion::GarageContext>& garage,
                          FullVersion::NotificationsManager& notifications);

@@ -115,10 +115,13 @@ kiln::ui::Widget* TestListItemsSource::CreateItem(int index, float width)
 
 // ---- TextGenerator --------------------------------------------------------------------------------------
 
-TextGenerator::TextGenerator(const std::shared_ptr<Loader>& loader)
-    : loader_(loader ? std::make_shared<Loader>(*loader) : std::make_shared<Loader>())
+TextGenerator::TextGenerator(const std::shared_ptr<Loader>& loader) : loader_(MakeLoader(loader)) {}
+
+std::shared_ptr<Loader> TextGenerator::MakeLoader(const std::shared_ptr<Loader>& loader)
 {
-    loader_->RegisterFactory<ColorText>("ColorText");
+    auto lines = loader ? std::make_shared<Loader>(*loader) : std::make_shared<Loader>();
+    lines->RegisterFactory<ColorText>("ColorText");
+    return lines;
 }
 
 kiln::Node* TextGenerator::Create(const std::string& first, const std::string& second) const
@@ -136,8 +139,24 @@ LayerFactory::LayerFactory(SharedContext context, std::shared_ptr<Velmora::TextC
                            const std::shared_ptr<Loader>& parent)
     : loader_(BindNodeLoader(context, text, store, presenter,
                              parent ? std::make_shared<Loader>(*parent) : std::make_shared<Loader>())),
-      presenter_(std::move(presenter)), context_(std::move(context))
+      presenter_(std::move(presenter)), context_(std::move(context)), text_(text), store_(store)
 {
+}
+
+std::shared_ptr<Loader> LayerFactory::MakeDialogLoader() const
+{
+    const std::vector<Game::GarageItem>& cars = context_->GetGarage()->GetItems();
+    const std::shared_ptr<Velmora::TextContext> text = text_.lock();
+    if (cars.empty() || text == nullptr)
+        return nullptr;
+    // As a row's component makes its dialogs.
+    const DialogFactory dialogs(context_, text, store_.lock(), presenter_, loader_);
+    return dialogs.MakeLoader(cars.front().id, DialogType::Details);
+}
+
+std::shared_ptr<Loader> LayerFactory::MakeLineLoader() const
+{
+    return TextGenerator::MakeLoader(loader_);
 }
 
 std::shared_ptr<Loader> LayerFactory::BindNodeLoader(const SharedContext& context,

@@ -62,6 +62,9 @@ public:
     static constexpr std::string_view kLayout = "Scenes/GarageDialog/Item/ColorText.ksb";
 
     explicit TextGenerator(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
+    // A child of the loader that makes "ColorText" widgets: the one the lines load with.
+    static std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    MakeLoader(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
 
     // Autoreleased; null when the layout does not load.
     kiln::Node* Create(const std::string& first, const std::string& second) const;
@@ -93,11 +96,20 @@ public:
     // The screen at the size of the presenter's dialog layer (the argument is not used); autoreleased,
     // null when the layout does not load.
     [[nodiscard]] kiln::Node* Create(const kiln::Vec2& size) const;
+    // The loader the layouts load with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
+    // The loader the details dialog of the garage's first car loads with, as its row opens it (before
+    // the dialog is bound on it); null without cars or texts.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeDialogLoader() const;
+    // The loader a row's characteristic lines load with.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLineLoader() const;
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::shared_ptr<Scene::Presenter> presenter_;
     SharedContext context_;
+    std::weak_ptr<Velmora::TextContext> text_;
+    std::weak_ptr<IStore> store_;
 };
 
 } // namespace Velmora::GarageDialog

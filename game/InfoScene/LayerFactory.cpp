@@ -38,6 +38,15 @@ LayerFactory::LayerFactory(PageFactory pages, std::shared_ptr<QethGames::KilnStu
 kiln::Node* LayerFactory::Create(int startPage, const kiln::Vec2& size) const
 {
     KILN_CHECK_RETURN(loader_ != nullptr, nullptr, logger, "the info screen has no loader");
+    kiln::Node* root = MakeLoader(startPage)->Create(kLayout, size);
+    KILN_CHECK_RETURN(root != nullptr, nullptr, logger, "the info screen {} could not be loaded", kLayout);
+    return root;
+}
+
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> LayerFactory::MakeLoader(int startPage) const
+{
+    if (loader_ == nullptr)
+        return nullptr;
     const int start = std::clamp(startPage, 0, kPageCount - 1);
     // Both registrations stay with this one screen: the next one starts on its own page.
     auto child = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
@@ -51,9 +60,7 @@ kiln::Node* LayerFactory::Create(int startPage, const kiln::Vec2& size) const
                                if (auto* switcher = Kiln::PageSwitcherComponent::Create(start, true))
                                    (void)node->addComponent(switcher);
                            });
-    kiln::Node* root = child->Create(kLayout, size);
-    KILN_CHECK_RETURN(root != nullptr, nullptr, logger, "the info screen {} could not be loaded", kLayout);
-    return root;
+    return child;
 }
 
 } // namespace Velmora::InfoScene

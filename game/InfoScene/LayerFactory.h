@@ -37,6 +37,8 @@ public:
     // The screen at the size showing the start page (clamped to the pages); null (logged) when the
     // layout does not load.
     kiln::Node* Create(int startPage, const kiln::Vec2& size) const;
+    // The loader of one screen opened on the page, with its page view and tabs.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader(int startPage) const;
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;

@@ -253,6 +253,40 @@ LastChanceDialogFactory::LastChanceDialogFactory(
 {
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> LastChanceDialogFactory::MakeLoader() const
+{
+    const std::shared_ptr<SceneContext> scenes = scenes_.lock();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> base = loader_.lock();
+    if (scenes == nullptr || (base == nullptr && hasLoader_))
+        return nullptr;
+    return LoaderOver(*scenes, base);
+}
+
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+LastChanceDialogFactory::LoaderOver(const SceneContext& scenes,
+                                    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& base) const
+{
+    Services services;
+    services.video = video_;
+    services.welfare = welfare_.lock();
+    services.lifeTime = lifeTime_.lock();
+    services.calendar = calendar_;
+    services.backActions = scenes.backActionDispatcher;
+    services.sceneBackActions = scenes.sceneBackActionDispatcher;
+    services.triggerProgress = triggerProgress_.lock();
+    auto loader = base ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*base)
+                       : std::make_shared<QethGames::KilnStudio::NodeLoader>();
+    loader->RegisterFactory<MainScene::MultiColorRadialProgressBar>("MultiColorRadialProgressBar");
+    struct PrNodeMaker
+    {
+        Services services;
+        kiln::Node* Create() const { return PrNode::Create(services); }
+    };
+    loader->RegisterFactory("PresentableNode",
+                            QethGames::KilnStudio::Context::NodeFactory(PrNodeMaker{std::move(services)}));
+    return loader;
+}
+
 kiln::Node* LastChanceDialogFactory::Create(int cause, std::function<void()> finish,
                                             std::function<void()> resume)
 {
@@ -269,24 +303,7 @@ kiln::Node* LastChanceDialogFactory::Create(int cause, std::function<void()> fin
     }
     const std::shared_ptr<Scene::Presenter>& presenter = scenes->presenter;
     kiln::RefPtr<Scene::DialogComponent> dialog(Scene::DialogComponent::Create(presenter, "InsuranceDialog"));
-    Services services;
-    services.video = video_;
-    services.welfare = welfare_.lock();
-    services.lifeTime = lifeTime_.lock();
-    services.calendar = calendar_;
-    services.backActions = scenes->backActionDispatcher;
-    services.sceneBackActions = scenes->sceneBackActionDispatcher;
-    services.triggerProgress = triggerProgress_.lock();
-    auto loader = base ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*base)
-                       : std::make_shared<QethGames::KilnStudio::NodeLoader>();
-    loader->RegisterFactory<MainScene::MultiColorRadialProgressBar>("MultiColorRadialProgressBar");
-    struct PrNodeMaker
-    {
-        Services services;
-        kiln::Node* Create() const { return PrNode::Create(services); }
-    };
-    loader->RegisterFactory("PresentableNode",
-                            QethGames::KilnStudio::Context::NodeFactory(PrNodeMaker{std::move(services)}));
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader = LoaderOver(*scenes, base);
     if (dialog)
         Scene::DialogContext::BindNodeLoader(dialog.get(), loader);
     auto* frame = dialog ? dynamic_cast<PrNode*>(

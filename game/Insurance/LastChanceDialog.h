@@ -161,8 +161,14 @@ public:
 
     // The dialog's root (borrowed: the presenter's layer holds it), or null when it cannot be shown.
     kiln::Node* Create(int cause, std::function<void()> finish, std::function<void()> resume) override;
+    // The loader the dialog loads with, over the services it reads now; null when they are gone.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader() const;
 
 private:
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    LoaderOver(const SceneContext& scenes,
+               const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& base) const;
+
     // Held weakly: the game-over watcher holds the factory, and the game's loader and model hold it.
     std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     bool hasLoader_ = false;

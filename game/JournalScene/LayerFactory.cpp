@@ -149,10 +149,9 @@ LayerFactory::LayerFactory(std::shared_ptr<GameContext> context, const Loader& l
       context_(std::move(context), "JournalScene", "journal list")
 {
     const std::shared_ptr<ApplicationContext>& application = context_->applicationContext;
-    const Loader rows =
-        BindItemsLoader(application, std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_));
+    rowsLoader_ = BindItemsLoader(application, std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_));
     // The application's row pool, made with it.
-    rows_ = [rows, pool = application->rowCache](float width) -> kiln::ui::Widget*
+    rows_ = [rows = rowsLoader_, pool = application->rowCache](float width) -> kiln::ui::Widget*
     {
         kiln::ui::Widget* row = pool->Take();
         if (row == nullptr)
@@ -214,6 +213,15 @@ DialogFactory::DialogFactory(std::shared_ptr<LayerFactory> layers,
 {
 }
 
+Loader DialogFactory::MakeLoader() const
+{
+    if (layers_ == nullptr)
+        return nullptr;
+    auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*layers_->GetLoader());
+    LayerFactory::BindList(layers_, *loader);
+    return loader;
+}
+
 Scene::PresentableNode* DialogFactory::Create() const
 {
     if (layers_ == nullptr)
@@ -222,13 +230,9 @@ Scene::PresentableNode* DialogFactory::Create() const
         Scene::DialogComponent::Create(presenter_, std::string(kDialogName)));
     if (dialog == nullptr)
         return nullptr;
-    Scene::PresentableNode* node =
-        Scene::LoadDialogLayout(presenter_, layers_->GetLoader(), kDialogLayout,
-                                [&](const Loader& child)
-                                {
-                                    LayerFactory::BindList(layers_, *child);
-                                    Scene::DialogContext::BindNodeLoader(dialog.get(), child);
-                                });
+    Scene::PresentableNode* node = Scene::LoadDialogLayout(
+        presenter_, MakeLoader(), kDialogLayout,
+        [&](const Loader& child) { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
     if (node == nullptr)
     {
         logger.warning("the journal dialog {} could not be shown", kDialogLayout);

@@ -106,6 +106,8 @@ public:
     [[nodiscard]] kiln::Node* CreateList() const;
 
     const Loader& GetLoader() const { return loader_; }
+    // The loader the rows load with: a child of the loader with the rows' bindings.
+    const Loader& GetRowsLoader() const { return rowsLoader_; }
     // "List": the list of `CreateList`, made when a layout names it.
     static void BindList(const std::shared_ptr<LayerFactory>& layers,
                          QethGames::KilnStudio::NodeLoader& loader);
@@ -114,6 +116,7 @@ private:
     WidgetFactory rows_;
     WidgetFactory placeholder_;
     Loader loader_;
+    Loader rowsLoader_;
     Required<GameContext> context_;
 };
 
@@ -125,6 +128,9 @@ public:
 
     // Shown; null (logged) when the layout does not load.
     Scene::PresentableNode* Create() const;
+    // The loader a showing loads the dialog with, before its dialog is bound on it (the close button):
+    // a child of the layers' loader with their list. Null without layers.
+    Loader MakeLoader() const;
     // "JournalButton": a press opens the dialog. Returns the loader.
     static Loader BindOpenButton(const std::shared_ptr<DialogFactory>& dialog, Loader loader);
 

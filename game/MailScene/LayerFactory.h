@@ -62,6 +62,8 @@ public:
     // Shows the dialog; closing it takes the first letter (its coins paid) and then runs the callback.
     // Null when the layout cannot be loaded: nothing is paid and the callback runs at once.
     Scene::PresentableNode* Create(const std::function<void()>& onClosed) const;
+    // The loader the layouts load with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;

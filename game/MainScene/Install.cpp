@@ -1,6 +1,7 @@
 #include "game/MainScene/Install.h"
 
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Animation/AnimationContext.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/MainScene/MainSceneContext.h"
 
@@ -20,7 +21,7 @@ struct LayoutFactory
 } // namespace
 
 void Install(const Services& services, std::string_view layout, FullVersion::IScreenRegistrar& screens,
-             FullVersion::Registrar&)
+             FullVersion::Registrar& registrar)
 {
     // The context lives as long as the handlers it registers on the play-through's loader.
     auto context = std::make_shared<FullVersion::MainSceneContext>(
@@ -29,6 +30,9 @@ void Install(const Services& services, std::string_view layout, FullVersion::ISc
     context->SetTutorial(services.tutorial);
     (void)Context::BindNodeLoader(context, services.animation, services.loader);
     screens.Register(Scene::Location::MainScene, LayoutFactory{services.loader, layout});
+    registrar.Layouts().Add("Scenes/MainScene/*.ksb", services.loader.Get());
+    // The money show's dialog loads with the loader its handlers are bound on here.
+    registrar.Layouts().Add(std::string(AnimationContext::kGainLayout), services.loader.Get());
 }
 
 } // namespace Velmora::MainScene

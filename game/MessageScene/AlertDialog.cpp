@@ -75,18 +75,25 @@ void AlertDialogFactory::BindNodeLoader(const std::shared_ptr<Context>& /*contex
 {
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+AlertDialogFactory::LoaderFor(AlertDialogComponent* dialog) const
+{
+    if (loader_ == nullptr)
+        return nullptr;
+    auto child = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
+    if (dialog != nullptr)
+        Scene::DialogContext::BindNodeLoader(dialog, child);
+    BindNodeLoader(context_, text_, child, dialog);
+    return child;
+}
+
 Scene::PresentableNode* AlertDialogFactory::Create(const std::shared_ptr<IMessageQueue>& queue,
                                                    const std::function<void()>& onClosed) const
 {
     kiln::RefPtr<AlertDialogComponent> dialog(AlertDialogComponent::Create(queue, presenter_));
     Scene::PresentableNode* node = nullptr;
     if (dialog != nullptr)
-        node = Scene::LoadDialogLayout(presenter_, loader_, kLayout,
-                                       [&](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
-                                       {
-                                           Scene::DialogContext::BindNodeLoader(dialog.get(), child);
-                                           BindNodeLoader(context_, text_, child, dialog.get());
-                                       });
+        node = Scene::LoadDialogLayout(presenter_, LoaderFor(dialog.get()), kLayout, nullptr);
     if (node == nullptr)
     {
         // Whoever waits for the dialog's end is not left waiting for one that never opened.

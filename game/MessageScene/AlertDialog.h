@@ -63,15 +63,22 @@ public:
     // layout cannot be loaded.
     Scene::PresentableNode* Create(const std::shared_ptr<IMessageQueue>& queue,
                                    const std::function<void()>& onClosed) const;
+    // The loader a showing loads the layout with, before its dialog is bound on it (the buttons that
+    // close it and move it on).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader() const { return LoaderFor(nullptr); }
 
 protected:
-    // Further bindings of the alert layout.
+    // Further bindings of the alert layout; the dialog is null on a loader made without a showing.
     virtual void BindNodeLoader(const std::shared_ptr<Context>& context,
                                 const std::shared_ptr<TextContext>& text,
                                 const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
                                 AlertDialogComponent* dialog) const;
 
 private:
+    // A child of the vocabulary's loader with the dialog's bindings (when there is one) and the further
+    // ones.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> LoaderFor(AlertDialogComponent* dialog) const;
+
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::shared_ptr<Scene::Presenter> presenter_;
     std::shared_ptr<Context> context_;
@@ -91,6 +98,8 @@ public:
     // On-answer gets true only for accept; false for any other way the dialog ends. Null, and false at
     // once, when the layout cannot be loaded.
     Scene::PresentableNode* Create(const Message& message, const std::function<void(bool)>& onAnswer) const;
+    // The loader the layout loads with; each showing binds its dialog on a child of it.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;

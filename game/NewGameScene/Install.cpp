@@ -14,16 +14,23 @@ namespace
 constexpr int kNewGameLevel = 1;
 } // namespace
 
-FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationServices& services)
+FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationServices& services,
+                                                        FullVersion::LayoutLoaders& layouts)
 {
-    return [services = services.services.Get(), state = services.state.Get(), loader = services.loader.Get(),
-            counters = services.counters, gameFactory = services.gameFactory,
-            openGame = services.openGame](const std::shared_ptr<FullVersion::GameState>& previous)
+    auto screen = [services = services.services.Get(), state = services.state.Get(),
+                   loader = services.loader.Get(), counters = services.counters,
+                   gameFactory = services.gameFactory,
+                   openGame = services.openGame](const std::shared_ptr<FullVersion::GameState>& previous)
     {
         const auto tutorialChoice = std::make_shared<const bool>(counters != nullptr && counters->games > 0);
         auto model = std::make_shared<FullVersion::NewGameSceneContext>(
             services, state, previous, tutorialChoice, gameFactory, openGame);
-        return FullVersion::MakeApplicationScene(LayerFactory(model, loader), Scene::Location::NewGameScene,
+        return LayerFactory(model, loader);
+    };
+    layouts.Add("Scenes/NewGameScene/*.ksb",
+                FullVersion::LayoutLoaders::Make([screen] { return screen(nullptr).GetLoader(); }));
+    return [screen](const std::shared_ptr<FullVersion::GameState>& previous) {
+        return FullVersion::MakeApplicationScene(screen(previous), Scene::Location::NewGameScene,
                                                  kNewGameLevel);
     };
 }

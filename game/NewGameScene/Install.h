@@ -35,6 +35,8 @@ struct ApplicationServices
 };
 
 // The screen's entry at level 1; the game it is given is the previous one (empty from the start screen).
-FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationServices& services);
+// The screen's entry; the record learns the loader its layouts load with.
+FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationServices& services,
+                                                        FullVersion::LayoutLoaders& layouts);
 
 } // namespace Velmora::NewGameScene

@@ -37,6 +37,9 @@ public:
     // The screen laid out to the size, autoreleased; null (logged) when the layout cannot be loaded.
     [[nodiscard]] kiln::Node* Create(const kiln::Vec2& size) const;
 
+    // The screen's own loader.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
+
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
 };

@@ -299,6 +299,8 @@ public:
                                 const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
 
     const std::shared_ptr<Context>& GetContext() const { return context_.Get(); }
+    // The loader the layouts load with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
 
 private:
     Required<Context> context_;

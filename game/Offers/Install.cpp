@@ -6,6 +6,7 @@
 #include "engine/math/Vec2.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/FullVersion/ScreenRegistrar.h"
+#include "game/OfferScene/OfferScene.h"
 #include "game/Offers/OfferFeatures.h"
 #include "game/Offers/PurchasePostponedNotification.h"
 #include "game/PromotedDialog/PromotedDialog.h"
@@ -24,8 +25,9 @@ struct OffersScreen
 };
 } // namespace
 
-Installed Install(const FullVersion::GameState& record, const Services& services, FullVersion::Registrar&,
-                  FullVersion::IScreenRegistrar& screens, FullVersion::NotificationsManager& notifications)
+Installed Install(const FullVersion::GameState& record, const Services& services,
+                  FullVersion::Registrar& registrar, FullVersion::IScreenRegistrar& screens,
+                  FullVersion::NotificationsManager& notifications)
 {
     FullVersion::OfferFeatures::Services inputs;
     inputs.application = services.application;
@@ -42,6 +44,11 @@ Installed Install(const FullVersion::GameState& record, const Services& services
     installed.offers = std::make_unique<FullVersion::OfferFeatures>(record, inputs);
     screens.Register(Scene::Location::OffersScene, OffersScreen{installed.offers->GetScreenFactory()});
     installed.offers->RegisterNotifications(notifications);
+    if (const auto& layers = installed.offers->GetLayerFactory())
+    {
+        registrar.Layouts().Add("Scenes/OfferScene/*.ksb", layers->GetLoader());
+        registrar.Layouts().Add("Scenes/OfferDialog/*.ksb", layers->GetLoader());
+    }
 
     installed.promotedDialog = std::make_shared<PromotedDialog::LayerFactory>(
         services.loader, services.presenter, services.localization);

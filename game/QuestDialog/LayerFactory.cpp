@@ -78,8 +78,11 @@ int ConsumedCount(const Context& context)
     return consumed;
 }
 
-// The "List" node: the items factory made, used once for the list's source and let go.
-struct ListMaker
+} // namespace
+
+// The "List" node: the items factory made over a loader of the list's own, used once for the list's
+// source and let go; the list keeps the loader its rows load with.
+struct LayerFactory::ListMaker
 {
     std::weak_ptr<Context> context;
     std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader;
@@ -88,20 +91,31 @@ struct ListMaker
     std::shared_ptr<SceneContext> scenes;
     Localize localize;
 
-    kiln::Node* Create() const
+    // A child of the layer's loader with the item layouts' handlers, and the items factory over it; null
+    // once the context or the loader is gone.
+    std::pair<Loader, std::unique_ptr<ItemsFactory>> Items() const
     {
         const std::shared_ptr<Context> lockedContext = context.lock();
         const Loader lockedLoader = loader.lock();
         if (!lockedContext || !lockedLoader)
+            return {};
+        auto rows = std::make_shared<QethGames::KilnStudio::NodeLoader>(*lockedLoader);
+        std::unique_ptr<ItemsFactory> items =
+            ItemsFactory::Factory(lockedContext, rows, transfer, model, scenes, localize);
+        return {std::move(rows), std::move(items)};
+    }
+
+    kiln::Node* Create() const
+    {
+        auto [rows, items] = Items();
+        if (!rows)
             return nullptr;
-        const std::shared_ptr<Kiln::IListItemsSource> source =
-            ItemsFactory::Factory(lockedContext, lockedLoader, transfer, model, scenes, localize)
-                ->CreateFactory();
-        return Kiln::List::Create(source);
+        kiln::Node* list = Kiln::List::Create(items->CreateFactory());
+        if (list != nullptr)
+            QethGames::Kiln::KeepAlive(list, std::move(rows));
+        return list;
     }
 };
-
-} // namespace
 
 std::unique_ptr<ItemsFactory> ItemsFactory::Factory(std::shared_ptr<Context> context, Loader loader,
                                                     Transfer transfer, std::string model,
@@ -194,9 +208,13 @@ LayerFactory::LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Sce
     Localize localize = [text = Game::RequireModel(std::move(text), "QuestDialog::LayerFactory", "texts")](
                             std::string_view key)
     { return std::string(text->GetLocalization()->Find(key).value_or(key)); };
-    BindNodeLoader(std::move(context), loader_, std::move(transfer), std::move(model), std::move(scenes),
-                   std::move(localize));
+    list_ = std::make_shared<const ListMaker>(ListMaker{std::move(context), loader_, std::move(transfer),
+                                                        std::move(model), std::move(scenes),
+                                                        std::move(localize)});
+    loader_->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(*list_));
 }
+
+LayerFactory::~LayerFactory() = default;
 
 void LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context, const Loader& loader,
                                   Transfer transfer, std::string model, std::shared_ptr<SceneContext> scenes,
@@ -205,6 +223,11 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context, const
     loader->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(
                                         ListMaker{context, loader, std::move(transfer), std::move(model),
                                                   std::move(scenes), std::move(localize)}));
+}
+
+Loader LayerFactory::MakeItemsLoader() const
+{
+    return list_->Items().first;
 }
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& /*size*/) const

@@ -69,6 +69,7 @@ public:
     LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Scene::Presenter> presenter,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader, Transfer transfer,
                  std::string model, std::shared_ptr<SceneContext> scenes, std::shared_ptr<TextContext> text);
+    ~LayerFactory();
 
     // Registers the "List" node: the three sections built with the loader when the layer is loaded. The
     // loader and the context are held weakly.
@@ -80,10 +81,18 @@ public:
     // The dialog's layer at the size of the presenter's dialog layer, whatever size is asked; null when
     // its layout cannot be loaded.
     kiln::Node* Create(const kiln::Vec2& size) const;
+    // The loader the layouts load with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
+    // The loader the rows of a list the layer makes load with, as that list makes it; null once the
+    // context is gone.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeItemsLoader() const;
 
 private:
+    struct ListMaker;
+
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::shared_ptr<Scene::Presenter> presenter_;
+    std::shared_ptr<const ListMaker> list_;
 };
 
 } // namespace Velmora::QuestDialog

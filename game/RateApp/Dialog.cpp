@@ -92,6 +92,12 @@ PanelFactory DialogFactory::GetPanelFactory(std::string_view panelPath)
     return PanelFactory(PanelOpener{shared_from_this(), panelPath});
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> DialogFactory::MakeLoader()
+{
+    Bind(*loader_);
+    return loader_;
+}
+
 void DialogFactory::Bind(QethGames::KilnStudio::NodeLoader& loader)
 {
     loader.RegisterFactory<RateDialogLayer>("RateDialogLayer");
@@ -115,7 +121,7 @@ Scene::PresentableNode* DialogFactory::Create(const Answer& answer, std::string_
         if (callback)
             callback(std::nullopt);
     };
-    Bind(*loader_);
+    (void)MakeLoader();
     kiln::RefPtr<Scene::DialogComponent> dialog(
         Scene::DialogComponent::Create(presenter_, std::string(kDialogName)));
     if (dialog == nullptr)

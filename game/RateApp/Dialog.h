@@ -57,6 +57,8 @@ public:
     void Bind(QethGames::KilnStudio::NodeLoader& loader);
 
     PanelFactory GetPanelFactory(std::string_view panelPath);
+    // The loader with the panels' names bound, as each opening binds them.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader();
 
 private:
     std::shared_ptr<Scene::Presenter> presenter_;

@@ -11,12 +11,15 @@ namespace Velmora::SettingsDialog
 {
 
 ApplicationDialogs InstallApplication(const ApplicationServices& services,
-                                      std::initializer_list<QethGames::KilnStudio::NodeLoader*> buttons)
+                                      std::initializer_list<QethGames::KilnStudio::NodeLoader*> buttons,
+                                      FullVersion::LayoutLoaders& layouts)
 {
     ApplicationDialogs dialogs;
     dialogs.context = std::make_shared<Context>(services.scenes, services.text, services.sound,
                                                 services.vibration, services.menu, services.state);
-    dialogs.factory = std::make_shared<SettingsDialogs>(dialogs.context, services.storeLoader);
+    auto factory = std::make_shared<SettingsDialogs>(dialogs.context, services.storeLoader);
+    layouts.Add("Scenes/SettingsDialog/*.ksb", factory->GetNodeLoader());
+    dialogs.factory = std::move(factory);
     for (QethGames::KilnStudio::NodeLoader* loader : buttons)
         if (loader != nullptr)
             loader->RegisterHandler<kiln::ui::Widget>(

@@ -57,7 +57,9 @@ struct ApplicationDialogs
 };
 
 // The dialogs, and "SettingsButton" on each loader: it opens them while the factory lives (held weakly).
+// The record learns the loader the dialogs' layouts load with.
 ApplicationDialogs InstallApplication(const ApplicationServices& services,
-                                      std::initializer_list<QethGames::KilnStudio::NodeLoader*> buttons);
+                                      std::initializer_list<QethGames::KilnStudio::NodeLoader*> buttons,
+                                      FullVersion::LayoutLoaders& layouts);
 
 } // namespace Velmora::SettingsDialog

@@ -199,6 +199,8 @@ public:
 
     // Registers the slot layouts' names on the loader: the screen's own at `Make`, a layout check's.
     void BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
+    // The loader the layouts load with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;

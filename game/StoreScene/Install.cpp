@@ -21,13 +21,16 @@ InstallApplicationStore(const FullVersion::Required<FullVersion::ApplicationCont
 }
 
 void Install(FullVersion::StoreFeatures& store, const FullVersion::GameState& record,
-             const Services& services, FullVersion::IScreenRegistrar& screens, FullVersion::Registrar&)
+             const Services& services, FullVersion::IScreenRegistrar& screens,
+             FullVersion::Registrar& registrar)
 {
     store.BuildScreens(record,
                        FullVersion::StoreFeatures::Screens{services.application, services.investments,
                                                            services.dailyBonus, services.tutorial,
                                                            services.loader},
                        screens);
+    if (const std::shared_ptr<LayerFactory>& layers = store.GetLayerFactory())
+        registrar.Layouts().Add("Scenes/StoreScene3/*.ksb", layers->GetLoader());
 }
 
 } // namespace Velmora::StoreScene

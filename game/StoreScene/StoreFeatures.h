@@ -134,6 +134,8 @@ public:
 
     // The play-through's store screen context; empty before BuildScreens.
     const std::shared_ptr<StoreSceneContext>& GetSceneContext() const { return sceneContext_; }
+    // The store screen's factory; empty before BuildScreens.
+    const std::shared_ptr<StoreScene::LayerFactory>& GetLayerFactory() const { return layers_; }
     // The cars' products and their purchase as the garage's buttons show them, over the screen's store;
     // empty before BuildScreens.
     const std::shared_ptr<GarageDialog::IStore>& GetGarageStore() const { return garageStore_; }

@@ -72,7 +72,7 @@ LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
 {
     KILN_CHECK_RETURN(loader_ != nullptr, nullptr, logger, "the waiting screen has no loader");
-    kiln::Node* root = BindNodeLoader(context_, loader_)->Create(kLayout, size);
+    kiln::Node* root = MakeLoader()->Create(kLayout, size);
     KILN_CHECK_RETURN(root != nullptr, nullptr, logger, "the waiting screen {} could not be loaded", kLayout);
     return root;
 }

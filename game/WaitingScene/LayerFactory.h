@@ -79,6 +79,11 @@ public:
     kiln::Node* Create(const kiln::Vec2& size) const;
 
     const std::shared_ptr<Context>& GetContext() const { return context_; }
+    // The loader the layout loads with, its names bound over the context as each opening binds them.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader() const
+    {
+        return BindNodeLoader(context_, loader_);
+    }
 
 private:
     std::shared_ptr<Context> context_;

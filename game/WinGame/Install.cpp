@@ -28,9 +28,12 @@ FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationService
     { return FullVersion::MakeApplicationScene(dialog, Scene::Location::WinGameScene, kVictoryLevel); };
 }
 
-std::shared_ptr<DialogFactory> Install(const Services& services, FullVersion::Registrar&,
+std::shared_ptr<DialogFactory> Install(const Services& services, FullVersion::Registrar& registrar,
                                        FullVersion::IScreenRegistrar& screens)
 {
+    // The victory's screens and the win dialog load with the play-through's loader, which they bind.
+    registrar.Layouts().Add("Scenes/WinGame/*.ksb", services.loader.Get());
+    registrar.Layouts().Add(std::string(WinDialog::WinDialogComponent::kLayout), services.loader.Get());
     return FullVersion::RegisterVictoryScreens(services.victory, services.scenes, services.transfer.Get(),
                                                services.loader, screens);
 }

@@ -3,9 +3,10 @@
 namespace Velmora::WishesScene
 {
 
-void Install(const Services& services, FullVersion::Registrar&, FullVersion::IScreenRegistrar& screens)
+void Install(const Services& services, FullVersion::Registrar& registrar,
+             FullVersion::IScreenRegistrar& screens)
 {
-    FullVersion::RegisterWishesScreen(services, screens);
+    FullVersion::RegisterWishesScreen(services, screens, registrar.Layouts());
 }
 
 } // namespace Velmora::WishesScene

@@ -173,6 +173,7 @@ LayerFactory::LayerFactory(std::shared_ptr<GameContext> context, Loader loader)
       context_(std::move(context), "WishesScene", "context")
 {
     const auto rows = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
+    rowLoader_ = rows;
     BindRowHandlers(*rows, *context_);
     RegisterItemComponent(*loader_);
     const WidgetFactory job =

@@ -81,12 +81,16 @@ public:
 
     // The page with the rows as the game stands now; null when its layout does not load.
     kiln::Node* Create(const kiln::Vec2& size) const;
+    // The page's loader, and its child the rows load with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetRowLoader() const { return rowLoader_; }
 
 private:
     RowCreator rows_;
     WidgetFactory placeholder_;
     WidgetFactory notice_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> rowLoader_;
     FullVersion::Required<GameContext> context_;
 };
 

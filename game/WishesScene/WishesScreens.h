@@ -50,6 +50,7 @@ struct WishesScreenSources
     QethGames::Utils::Value<Portrait> portrait;
 };
 
-void RegisterWishesScreen(const WishesScreenSources& sources, IScreenRegistrar& screens);
+void RegisterWishesScreen(const WishesScreenSources& sources, IScreenRegistrar& screens,
+                          LayoutLoaders& layouts);
 
 } // namespace Velmora::FullVersion

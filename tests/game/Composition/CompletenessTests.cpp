@@ -41,7 +41,7 @@
 #include "game/StoreScene/StoreFeatures.h"
 #include "platform/filesystem/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
-#include "tests/game/BundleSceneTest.h"
+#include "tests/game/ComposedRootTest.h"
 
 namespace Velmora::FullVersion
 {
@@ -65,56 +65,8 @@ void ExpectComplete(const Owner& owner, const std::vector<Expected<Owner>>& tabl
         EXPECT_TRUE(row.present(owner)) << row.name << " is missing";
 }
 
-// The program's root over the shipped bundle and tables, in a writable folder of its own, with a new
-// game with the tutorial opened on it.
-class CompletenessTest : public Testing::BundleSceneTest
-{
-protected:
-    void SetUp() override
-    {
-        BundleSceneTest::SetUp();
-        platform::filesystem::setDocumentsDirectory(documents.path());
-        auto* made = dynamic_cast<RootWidget*>(CreateRootWidget({application, nullptr, nullptr}));
-        ASSERT_NE(made, nullptr) << "the shipped bundle builds the root";
-        widget = kiln::RefPtr<RootWidget>(made);
-        scene->addChild(widget.get());
-        Run(0.5f);
-        composition = widget->GetComposition();
-        ASSERT_NE(composition, nullptr);
-    }
-
-    void TearDown() override
-    {
-        composition.reset();
-        if (widget)
-            widget->removeFromParent();
-        widget = nullptr;
-        kiln::PoolManager::getInstance()->getCurrentPool()->clear();
-        platform::filesystem::setDocumentsDirectory("");
-        BundleSceneTest::TearDown();
-    }
-
-    // A new game with the main tutorial, opened as the new-game screen opens it.
-    std::shared_ptr<GameContext> OpenNewGame()
-    {
-        GameSettings settings;
-        settings.model = CharacterModel::Marcus;
-        settings.name = "Ada Whole";
-        settings.nameLanguage = "en";
-        settings.tutorial = true;
-        const std::shared_ptr<GameState> game = composition->GetApplicationContext()->gameFactory(settings);
-        if (game == nullptr)
-            return nullptr;
-        composition->GetApplicationState()->games = {game};
-        composition->GetOpenGame()(game, true);
-        Run(0.5f);
-        return composition->GetGameLauncher()->GetPlayThrough();
-    }
-
-    kiln::testing::TempFolder documents;
-    kiln::RefPtr<RootWidget> widget;
-    std::shared_ptr<MultiApplicationContext> composition;
-};
+// The program's root over the shipped bundle and tables, with a new game with the tutorial opened on it.
+using CompletenessTest = Testing::ComposedRootTest;
 
 TEST_F(CompletenessTest, TheRootHoldsEveryApplicationScopeMemberAndTheApplicationsOwnScreens)
 {

@@ -358,6 +358,7 @@ TEST_F(SettingsDialogTest, TheApplicationsSettingsButtonOpensTheDialogOnTheGiven
     auto childLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
     auto mainLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
     auto otherLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
+    FullVersion::LayoutLoaders layouts;
     ApplicationDialogs installed =
         InstallApplication({{scenes, "SettingsDialog", "scene context"},
                             {services->text, "SettingsDialog", "texts"},
@@ -366,9 +367,13 @@ TEST_F(SettingsDialogTest, TheApplicationsSettingsButtonOpensTheDialogOnTheGiven
                             {menu, "SettingsDialog", "menu controller"},
                             {state, "SettingsDialog", "application state"},
                             {scenes->nodeLoader, "SettingsDialog", "store loader"}},
-                           {childLoader.get(), mainLoader.get()});
+                           {childLoader.get(), mainLoader.get()}, layouts);
     ASSERT_NE(installed.context, nullptr);
     ASSERT_NE(installed.factory, nullptr);
+    const FullVersion::LayoutLoaders::Entry* recorded = layouts.For("Scenes/SettingsDialog/Settings.ksb");
+    ASSERT_NE(recorded, nullptr) << "the dialogs' layouts load with the dialogs' loader";
+    EXPECT_EQ(recorded->loader(),
+              std::static_pointer_cast<SettingsDialogs>(installed.factory)->GetNodeLoader());
 
     // Taps the button of a tree the loader builds; the name of the dialog on top then, if any.
     const auto tapOn = [&](QethGames::KilnStudio::NodeLoader& loader)

@@ -2,6 +2,7 @@
 // frame a layout names is in a sheet it loads, every sheet, font and sound decodes, the configuration and
 // the tower table parse, the icon sheets hold every identifier of the content tables, and English has
 // every text key the code and the layouts look up.
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +45,7 @@
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "tests/engine/base/DirectorTestSupport.h"
+#include "tests/tools/bundle/ComposedGame.h"
 #include "tests/tools/bundle/HandlerBindings.h"
 #include "tests/tools/bundle/LayoutRegistrations.h"
 #include "tools/bundle/Files.h"
@@ -177,6 +179,52 @@ protected:
     std::vector<std::string> savedSearchPaths;
 };
 
+// A node a tutorial finds by its markers on a layout.
+struct WantedMarker
+{
+    const char* layout;
+    std::vector<std::string_view> markers;
+    // The tutorial waits for a tap on it, so it must be a widget.
+    bool control;
+};
+
+// The bundle as the game loads it: every layout with the loader the composition records for it.
+class BundleLayouts : public ComposedGame
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::is_directory(kBundle)) << kBundle << ": build the target velmora_resources";
+        ComposedGame::SetUp();
+    }
+
+    // The loader of the layout, and the pattern it is recorded under; a screen the composition does not
+    // record yet loads with its registration's.
+    struct Loading
+    {
+        std::string pattern;
+        std::shared_ptr<const QethGames::KilnStudio::NodeLoader> loader;
+        std::shared_ptr<void> keepAlive;
+    };
+    Loading LoadingOf(const std::string& layout)
+    {
+        RecordedLoader recorded = LoaderFor(layout);
+        if (!recorded.pattern.empty())
+            return {recorded.pattern, recorded.loader, nullptr};
+        const LayoutRegistration* registration = RegistrationFor(layout);
+        if (registration == nullptr)
+            return {"", recorded.loader, nullptr};
+        auto own = std::make_shared<QethGames::KilnStudio::NodeLoader>(base);
+        std::shared_ptr<void> keepAlive = registration->setUp(*own);
+        return {registration->pattern, own, std::move(keepAlive)};
+    }
+
+    // Loads each layout as its screen loads it and looks for the markers in it.
+    void ExpectEveryMarkerOnItsLayout(const std::vector<WantedMarker>& table);
+
+    const QethGames::KilnStudio::NodeLoader base;
+};
+
 TEST_F(BundleCheck, EverySceneHasItsLayoutAndEveryLayoutItsScene)
 {
     std::vector<std::string> scenes;
@@ -193,34 +241,52 @@ TEST_F(BundleCheck, EverySceneHasItsLayoutAndEveryLayoutItsScene)
     }
 }
 
-TEST_F(BundleCheck, EveryLayoutLoadsWithItsRegisteredLoaderWithoutARefusal)
+TEST_F(BundleLayouts, EveryLayoutLoadsWithItsRecordedLoaderWithoutARefusal)
 {
-    const QethGames::KilnStudio::NodeLoader base;
     for (const std::string& layout : filesUnder(kBundle / "Scenes", ".ksb", kBundle))
     {
         SCOPED_TRACE(layout);
-        const LayoutRegistration* registration = RegistrationFor(layout);
-        ASSERT_NE(registration, nullptr) << "no registration matches the layout";
-        QethGames::KilnStudio::NodeLoader loader(base);
-        const std::shared_ptr<void> keepAlive = registration->setUp(loader);
+        const Loading loading = LoadingOf(layout);
+        ASSERT_NE(loading.loader, nullptr)
+            << "the loader recorded under \"" << loading.pattern << "\" is gone";
         kiln::ScopedLogCapture capture;
-        const kiln::RefPtr<kiln::Node> root(loader.Load(layout));
+        const kiln::RefPtr<kiln::Node> root(loading.loader->Load(layout));
         EXPECT_NE(root, nullptr);
         for (const std::string& line : capture.lines())
             ADD_FAILURE() << "logged while loading: " << line;
     }
 }
 
+// The listed pattern that names the layout with the most literal characters; none when no pattern does.
+template <class Listed> auto ListedFor(const Listed& listed, const std::string& layout)
+{
+    auto best = listed.end();
+    std::size_t bestLiterals = 0;
+    for (auto it = listed.begin(); it != listed.end(); ++it)
+    {
+        if (::fnmatch(it->first.c_str(), layout.c_str(), 0) != 0)
+            continue;
+        const auto literals = static_cast<std::size_t>(
+            std::count_if(it->first.begin(), it->first.end(), [](char c) { return c != '*' && c != '?'; }));
+        if (best == listed.end() || literals > bestLiterals)
+        {
+            best = it;
+            bestLiterals = literals;
+        }
+    }
+    return best;
+}
+
 // A handler name that no registration of the layout's loader binds is skipped without a word: the node
-// loses its label, its button or its component. The loaders are the check's registrations; the names the
-// game binds on loaders those do not build yet (a dialog's own child loader, the play-through's bindings)
-// are listed by registration, and a listed name that its registration binds or no layout of it uses fails,
-// so that the list only shrinks.
-TEST_F(BundleCheck, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
+// loses its label, its button or its component. The loaders are the ones the composition records for the
+// layouts; the names the game binds on loaders made for one dialog or one row only (a dialog's close and
+// answer buttons, its panel's component) are listed by the layouts they are in, and a listed name that
+// the layouts' loader binds or no layout of them uses fails, so that the list only shrinks.
+TEST_F(BundleLayouts, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
 {
     const std::map<std::string, std::set<std::string>> notBoundHere = {
         {"Scenes/DailyBonusScene/*.ksb", {"CloseButton"}},
-        {"Scenes/DailyChallengeV2/*.ksb", {"AcceptButton", "BackButton", "CancelButton", "CloseButton"}},
+        {"Scenes/DailyChallengeV2/*.ksb", {"AcceptButton", "CancelButton", "CloseButton"}},
         {"Scenes/DailyChallenge/*.ksb", {"CloseButton"}},
         {"Scenes/ItemsScene/*.ksb",
          {"AcceptButton",
@@ -267,63 +333,41 @@ TEST_F(BundleCheck, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
           "TransportSellButton",
           "TransportSellLabel",
           "TransportStateAnimation"}},
-        {"Scenes/StoreScene3/*.ksb", {"BackButton"}},
-        {"Scenes/OfferDialog/*.ksb", {"CloseButton"}},
-        {"Scenes/OfferScene/*.ksb", {"BackButton"}},
+        {"Scenes/OfferDialog/*.ksb", {"CloseButton", "OfferDialogComponent"}},
         {"Scenes/StoreScene2/*.ksb", {"CloseButton"}},
-        {"Scenes/BusinessScene/*.ksb", {"BackButton", "BalanceLabel", "CloseButton"}},
-        {"Scenes/DepositScene/*.ksb", {"BackButton", "BalanceLabel"}},
-        {"Scenes/BalanceInfoScene/*.ksb", {"BackButton"}},
-        {"Scenes/WishesScene/*.ksb", {"BackButton"}},
+        {"Scenes/BusinessScene/Dialog/*.ksb", {"CloseButton"}},
         {"Scenes/JournalScene/*.ksb", {"CloseButton"}},
-        {"Scenes/MessageScene/*.ksb",
-         {"AcceptButton", "CancelButton", "CloseButton", "DeathVideoButton", "SixMonthLabel"}},
+        {"Scenes/MessageScene/*.ksb", {"AcceptButton", "CancelButton", "CloseButton"}},
         {"Scenes/MailScene/*.ksb", {"CloseButton"}},
-        {"Scenes/QuestScene/*.ksb", {"BackButton", "CloseButton"}},
-        {"Scenes/GarageDialog/*.ksb", {"BackButton", "CloseButton"}},
-        {"Scenes/MainScene/*.ksb",
-         {"BackButton", "BusinessBadge", "BusinessHintBadge", "DeathYearsAlertPanel", "DevIsNotTester",
-          "DevTutorSkip", "DevelopmentSpeedUpButton", "DevelopmentTestersDialogButton", "HintBadge",
-          "JobBadge", "Music", "QuestBadge", "SettingsButton", "Transfer", "WishBadge"}},
+        {"Scenes/QuestScene/*.ksb", {"CloseButton"}},
+        {"Scenes/GarageDialog/*.ksb", {"CloseButton"}},
         {"Scenes/RewardedVideo/*.ksb", {"CloseButton", "Message"}},
         {"Scenes/Dialog/*.ksb", {"AcceptButton", "CancelButton", "CloseButton", "Message", "Title"}},
-        {"Scenes/StartScene/*.ksb", {"SettingsButton"}},
         {"Scenes/LoadGameScene/*.ksb",
          {"AcceptButton", "BequestLabel", "CancelButton", "CloseButton", "NameLabel"}},
-        {"Scenes/GameOverScene/*.ksb", {"ActivateButton", "Music"}},
         {"Scenes/SettingsDialog/*.ksb", {"CloseButton"}},
-        {"Scenes/TestersDialog/*.ksb",
-         {"CloseButton", "DC2Button", "DailyGetButton", "DailySkipButton", "DevAddMoney", "DevAddMoney1M",
-          "DevAddYears", "DevCollection1Button", "DevCollection2Button", "DevInterstitialCheckbox",
-          "DevStatisticCheckbox", "DevVideorewardCheckbox", "DevWinGame", "EducationButton", "JobButton",
-          "MediationDebuggerButton", "NotificationButton", "OfferButton"}},
+        {"Scenes/TestersDialog/*.ksb", {"CloseButton"}},
         {"Scenes/ReturnRewardScene/*.ksb", {"CloseButton"}},
         {"Scenes/PauseDialog/*.ksb", {"CloseButton"}},
-        {"Scenes/RurirodeScene/*.ksb", {"AcceptButton", "BackButton", "CancelButton", "CloseButton"}},
-        {"Scenes/FindGirl/*.ksb", {"BackButton"}},
+        {"Scenes/RurirodeScene/*.ksb", {"AcceptButton", "CancelButton", "CloseButton"}},
         {"Scenes/MiniGameInfoScene/*.ksb", {"BackButton"}},
-        {"Scenes/Slots/*.ksb",
-         {"BalanceLabel", "BetLabel", "Button", "CancelButton", "CloseButton", "WinLabel"}},
-        {"Scenes/WaitingScene/*.ksb", {"BackButton", "Transfer"}},
+        {"Scenes/Slots/*.ksb", {"Button", "CancelButton", "CloseButton"}},
     };
-    const QethGames::KilnStudio::NodeLoader base;
     std::map<std::string, std::set<std::string>> waived;
     int names = 0;
     for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
     {
         const std::string layout = withExtension(scene, ".ksb");
-        const LayoutRegistration* registration = RegistrationFor(layout);
-        ASSERT_NE(registration, nullptr) << layout;
-        QethGames::KilnStudio::NodeLoader loader(base);
-        const std::shared_ptr<void> keepAlive = registration->setUp(loader);
+        const Loading loading = LoadingOf(layout);
+        ASSERT_NE(loading.loader, nullptr) << layout;
         pugi::xml_document document;
         ASSERT_TRUE(document.load_file((kSources / scene).c_str())) << scene;
         names += static_cast<int>(document.select_nodes("//*[@UserData]").size());
-        const auto listed = notBoundHere.find(registration->pattern);
-        for (const UnboundHandler& unbound : UnboundHandlers(document, loader.HandlerNames()))
+        const auto listed = ListedFor(notBoundHere, layout);
+        for (const UnboundHandler& unbound : UnboundHandlers(document, loading.loader->HandlerNames()))
         {
             if (listed != notBoundHere.end() && listed->second.contains(unbound.handler))
-                waived[registration->pattern].insert(unbound.handler);
+                waived[listed->first].insert(unbound.handler);
             else
                 ADD_FAILURE() << layout << ": node \"" << unbound.node << "\" names the handler \""
                               << unbound.handler << "\", which the loader of the layout does not bind";
@@ -367,7 +411,8 @@ TEST_F(BundleCheck, EveryLayoutTheGameLoadsIsInTheBundle)
                 {
                     const std::size_t close = text.find('"', at + 1);
                     const std::string path = text.substr(at + 1, close - at - 1);
-                    if (!path.ends_with(".ksb") || path.find('<') != std::string::npos)
+                    // A pattern of the layouts a loader loads names no layout of its own.
+                    if (!path.ends_with(".ksb") || path.find_first_of("<*") != std::string::npos)
                         continue;
                     EXPECT_TRUE(loaded.contains(path))
                         << path << ", loaded in " << file << ", is not on the game's list";
@@ -409,27 +454,14 @@ TEST_F(BundleCheck, EveryScrollViewOfTheLayoutsTakesTouchesSoAFingerScrollsIt)
     EXPECT_GT(scrollViews, 0);
 }
 
-// A node a tutorial finds by its markers on a layout.
-struct WantedMarker
+void BundleLayouts::ExpectEveryMarkerOnItsLayout(const std::vector<WantedMarker>& table)
 {
-    const char* layout;
-    std::vector<std::string_view> markers;
-    // The tutorial waits for a tap on it, so it must be a widget.
-    bool control;
-};
-
-// Loads each layout as its screen loads it and looks for the markers in it.
-void ExpectEveryMarkerOnItsLayout(const std::vector<WantedMarker>& table)
-{
-    const QethGames::KilnStudio::NodeLoader base;
     for (const WantedMarker& wanted : table)
     {
         SCOPED_TRACE(std::string(wanted.layout) + " " + std::string(wanted.markers.back()));
-        const LayoutRegistration* registration = RegistrationFor(wanted.layout);
-        ASSERT_NE(registration, nullptr);
-        QethGames::KilnStudio::NodeLoader loader(base);
-        const std::shared_ptr<void> keepAlive = registration->setUp(loader);
-        const kiln::RefPtr<kiln::Node> root(loader.Load(wanted.layout));
+        const Loading loading = LoadingOf(wanted.layout);
+        ASSERT_NE(loading.loader, nullptr);
+        const kiln::RefPtr<kiln::Node> root(loading.loader->Load(wanted.layout));
         ASSERT_NE(root, nullptr);
         kiln::Node* found = Velmora::Kiln::FindMarkedNode(root.get(), wanted.markers);
         ASSERT_NE(found, nullptr) << "no node carries the markers";
@@ -440,7 +472,7 @@ void ExpectEveryMarkerOnItsLayout(const std::vector<WantedMarker>& table)
     }
 }
 
-TEST_F(BundleCheck, EveryMarkerTheMainTutorialLooksUpIsOnItsScreen)
+TEST_F(BundleLayouts, EveryMarkerTheMainTutorialLooksUpIsOnItsScreen)
 {
     const std::vector<WantedMarker> table = {
         {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Accommodation"}, true},
@@ -485,7 +517,7 @@ TEST_F(BundleCheck, EveryMarkerTheMainTutorialLooksUpIsOnItsScreen)
     ExpectEveryMarkerOnItsLayout(table);
 }
 
-TEST_F(BundleCheck, EveryMarkerTheTriggeredTutorialsLookUpIsOnItsScreen)
+TEST_F(BundleLayouts, EveryMarkerTheTriggeredTutorialsLookUpIsOnItsScreen)
 {
     const std::vector<WantedMarker> table = {
         // The business list: its back button and the buttons of every row, which the row inserter makes
@@ -511,14 +543,13 @@ TEST_F(BundleCheck, EveryMarkerTheTriggeredTutorialsLookUpIsOnItsScreen)
 
     // The lists the tutorials scroll to a row: the node "List" is the game's list and has found its
     // scroll view "Scroll".
-    const QethGames::KilnStudio::NodeLoader base;
     for (const char* layout : {"Scenes/BusinessScene/Layer.ksb", "Scenes/GarageDialog/Layer.ksb",
                                "Scenes/ItemsScene/PropertyItems/List.ksb"})
     {
         SCOPED_TRACE(layout);
-        QethGames::KilnStudio::NodeLoader loader(base);
-        const std::shared_ptr<void> keepAlive = RegistrationFor(layout)->setUp(loader);
-        const kiln::RefPtr<kiln::Node> root(loader.Load(layout));
+        const Loading loading = LoadingOf(layout);
+        ASSERT_NE(loading.loader, nullptr);
+        const kiln::RefPtr<kiln::Node> root(loading.loader->Load(layout));
         ASSERT_NE(root, nullptr);
         const auto* list = dynamic_cast<Velmora::Kiln::List*>(QethGames::Kiln::FindNode(root.get(), "List"));
         ASSERT_NE(list, nullptr) << "no list named \"List\"";

@@ -1,9 +1,9 @@
 #pragma once
 
-// How the bundle check loads the layouts of the bundle: each layout is loaded by the first registration
-// whose pattern matches its path in the bundle. A screen that loads its layouts with a loader of its own
-// (its factories, readers and handlers) adds a row for its layouts above the plain rows, so that the check
-// loads them as the game does; see resources/README.md.
+// The screens whose layouts the composition does not yet say the loader of (dialogs and rows that make
+// their loader at each opening over the one thing they show): the check sets such a loader up here, the
+// first registration whose pattern matches the layout's path in the bundle. A screen's rows go once its
+// installer records its loaders (`Registrar::Layouts`); no new screen adds one.
 
 #include <functional>
 #include <memory>

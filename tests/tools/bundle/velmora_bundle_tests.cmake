@@ -20,7 +20,7 @@ velmora_tests(velmora_bundle_tests LONG
     velmora_fullversion_kiln velmora_composition velmora_offerscene_kiln velmora_storescene_kiln
     velmora_tutorialv3_layer
     velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_rateapp_kiln velmora_testersdialog_kiln
-    velmora_slots_kiln velmora_waitingscene_kiln)
+    velmora_slots_kiln velmora_waitingscene_kiln platform_filesystem kiln_ui kiln_studio_timeline)
 
 # The bundle check reads the bundle the build makes, the sources it is made from and the code's text keys.
 if(TARGET velmora_bundle_tests)
