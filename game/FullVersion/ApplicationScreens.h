@@ -10,6 +10,7 @@
 
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/Install.h"
 #include "game/Scene/Location.h"
 #include "game/Scene/Stack.h"
 
@@ -35,6 +36,17 @@ MakeApplicationScene(QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&> f
     scene->location = location;
     scene->priority = level;
     return scene;
+}
+
+// The entry of a screen whose layer factory `screen` makes for a saved game (null for none): the record
+// learns that the layouts of `layouts` load with the loader of such a factory.
+template <class Screen>
+ApplicationScreen RecordedApplicationScreen(Screen screen, const char* pattern, Scene::Location location,
+                                            int level, LayoutLoaders& layouts)
+{
+    layouts.Add(pattern, LayoutLoaders::Make([screen] { return screen(nullptr).GetLoader(); }));
+    return [screen = std::move(screen), location, level](const std::shared_ptr<GameState>& game)
+    { return MakeApplicationScene(screen(game), location, level); };
 }
 
 } // namespace Velmora::FullVersion

@@ -1,5 +1,7 @@
 #include "game/GameOverScene/Install.h"
 
+#include <utility>
+
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/GameOverLayerFactory.h"
 #include "game/GameOverScene/GamePreviewComposer.h"
@@ -20,12 +22,8 @@ FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationService
                    presenter = services.presenter.Get(), composer = services.composer.Get(),
                    newGame = services.newGame](const std::shared_ptr<FullVersion::GameState>& game)
     { return FullVersion::GameOverLayerFactory(context, loader, presenter, composer, game, newGame); };
-    layouts.Add("Scenes/GameOverScene/*.ksb",
-                FullVersion::LayoutLoaders::Make([screen] { return screen(nullptr).GetLoader(); }));
-    return [screen](const std::shared_ptr<FullVersion::GameState>& game) {
-        return FullVersion::MakeApplicationScene(screen(game), Scene::Location::GameOverScene,
-                                                 kGameOverLevel);
-    };
+    return FullVersion::RecordedApplicationScreen(std::move(screen), "Scenes/GameOverScene/*.ksb",
+                                                  Scene::Location::GameOverScene, kGameOverLevel, layouts);
 }
 
 } // namespace Velmora::GameOverScene

@@ -27,12 +27,8 @@ FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationService
             services, state, previous, tutorialChoice, gameFactory, openGame);
         return LayerFactory(model, loader);
     };
-    layouts.Add("Scenes/NewGameScene/*.ksb",
-                FullVersion::LayoutLoaders::Make([screen] { return screen(nullptr).GetLoader(); }));
-    return [screen](const std::shared_ptr<FullVersion::GameState>& previous) {
-        return FullVersion::MakeApplicationScene(screen(previous), Scene::Location::NewGameScene,
-                                                 kNewGameLevel);
-    };
+    return FullVersion::RecordedApplicationScreen(std::move(screen), "Scenes/NewGameScene/*.ksb",
+                                                  Scene::Location::NewGameScene, kNewGameLevel, layouts);
 }
 
 } // namespace Velmora::NewGameScene
