@@ -722,7 +722,7 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes)
         triggerTutorial_->GetContext(),
         mainTutorial_->GetItemInserter()};
     triggerTutorial_->SetTransportList(items.application->GetIds(ItemsScene::Section::Transport));
-    ItemsScene::InstallScreens(items, *sceneFactory_);
+    ItemsScene::InstallScreens(items, *sceneFactory_, registrar_);
 }
 
 void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)

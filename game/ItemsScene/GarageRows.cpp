@@ -246,15 +246,29 @@ GarageItemFactory::GarageItemFactory(std::shared_ptr<GameContext> gameContext,
 {
 }
 
-kiln::Node* GarageItemFactory::Create(std::string_view id, float width) const
+std::shared_ptr<NodeLoader> GarageItemFactory::LoaderFor(GarageItemContext* context) const
 {
     auto rowLoader = std::make_shared<NodeLoader>(*loader_);
     // The row's root widget carries the state component and the state timelines.
     rowLoader->RunRootHandlers(true);
+    GarageItemContext::BindNodeLoader(context, rowLoader);
+    return rowLoader;
+}
+
+std::shared_ptr<NodeLoader> GarageItemFactory::MakeLoader(std::string_view id) const
+{
     const kiln::RefPtr<GarageItemContext> context(GarageItemContext::Create(gameContext_, id, accept_));
     if (!context)
         return nullptr;
-    GarageItemContext::BindNodeLoader(context.get(), rowLoader);
+    return KeepingAlive(LoaderFor(context.get()), context);
+}
+
+kiln::Node* GarageItemFactory::Create(std::string_view id, float width) const
+{
+    const kiln::RefPtr<GarageItemContext> context(GarageItemContext::Create(gameContext_, id, accept_));
+    if (!context)
+        return nullptr;
+    const std::shared_ptr<NodeLoader> rowLoader = LoaderFor(context.get());
     kiln::Node* row = width > 0.0f ? rowLoader->Create(kGarageRow, width) : rowLoader->Create(kGarageRow);
     if (row == nullptr)
         return nullptr;

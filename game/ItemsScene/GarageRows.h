@@ -130,11 +130,17 @@ public:
 
     // The row, autoreleased; null when the layout cannot be loaded.
     [[nodiscard]] kiln::Node* Create(std::string_view id, float width) const;
+    // The loader the row of the car loads with, its context kept with it; null when the context cannot
+    // be made.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader(std::string_view id) const;
     // Opens the garage dialog of the car; nothing without a garage context.
     static GarageItemContext::AcceptFunction
     CreateActivationAction(const std::shared_ptr<GameContext>& gameContext);
 
 private:
+    // A child of the factory's loader with the context's handlers, running them on the row's root.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> LoaderFor(GarageItemContext* context) const;
+
     FullVersion::Required<GameContext> gameContext_;
     FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader_;
     GarageItemContext::AcceptFunction accept_;

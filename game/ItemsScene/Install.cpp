@@ -20,7 +20,8 @@ std::shared_ptr<FullVersion::ItemsContext> Install(const Services& services, Ful
     return items;
 }
 
-void InstallScreens(const ScreenServices& services, FullVersion::IScreenRegistrar& screens)
+void InstallScreens(const ScreenServices& services, FullVersion::IScreenRegistrar& screens,
+                    FullVersion::Registrar& registrar)
 {
     FullVersion::ItemsScreenSources sources;
     sources.sceneContext = services.scenes.Get();
@@ -33,6 +34,7 @@ void InstallScreens(const ScreenServices& services, FullVersion::IScreenRegistra
     sources.cache = std::make_shared<Cache>();
     sources.loader = services.loader;
     FullVersion::RegisterItemsScreens(sources, screens);
+    FullVersion::RecordItemsLayouts(sources, registrar.Layouts());
 }
 
 } // namespace Velmora::ItemsScene

@@ -97,7 +97,8 @@ struct ScreenServices
     std::function<void(kiln::Node*, std::string)> itemInserter;
 };
 
-// The nine items screens by location.
-void InstallScreens(const ScreenServices& services, FullVersion::IScreenRegistrar& screens);
+// The nine items screens by location, and the loaders their layouts load with.
+void InstallScreens(const ScreenServices& services, FullVersion::IScreenRegistrar& screens,
+                    FullVersion::Registrar& registrar);
 
 } // namespace Velmora::ItemsScene

@@ -8,6 +8,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/ItemsScene/ItemContext.h"
+#include "game/ItemsScene/RowBinding.h"
 #include "game/Kiln/Creation.h"
 #include "game/Scene/Dialogs.h"
 #include "game/Scene/Presenter.h"
@@ -157,12 +158,18 @@ ItemDialogFactory::ItemDialogFactory(std::shared_ptr<Scene::Presenter> presenter
 {
 }
 
-kiln::Node* ItemDialogFactory::Create(kiln::Node* source, std::string_view id,
-                                      const std::function<void(std::string_view)>& onConfirm) const
+struct ItemDialogFactory::Opening
+{
+    kiln::RefPtr<ItemContext> context;
+    kiln::RefPtr<Scene::DialogComponentWithResult<bool>> dialog;
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+};
+
+ItemDialogFactory::Opening ItemDialogFactory::Open(std::string_view id) const
 {
     // No presenter once the scenes are gone.
     if (!presenter_ || presenter_->GetLayer() == nullptr)
-        return nullptr;
+        return {};
     auto dialogLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
     const std::optional<ItemCategory> category = library_->GetCategory(id);
     const kiln::RefPtr<ItemContext> context(
@@ -170,9 +177,29 @@ kiln::Node* ItemDialogFactory::Create(kiln::Node* source, std::string_view id,
     const kiln::RefPtr<Scene::DialogComponentWithResult<bool>> dialog(
         Scene::DialogComponentWithResult<bool>::Create(presenter_, "ItemDialog"));
     if (!context || !dialog)
-        return nullptr;
+        return {};
     ItemContext::BindNodeLoader(context.get(), dialogLoader);
     Scene::DialogContext::BindNodeLoader(dialog.get(), dialogLoader);
+    return {context, dialog, std::move(dialogLoader)};
+}
+
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> ItemDialogFactory::MakeLoader(std::string_view id) const
+{
+    Opening opening = Open(id);
+    if (!opening.loader)
+        return nullptr;
+    return KeepingAlive(std::move(opening.loader), std::move(opening.context), std::move(opening.dialog));
+}
+
+kiln::Node* ItemDialogFactory::Create(kiln::Node* source, std::string_view id,
+                                      const std::function<void(std::string_view)>& onConfirm) const
+{
+    const Opening opening = Open(id);
+    if (!opening.loader)
+        return nullptr;
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& dialogLoader = opening.loader;
+    ItemContext* context = opening.context.get();
+    Scene::DialogComponentWithResult<bool>* dialog = opening.dialog.get();
     const kiln::Size area = presenter_->GetLayer()->getContentSize();
     kiln::Node* root = dialogLoader->Create(layout_, kiln::Vec2(area.width, area.height));
     auto* presentable = dynamic_cast<PresentableNode*>(root);
@@ -189,8 +216,8 @@ kiln::Node* ItemDialogFactory::Create(kiln::Node* source, std::string_view id,
                     onConfirm(confirmed);
             });
     }
-    (void)root->addComponent(context.get());
-    (void)root->addComponent(dialog.get());
+    (void)root->addComponent(context);
+    (void)root->addComponent(dialog);
     presentable->SetSource(source);
     dialog->Show();
     return root;

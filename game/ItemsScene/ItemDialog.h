@@ -99,9 +99,19 @@ public:
     kiln::Node* Create(kiln::Node* source, std::string_view id,
                        const std::function<void(std::string_view)>& onConfirm) const;
 
+    // The loader a dialog of the id loads with, its context and dialog (not shown) kept with it; null
+    // where Create shows nothing for want of a presenter or a context.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader(std::string_view id) const;
+
     const std::string& GetLayout() const { return layout_; }
+    // The loader the dialogs' loaders descend from.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_.Get(); }
 
 private:
+    struct Opening;
+    // The id's context and a dialog for it; empty without a presenter or when either cannot be made.
+    Opening Open(std::string_view id) const;
+
     std::shared_ptr<Scene::Presenter> presenter_;
     FullVersion::Required<GameContext> gameContext_;
     FullVersion::Required<const Velmora::Settings::Library> library_;

@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/ItemsScene/RowBinding.h"
 #include "game/Settings/Library.h"
 
 #include <utility>
@@ -21,18 +22,37 @@ ItemFactory::ItemFactory(std::shared_ptr<GameContext> gameContext,
 {
 }
 
+kiln::RefPtr<ItemContext> ItemFactory::MakeContext(std::string_view id) const
+{
+    const std::optional<ItemCategory> category = library_->GetCategory(id);
+    return kiln::RefPtr<ItemContext>(ItemContext::Create(
+        gameContext_, id, category ? static_cast<int>(*category) : -1, adsContext_, onActivate_));
+}
+
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> ItemFactory::LoaderFor(ItemContext* context) const
+{
+    auto rowLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
+    ItemContext::BindNodeLoader(context, rowLoader);
+    return rowLoader;
+}
+
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> ItemFactory::MakeLoader(std::string_view id) const
+{
+    const kiln::RefPtr<ItemContext> context = MakeContext(id);
+    if (!context)
+        return nullptr;
+    return KeepingAlive(LoaderFor(context.get()), context);
+}
+
 kiln::Node* ItemFactory::Create(std::string_view id, float width) const
 {
     if (!rowLayout_)
         return nullptr;
-    auto rowLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
-    const std::optional<ItemCategory> category = library_->GetCategory(id);
-    const kiln::RefPtr<ItemContext> context(ItemContext::Create(
-        gameContext_, id, category ? static_cast<int>(*category) : -1, adsContext_, onActivate_));
+    const kiln::RefPtr<ItemContext> context = MakeContext(id);
     if (!context)
         return nullptr;
-    ItemContext::BindNodeLoader(context.get(), rowLoader);
-    const std::string path = rowLayout_(context->IsAdsItem(), category);
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> rowLoader = LoaderFor(context.get());
+    const std::string path = rowLayout_(context->IsAdsItem(), library_->GetCategory(id));
     kiln::Node* row = width > 0.0f ? rowLoader->Create(path, width) : rowLoader->Create(path);
     if (row == nullptr)
         return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "game/FullVersion/Install.h"
 #include "game/Game/ItemCategory.h"
 #include "game/ItemsScene/ItemContext.h"
@@ -39,10 +40,18 @@ public:
     // The row of the id at that width (the layout's size for 0 or less), autoreleased; null when the
     // layout cannot be loaded or the context cannot be made.
     [[nodiscard]] kiln::Node* Create(std::string_view id, float width) const;
+    // The loader a row of the id loads with, its context kept with it; null when the context cannot be
+    // made.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader(std::string_view id) const;
 
     void SetItemInserter(Inserter inserter) { itemInserter_ = std::move(inserter); }
 
 private:
+    // The row's context of the id; null when it cannot be made.
+    kiln::RefPtr<ItemContext> MakeContext(std::string_view id) const;
+    // A child of the factory's loader with the context's handlers.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> LoaderFor(ItemContext* context) const;
+
     FullVersion::Required<GameContext> gameContext_;
     FullVersion::Required<const Velmora::Settings::Library> library_;
     FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader_;

@@ -143,11 +143,13 @@ ItemContext::ActivateFunction ItemsLayerFactory::CreateActivationAction(
                                   loader, itemInserter, section);
 }
 
-ItemContext::ActivateFunction ItemsLayerFactory::CreateActivationAction(
-    const std::shared_ptr<Scene::Presenter>& presenter,
-    const std::shared_ptr<const Velmora::Settings::Library>& library,
-    const std::shared_ptr<GameContext>& gameContext, const std::shared_ptr<Cache>& cache,
-    const std::shared_ptr<NodeLoader>& loader, const ItemInserter& itemInserter, Section section)
+ItemContext::ActivateFunction
+ItemsLayerFactory::CreateActivationAction(const std::shared_ptr<Scene::Presenter>& presenter,
+                                          const std::shared_ptr<const Velmora::Settings::Library>& library,
+                                          const std::shared_ptr<GameContext>& gameContext,
+                                          const std::shared_ptr<Cache>& cache,
+                                          const std::shared_ptr<NodeLoader>& loader,
+                                          const ItemInserter& itemInserter, Section section, Dialogs* kept)
 {
     GameContext& game = RequireGameContext(gameContext);
     std::function<void(std::string_view)> model = game.GetActivationAction();
@@ -169,6 +171,8 @@ ItemContext::ActivateFunction ItemsLayerFactory::CreateActivationAction(
                                                         GetItemDialogLayout(), itemInserter);
     auto premium = std::make_shared<ItemDialogFactory>(presenter, gameContext, library, dialogLoader,
                                                        GetPremiumItemDialogLayout(), nullptr);
+    if (kept != nullptr)
+        *kept = Dialogs{ordinary, premium};
     std::shared_ptr<const Settings> settings = game.application->settings;
     return [ordinary, premium, model, settings](kiln::Node* node, std::string_view id)
     {
@@ -203,11 +207,12 @@ ItemsLayerFactory::ItemsLayerFactory(const std::shared_ptr<Scene::Presenter>& pr
                                      const std::shared_ptr<Cache>& cache,
                                      const std::shared_ptr<NodeLoader>& parentLoader, ItemCategory category,
                                      const ItemInserter& itemInserter)
-    : loader_(std::make_shared<NodeLoader>(FullVersion::Require(parentLoader, "ItemsScene", "loader")))
+    : loader_(std::make_shared<NodeLoader>(FullVersion::Require(parentLoader, "ItemsScene", "loader"))),
+      gameContext_(gameContext)
 {
     const Section section = ToSection(category);
-    const ItemContext::ActivateFunction onActivate =
-        CreateActivationAction(presenter, library, gameContext, cache, parentLoader, itemInserter, section);
+    const ItemContext::ActivateFunction onActivate = CreateActivationAction(
+        presenter, library, gameContext, cache, parentLoader, itemInserter, section, &dialogs_);
     auto rows = std::make_shared<ItemFactory>(gameContext, library, adsContext, parentLoader, onActivate,
                                               [category](bool advertising, std::optional<ItemCategory> row)
                                               { return GetRowLayout(category, advertising, row); });
@@ -217,6 +222,8 @@ ItemsLayerFactory::ItemsLayerFactory(const std::shared_ptr<Scene::Presenter>& pr
         gameContext, adsContext, investments, cache, parentLoader, onActivate,
         [rows](std::string_view id, float width) { return rows->Create(id, width); }, section);
     listFactory_ = [list](const kiln::Vec2& size) { return list->Create(size); };
+    rows_ = rows;
+    list_ = list;
 
     std::weak_ptr<TextContext> texts = RequireGameContext(gameContext).application->texts;
     std::weak_ptr<GameContext> game = gameContext;
@@ -257,6 +264,8 @@ ItemsLayerFactory::ItemsLayerFactory(const std::shared_ptr<Scene::Presenter>& pr
         auto jobs = std::make_shared<JobListLayerFactory>(gameContext, adsContext, investments, parentLoader,
                                                           onActivate, itemInserter, ToJobSection(page + 1));
         pages[static_cast<std::size_t>(page)] = [jobs](const kiln::Vec2& size) { return jobs->Create(size); };
+        if (page == 0)
+            firstPage_ = jobs;
     }
     RegisterJobPages(*loader_, gameContext, pages);
     // Weak: the factory owns the loader that holds this list factory.
@@ -269,6 +278,34 @@ ItemsLayerFactory::ItemsLayerFactory(const std::shared_ptr<Scene::Presenter>& pr
 }
 
 ItemsLayerFactory::~ItemsLayerFactory() = default;
+
+const std::shared_ptr<NodeLoader>& ItemsLayerFactory::GetListLoader() const
+{
+    return firstPage_ ? firstPage_->GetLoader() : list_->GetLoader();
+}
+
+std::shared_ptr<NodeLoader> ItemsLayerFactory::MakeRowLoader(std::string_view id) const
+{
+    return firstPage_ ? firstPage_->MakeRowLoader(id) : rows_->MakeLoader(id);
+}
+
+std::shared_ptr<NodeLoader> ItemsLayerFactory::MakeGarageRowLoader(std::string_view carId) const
+{
+    return firstPage_ ? firstPage_->MakeGarageRowLoader(carId) : nullptr;
+}
+
+std::shared_ptr<NodeLoader> ItemsLayerFactory::MakeDialogLoader(std::string_view id) const
+{
+    if (!dialogs_.ordinary)
+        return nullptr;
+    const bool premium = RequireGameContext(gameContext_).application->settings->IsPremium(id);
+    return (premium ? dialogs_.premium : dialogs_.ordinary)->MakeLoader(id);
+}
+
+std::shared_ptr<NodeLoader> ItemsLayerFactory::GetRequirementLoader() const
+{
+    return dialogs_.ordinary ? dialogs_.ordinary->GetLoader() : nullptr;
+}
 
 kiln::Node* ItemsLayerFactory::Create(const kiln::Vec2& size) const
 {

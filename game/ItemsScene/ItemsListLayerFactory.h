@@ -78,6 +78,8 @@ public:
                           Section section);
 
     const std::shared_ptr<Kiln::IListItemsSource>& GetSource() const { return source_; }
+    // The loader the page loads with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;

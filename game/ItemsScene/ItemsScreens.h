@@ -10,6 +10,7 @@
 
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Game/ItemCategory.h"
 #include "game/Scene/Location.h"
@@ -29,7 +30,8 @@ class SceneContext;
 namespace Velmora::ItemsScene
 {
 class Cache;
-}
+class ItemsLayerFactory;
+} // namespace Velmora::ItemsScene
 
 namespace Velmora::FullVersion
 {
@@ -63,8 +65,19 @@ struct ItemsScreenSources
     ItemsLayerWrap triggerWrap;
 };
 
+// The layer factory an items screen of the category opens with, made from what is still alive; null
+// without an items scene context or a loader.
+std::shared_ptr<const ItemsScene::ItemsLayerFactory> MakeItemsLayerFactory(const ItemsScreenSources& sources,
+                                                                           ItemCategory category);
+
 // The items layer of one category; it builds no node without an items scene context or a loader.
 ItemsLayerEntry CreateItemsLayerFactory(const ItemsScreenSources& sources, ItemCategory category);
+
+// Records the loaders the items screens' layouts load with, each made as a screen opening over the
+// sources makes it (the rows, dialogs and car rows over the first id of their list): the layers, the
+// lists, the rows, the car rows, the item dialogs and their requirement lines, and the list cells and
+// separators, which load with the sources' loader.
+void RecordItemsLayouts(const ItemsScreenSources& sources, LayoutLoaders& layouts);
 
 // Registers the nine items layers in the order of GetItemsScreens.
 void RegisterItemsScreens(const ItemsScreenSources& sources, IScreenRegistrar& screens);

@@ -133,7 +133,7 @@ JobListLayerFactory::CreateJobItemsSource(const std::shared_ptr<GameContext>& ga
                                           const std::shared_ptr<FullVersion::InvestitionContext>& investments,
                                           const std::shared_ptr<NodeLoader>& loader,
                                           const ItemContext::ActivateFunction& onActivate,
-                                          const ItemInserter& itemInserter, Section section)
+                                          const ItemInserter& itemInserter, Section section, Rows* kept)
 {
     GameContext& game = RequireGameContext(gameContext);
     const ApplicationContext& screen = *game.application;
@@ -156,6 +156,8 @@ JobListLayerFactory::CreateJobItemsSource(const std::shared_ptr<GameContext>& ga
         { return std::string(GetPremiumItemLayout(category.value_or(ItemCategory::Job))); });
     auto cars = std::make_shared<GarageItemFactory>(
         gameContext, loader, GarageItemFactory::CreateActivationAction(gameContext), itemInserter);
+    if (kept != nullptr)
+        *kept = Rows{jobs, premium, cars};
     // Empty without a garage.
     std::shared_ptr<Game::Garage> garage = game.GetGarage();
     auto rowFunction = [garage, settings, jobs, premium, cars](std::string_view id, int, float width)
@@ -215,7 +217,7 @@ JobListLayerFactory::JobListLayerFactory(const std::shared_ptr<GameContext>& gam
                                          const ItemInserter& itemInserter, Section section)
     : loader_(std::make_shared<NodeLoader>(*loader)),
       source_(CreateJobItemsSource(gameContext, adsContext, investments, loader, onActivate, itemInserter,
-                                   section))
+                                   section, &rows_))
 {
     loader_->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(ListNodeMaker{
                                          source_, gameContext->triggerTutorial, gameContext->tutorial}));
@@ -224,6 +226,16 @@ JobListLayerFactory::JobListLayerFactory(const std::shared_ptr<GameContext>& gam
 kiln::Node* JobListLayerFactory::Create(const kiln::Vec2& size) const
 {
     return loader_->Create(GetListLayout(ItemCategory::Job), size);
+}
+
+std::shared_ptr<NodeLoader> JobListLayerFactory::MakeRowLoader(std::string_view id) const
+{
+    return rows_.jobs->MakeLoader(id);
+}
+
+std::shared_ptr<NodeLoader> JobListLayerFactory::MakeGarageRowLoader(std::string_view carId) const
+{
+    return rows_.cars->MakeLoader(carId);
 }
 
 JobSelectableButton* JobSelectableButton::create()

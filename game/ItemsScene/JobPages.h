@@ -31,6 +31,8 @@ namespace Velmora::ItemsScene
 {
 
 class GameContext;
+class GarageItemFactory;
+class ItemFactory;
 class Settings;
 
 // A page's job ids, each followed by the car its job unlocks.
@@ -81,18 +83,33 @@ public:
 
     [[nodiscard]] kiln::Node* Create(const kiln::Vec2& size) const;
 
+    // The factories of a page's rows.
+    struct Rows
+    {
+        std::shared_ptr<ItemFactory> jobs;
+        std::shared_ptr<ItemFactory> premium;
+        std::shared_ptr<GarageItemFactory> cars;
+    };
+    // The page's source; its row factories are handed to `kept` when given.
     static std::shared_ptr<Kiln::IListItemsSource>
     CreateJobItemsSource(const std::shared_ptr<GameContext>& gameContext,
                          const std::shared_ptr<FullVersion::AdsContext>& adsContext,
                          const std::shared_ptr<FullVersion::InvestitionContext>& investments,
                          const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
                          const ItemContext::ActivateFunction& onActivate, const ItemInserter& itemInserter,
-                         Section section);
+                         Section section, Rows* kept = nullptr);
 
     const std::shared_ptr<Kiln::IListItemsSource>& GetSource() const { return source_; }
+    // The loader the page's list loads with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
+    // The loaders a job row of the id and a car row of the car id load with; null when the row's
+    // context cannot be made.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeRowLoader(std::string_view id) const;
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeGarageRowLoader(std::string_view carId) const;
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    Rows rows_;
     std::shared_ptr<Kiln::IListItemsSource> source_;
 };
 

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace Velmora::ItemsScene
@@ -26,6 +27,18 @@ inline GameContext& RequireGameContext(const std::shared_ptr<GameContext>& game)
     GameContext& required = FullVersion::Require(game, "ItemsScene", "game context");
     (void)FullVersion::Require(required.application, "ItemsScene", "items application");
     return required;
+}
+
+// The loader, with what its handlers refer to by plain pointer (a row's context) kept alive as long as
+// it is: the loader a row or dialog loads with, made apart from any row.
+template <class... Kept>
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+KeepingAlive(std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader, Kept... kept)
+{
+    QethGames::KilnStudio::NodeLoader* raw = loader.get();
+    auto held = std::make_shared<std::tuple<std::shared_ptr<QethGames::KilnStudio::NodeLoader>, Kept...>>(
+        std::move(loader), std::move(kept)...);
+    return std::shared_ptr<QethGames::KilnStudio::NodeLoader>(std::move(held), raw);
 }
 
 } // namespace Velmora::ItemsScene

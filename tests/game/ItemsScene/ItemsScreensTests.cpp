@@ -1,6 +1,7 @@
 // The registration of the play-through's items screens: nine locations in order, the wraps where they
 // belong, and entries that build their category's layer. Then the bundle's job screen under a bottom
 // banner: the list area gives up the banner's strip, and drags turn the pages and scroll their lists.
+// Last, the record of the loader each of the screens' layouts loads with.
 #include "game/ItemsScene/ItemsScreens.h"
 
 #include "engine/ui/PageView.h"
@@ -18,9 +19,11 @@
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
 #include "tests/game/ItemsScene/ItemsScreenTestSupport.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"
+#include "tests/game/SceneContextTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -315,6 +318,105 @@ TEST_F(ItemsScreenBannerTest, AFingerDrawnSidewaysTurnsTheJobPageAndOneDrawnUpSc
     draw(kiln::Vec2(kScreenWidth / 2, 300), kiln::Vec2(0, 300));
     EXPECT_LT(list->GetOffset(), offset) << "the rows below came up";
     EXPECT_EQ(pages->getCurrentPageIndex(), 6);
+}
+
+// The record of the loaders the items screens' layouts load with, over a running scene's context (its
+// presenter shows the item dialogs) and the play-through model.
+class ItemsLayoutsRecordTest : public Testing::SceneContextTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneContextTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        play.application->text = services->text;
+        auto screen = std::make_shared<ItemsScene::ApplicationContext>(play.application);
+        auto items = std::make_shared<ItemsContext>(ItemsContext::DialogFactory(), play.application->settings,
+                                                    play.game, nullptr, play.predicates, nullptr);
+        sources.sceneContext = scenes;
+        sources.itemsSceneContext =
+            std::make_shared<ItemsSceneContext>(screen, play.game, items, std::make_shared<StoreContext>(),
+                                                nullptr, nullptr, nullptr, nullptr, nullptr);
+        sources.cache = std::make_shared<ItemsScene::Cache>();
+        sources.loader = scenes->nodeLoader;
+        RecordItemsLayouts(sources, layouts);
+    }
+    void TearDown() override
+    {
+        sources = {};
+        SceneContextTest::TearDown();
+    }
+
+    bool Binds(const std::shared_ptr<const QethGames::KilnStudio::NodeLoader>& loader,
+               const std::string& name)
+    {
+        const std::vector<std::string> names = loader->HandlerNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
+    Testing::PlayThroughModel play;
+    ItemsScreenSources sources;
+    LayoutLoaders layouts;
+};
+
+TEST_F(ItemsLayoutsRecordTest, EachLayoutLoadsWithThePartOfAScreenThatLoadsItAndTheCellsWithThePlainLoader)
+{
+    const struct
+    {
+        const char* layout;
+        const char* bound;
+        const char* notBound;
+    } cases[] = {
+        {"Scenes/ItemsScene/Layer.ksb", "Title", "ItemPriceLabel"},
+        {"Scenes/ItemsScene/Job/Layer.ksb", "SectionsSwitcher", "ItemPriceLabel"},
+        {"Scenes/ItemsScene/PropertyItems/Item.ksb", "ItemPriceLabel", "Requirement"},
+        {"Scenes/ItemsScene/PropertyItems/TransportItem.ksb", "TransportSellButton", "Title"},
+        {"Scenes/ItemsScene/WelfareItem/Item.ksb", "CooldownLabel", "Title"},
+        {"Scenes/ItemsScene/Job/JobItem.ksb", "JobProgressLabel", "SectionsSwitcher"},
+        {"Scenes/ItemsScene/GarageItem/Item.ksb", "GarageTitleFormat", "ItemPriceLabel"},
+        {"Scenes/ItemsScene/Dialog/PopUp.ksb", "AcceptButton", "Title"},
+        {"Scenes/ItemsScene/Dialog/Panel.ksb", "ItemPriceLabel", "Title"},
+        {"Scenes/ItemsScene/Dialog/Requirements/Panel.ksb", "Requirement", "ItemPriceLabel"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.layout);
+        const LayoutLoaders::Entry* entry = layouts.For(c.layout);
+        ASSERT_NE(entry, nullptr);
+        const std::shared_ptr<const QethGames::KilnStudio::NodeLoader> loader = entry->loader();
+        ASSERT_NE(loader, nullptr);
+        EXPECT_NE(loader, sources.loader);
+        EXPECT_TRUE(Binds(loader, c.bound));
+        EXPECT_FALSE(Binds(loader, c.notBound));
+    }
+    for (const char* cell :
+         {"Scenes/ItemsScene/WelfareItem/Row.ksb", "Scenes/ItemsScene/PropertyItems/SeparatorItem.ksb",
+          "Scenes/ItemsScene/Job/ListSeparator.ksb"})
+    {
+        ASSERT_NE(layouts.For(cell), nullptr) << cell;
+        EXPECT_EQ(layouts.For(cell)->loader(), sources.loader) << cell;
+    }
+    // The lists load theirs with their own "List".
+    const std::shared_ptr<const QethGames::KilnStudio::NodeLoader> list =
+        layouts.For("Scenes/ItemsScene/PropertyItems/List.ksb")->loader();
+    ASSERT_NE(list, nullptr);
+    const kiln::RefPtr<kiln::Node> page(list->Load("Scenes/ItemsScene/PropertyItems/List.ksb"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(dynamic_cast<Kiln::List*>(QethGames::Kiln::FindNode(page.get(), "List")), nullptr);
+}
+
+TEST_F(ItemsLayoutsRecordTest, TheRecordKeepsNothingAliveAndHasNoLoaderOnceTheScreensAreGone)
+{
+    const std::weak_ptr<ItemsSceneContext> context = sources.itemsSceneContext;
+    sources.itemsSceneContext.reset();
+    EXPECT_TRUE(context.expired());
+    for (const char* layout : {"Scenes/ItemsScene/Layer.ksb", "Scenes/ItemsScene/PropertyItems/Item.ksb",
+                               "Scenes/ItemsScene/Dialog/PopUp.ksb"})
+    {
+        ASSERT_NE(layouts.For(layout), nullptr) << layout;
+        EXPECT_EQ(layouts.For(layout)->loader(), nullptr) << layout;
+    }
 }
 
 } // namespace

@@ -47,7 +47,6 @@
 #include "tests/engine/base/DirectorTestSupport.h"
 #include "tests/tools/bundle/ComposedGame.h"
 #include "tests/tools/bundle/HandlerBindings.h"
-#include "tests/tools/bundle/LayoutRegistrations.h"
 #include "tools/bundle/Files.h"
 
 namespace Velmora::Bundle::testing
@@ -198,31 +197,8 @@ protected:
         ComposedGame::SetUp();
     }
 
-    // The loader of the layout, and the pattern it is recorded under; a screen the composition does not
-    // record yet loads with its registration's.
-    struct Loading
-    {
-        std::string pattern;
-        std::shared_ptr<const QethGames::KilnStudio::NodeLoader> loader;
-        std::shared_ptr<void> keepAlive;
-    };
-    Loading LoadingOf(const std::string& layout)
-    {
-        RecordedLoader recorded = LoaderFor(layout);
-        if (!recorded.pattern.empty())
-            return {recorded.pattern, recorded.loader, nullptr};
-        const LayoutRegistration* registration = RegistrationFor(layout);
-        if (registration == nullptr)
-            return {"", recorded.loader, nullptr};
-        auto own = std::make_shared<QethGames::KilnStudio::NodeLoader>(base);
-        std::shared_ptr<void> keepAlive = registration->setUp(*own);
-        return {registration->pattern, own, std::move(keepAlive)};
-    }
-
     // Loads each layout as its screen loads it and looks for the markers in it.
     void ExpectEveryMarkerOnItsLayout(const std::vector<WantedMarker>& table);
-
-    const QethGames::KilnStudio::NodeLoader base;
 };
 
 TEST_F(BundleCheck, EverySceneHasItsLayoutAndEveryLayoutItsScene)
@@ -246,7 +222,7 @@ TEST_F(BundleLayouts, EveryLayoutLoadsWithItsRecordedLoaderWithoutARefusal)
     for (const std::string& layout : filesUnder(kBundle / "Scenes", ".ksb", kBundle))
     {
         SCOPED_TRACE(layout);
-        const Loading loading = LoadingOf(layout);
+        const RecordedLoader loading = LoaderFor(layout);
         ASSERT_NE(loading.loader, nullptr)
             << "the loader recorded under \"" << loading.pattern << "\" is gone";
         kiln::ScopedLogCapture capture;
@@ -288,51 +264,6 @@ TEST_F(BundleLayouts, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
         {"Scenes/DailyBonusScene/*.ksb", {"CloseButton"}},
         {"Scenes/DailyChallengeV2/*.ksb", {"AcceptButton", "CancelButton", "CloseButton"}},
         {"Scenes/DailyChallenge/*.ksb", {"CloseButton"}},
-        {"Scenes/ItemsScene/*.ksb",
-         {"AcceptButton",
-          "ActivateAdsButton",
-          "ActivateButton",
-          "BackButton",
-          "BadgeHintItem",
-          "BadgeWishItem",
-          "BindRequirementsSet",
-          "BuffIcon",
-          "BuffLabel",
-          "CancelButton",
-          "CloseButton",
-          "CooldownLabel",
-          "CooldownStateAnimation",
-          "GarageIcon",
-          "GarageItem",
-          "GarageTitleFormat",
-          "HandleAdsBanner",
-          "InfoLabel",
-          "InvestitionCostLabel",
-          "InvestitionPriceLabel",
-          "IsInvestitionFree",
-          "ItemColor",
-          "ItemColorShader",
-          "ItemIcon",
-          "ItemOneTimePriceStateVisibility",
-          "ItemPerMonthPriceStateVisibility",
-          "ItemPriceLabel",
-          "ItemPriceStateAnimation",
-          "ItemPriceStateVisibility",
-          "ItemStateAnimation",
-          "ItemStateAvailability",
-          "JobProgressLabel",
-          "JobProgressPanel",
-          "JobSpeedupPanel",
-          "PricingTitle",
-          "ProgressLabel",
-          "ProgressPanel",
-          "Requirement",
-          "RequirementsSet",
-          "SectionsSwitcher",
-          "Title",
-          "TransportSellButton",
-          "TransportSellLabel",
-          "TransportStateAnimation"}},
         {"Scenes/OfferDialog/*.ksb", {"CloseButton", "OfferDialogComponent"}},
         {"Scenes/StoreScene2/*.ksb", {"CloseButton"}},
         {"Scenes/BusinessScene/Dialog/*.ksb", {"CloseButton"}},
@@ -358,7 +289,7 @@ TEST_F(BundleLayouts, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
     for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
     {
         const std::string layout = withExtension(scene, ".ksb");
-        const Loading loading = LoadingOf(layout);
+        const RecordedLoader loading = LoaderFor(layout);
         ASSERT_NE(loading.loader, nullptr) << layout;
         pugi::xml_document document;
         ASSERT_TRUE(document.load_file((kSources / scene).c_str())) << scene;
@@ -459,7 +390,7 @@ void BundleLayouts::ExpectEveryMarkerOnItsLayout(const std::vector<WantedMarker>
     for (const WantedMarker& wanted : table)
     {
         SCOPED_TRACE(std::string(wanted.layout) + " " + std::string(wanted.markers.back()));
-        const Loading loading = LoadingOf(wanted.layout);
+        const RecordedLoader loading = LoaderFor(wanted.layout);
         ASSERT_NE(loading.loader, nullptr);
         const kiln::RefPtr<kiln::Node> root(loading.loader->Load(wanted.layout));
         ASSERT_NE(root, nullptr);
@@ -547,7 +478,7 @@ TEST_F(BundleLayouts, EveryMarkerTheTriggeredTutorialsLookUpIsOnItsScreen)
                                "Scenes/ItemsScene/PropertyItems/List.ksb"})
     {
         SCOPED_TRACE(layout);
-        const Loading loading = LoadingOf(layout);
+        const RecordedLoader loading = LoaderFor(layout);
         ASSERT_NE(loading.loader, nullptr);
         const kiln::RefPtr<kiln::Node> root(loading.loader->Load(layout));
         ASSERT_NE(root, nullptr);
