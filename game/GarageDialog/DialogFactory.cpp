@@ -11,8 +11,10 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/Kiln/SpriteAtlas.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "framework/Text/Format.h"
 #include "game/Game/Garage.h"
 #include "game/GarageDialog/StoreComponent.h"
+#include "game/GarageDialog/Support.h"
 #include "game/GarageDialog/TextContext.h"
 #include "game/Kiln/ItemComponents.h"
 #include "game/Kiln/SpriteAtlases.h"
@@ -38,6 +40,14 @@ void AttachIcon(kiln::Node* node, std::string_view item)
             image->Set(item);
     }
 }
+
+// The coins in the placeholder of a pattern parsed once.
+struct PatternFormat
+{
+    std::shared_ptr<const TextContext> texts;
+    QethGames::Text::Format::Parsed pattern;
+    std::string Print(Coins coins) const { return pattern.Print(texts->FormatCoins(coins)); }
+};
 
 // Closes the dialog at most once, and only while its node lives.
 struct Closer
@@ -93,6 +103,8 @@ DialogFactory::DialogFactory(SharedContext context, const std::shared_ptr<Velmor
     : loader_(loader ? std::make_shared<Loader>(*loader) : std::make_shared<Loader>()),
       presenter_(std::move(presenter)), context_(std::move(context)), text_(text, "GarageDialog", "text")
 {
+    // The panels' roots carry their component, whatever loader this one descends from.
+    loader_->RunRootHandlers(true);
     // An open dialog keeps the context; the store is the composition's and held weakly.
     loader_->RegisterHandler(
         "StoreComponent",
@@ -104,6 +116,16 @@ DialogFactory::DialogFactory(SharedContext context, const std::shared_ptr<Velmor
         });
     loader_->RegisterHandler("GarageIcon", [](kiln::Node* node, std::string_view, std::string_view)
                              { AttachIcon(node, {}); });
+    // The sale buttons' titles, which the panels' component sets to the car's sale price.
+    loader_->RegisterHandler(
+        "SellFormat",
+        [texts = Share(std::make_shared<const TextContext>(*text_))](kiln::Node* node, std::string_view,
+                                                                     std::string_view)
+        {
+            Support::AttachFormatter(
+                node, PatternFormat{
+                          texts, QethGames::Text::Format::Parsed(texts->Localize("DailyBonus.CoinsFormat"))});
+        });
     if (loader)
         loader->RegisterHandler("GarageHardIcon", [](kiln::Node* node, std::string_view,
                                                      std::string_view item) { AttachIcon(node, item); });

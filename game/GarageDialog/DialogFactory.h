@@ -45,8 +45,10 @@ std::shared_ptr<QethGames::Kiln::ISpriteAtlas> CollectionIconAtlas();
 
 // Opens the garage's three dialogs through the presenter: the car dialog (an upgrade or sale offer), the
 // showcase of a car, and the garage notification. Each is the frame "Dialog.ksb" with a panel in its
-// "Anchor". Nothing of an open dialog depends on the factory, which may go once Create returns. Teaches
-// the given loader "GarageHardIcon" (an icon named by the handler's argument). Main thread only.
+// "Anchor". Nothing of an open dialog depends on the factory, which may go once Create returns. Its own
+// loader binds what the panels name ("StoreComponent", "GarageIcon", "SellFormat") and runs the handler
+// of a panel's root, whatever loader it descends from; it teaches the given loader "GarageHardIcon" (an
+// icon named by the handler's argument). Main thread only.
 class DialogFactory
 {
 public:

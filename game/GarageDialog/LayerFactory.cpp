@@ -12,6 +12,7 @@
 #include "game/GarageDialog/Context.h"
 #include "game/GarageDialog/DialogFactory.h"
 #include "game/GarageDialog/StoreComponent.h"
+#include "game/GarageDialog/Support.h"
 #include "game/GarageDialog/TextContext.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/Kiln/ItemComponents.h"
@@ -36,14 +37,6 @@ struct CollectFormat
     }
 };
 
-// The coins in the placeholder of a pattern parsed once.
-struct PatternFormat
-{
-    std::shared_ptr<const TextContext> texts;
-    QethGames::Text::Format::Parsed pattern;
-    std::string Print(Coins coins) const { return pattern.Print(texts->FormatCoins(coins)); }
-};
-
 // A label, one space and the coins.
 struct LabelledFormat
 {
@@ -52,11 +45,7 @@ struct LabelledFormat
     std::string Print(Coins coins) const { return label + " " + texts->FormatCoins(coins); }
 };
 
-template <class Format> void AttachFormatter(kiln::Node* node, Format format)
-{
-    if (auto* component = Kiln::FormatterComponent<Coins>::Create(QethGames::Text::Formatter<Coins>(format)))
-        node->addComponent(component);
-}
+using Support::AttachFormatter;
 
 struct ListMaker
 {
@@ -214,14 +203,6 @@ std::shared_ptr<Loader> LayerFactory::BindNodeLoader(const SharedContext& contex
                                 if (!weakContext.expired())
                                     AttachFormatter(node, CollectFormat{texts});
                             });
-    loader->RegisterHandler(
-        "SellFormat",
-        [=](kiln::Node* node, std::string_view, std::string_view)
-        {
-            if (!weakContext.expired())
-                AttachFormatter(node, PatternFormat{texts, QethGames::Text::Format::Parsed(
-                                                               texts->Localize("DailyBonus.CoinsFormat"))});
-        });
     loader->RegisterFactory("List",
                             QethGames::KilnStudio::Context::NodeFactory(ListMaker{weakContext, weakLoader}));
     loader->RegisterHandler("GarageIcon",

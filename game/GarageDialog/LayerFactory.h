@@ -84,10 +84,9 @@ public:
                  std::shared_ptr<IStore> store, std::shared_ptr<Scene::Presenter> presenter,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& parent);
 
-    // The screen's registrations ("GarageItemComponent", "StoreComponent", "CoinsFormat", "SellFormat",
-    // "List", "GarageIcon", "TotalCollectionCostFormat", "TotalCollectionCostComponent",
-    // "InfoPanelCollection"), each holding the context, store, presenter and loader weakly; returns the
-    // loader.
+    // The screen's registrations ("GarageItemComponent", "StoreComponent", "CoinsFormat", "List",
+    // "GarageIcon", "TotalCollectionCostFormat", "TotalCollectionCostComponent", "InfoPanelCollection"),
+    // each holding the context, store, presenter and loader weakly; returns the loader.
     static std::shared_ptr<QethGames::KilnStudio::NodeLoader>
     BindNodeLoader(const SharedContext& context, const std::shared_ptr<Velmora::TextContext>& text,
                    const std::shared_ptr<IStore>& store, const std::shared_ptr<Scene::Presenter>& presenter,

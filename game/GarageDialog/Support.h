@@ -20,6 +20,13 @@ template <class F> void OnClick(kiln::Node* node, F callback)
         widget->addClickEventListener([callback = std::move(callback)](kiln::Ref*) mutable { callback(); });
 }
 
+// A coins formatter on the node, printing through the format.
+template <class Format> void AttachFormatter(kiln::Node* node, Format format)
+{
+    if (auto* component = Kiln::FormatterComponent<Coins>::Create(QethGames::Text::Formatter<Coins>(format)))
+        node->addComponent(component);
+}
+
 // The coins on the coins formatter of the node's descendant "Title".
 inline void SetTitleCoins(kiln::Node* button, Coins coins)
 {

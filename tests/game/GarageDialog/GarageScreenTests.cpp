@@ -499,6 +499,36 @@ TEST_F(GarageScreenTest, TheShowcaseOffersWhatTheCarsLevelAllowsAndClosesOnAnyCh
     }
 }
 
+// The items screen's car rows open the showcase through the garage context, whose dialogs descend from
+// the play-through's loader and not from the garage screen's: the panel shows the car and its sale price,
+// and sells it, either way.
+TEST_F(GarageScreenTest, TheShowcaseShowsTheCarAndSellsAtItsPriceOverTheScreensLoaderAndOverAPlainOne)
+{
+    const struct
+    {
+        const char* opener;
+        bool screens;
+    } cases[] = {{"the garage screen", true}, {"an items screen's car row", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.opener);
+        Open({Car("Collection1", 1, 1)}, 0, true);
+        const DialogFactory dialogs(Share(context), services->text, store, presenter,
+                                    c.screens ? RowLoader() : scenes);
+        ASSERT_NE(dialogs.Create("Collection1"), nullptr);
+        kiln::Node* dialog = TopDialog();
+        EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Vintage coupé");
+        ASSERT_TRUE(Shown(dialog, "ButtonSell"));
+        EXPECT_EQ(TextOf(dialog, "Title", "ButtonSell"),
+                  "+" + TextContext(*services->text).FormatCoins(Coins(1000)));
+        Click(dialog, "ButtonSell", "AnimatedDialogPanel");
+        EXPECT_EQ(balance->GetCoins(), Coins(1000));
+        EXPECT_EQ(garage->Find("Collection1")->level, 0);
+        EXPECT_TRUE(presenter->GetOpenDialogs().empty()) << "the sale closes the showcase";
+        presenter->ForceCloseAll();
+    }
+}
+
 TEST_F(GarageScreenTest, TheIconCelebrationRunsItsParticlesOnTheTimetableAndKeepsTheBackRotating)
 {
     Open({Car("Collection1", 1, 1)}, 0, true);
