@@ -1,5 +1,6 @@
 #include "game/GarageDialog/GarageContext.h"
 #include "game/GarageDialog/GarageNotification.h"
+#include "game/GarageDialog/TextContext.h"
 
 #include "game/FullVersion/CharactersContext.h"
 #include "game/FullVersion/GameFactory.h"
@@ -27,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "engine/ui/Text.h"
+#include "framework/Kiln/NodeUtils.h"
 
 #include <memory>
 #include <string>
@@ -130,6 +133,26 @@ TEST_F(GarageContextTest, TheDialogFactoriesHoldTheContextAndShowOnTheScenesPres
     ASSERT_TRUE(static_cast<bool>(none));
     EXPECT_EQ(none("Collection1"), nullptr);
     EXPECT_EQ(plain.CreateNotificationDialogFactory()([]() {}), nullptr);
+}
+
+// The showcase an items screen's car row opens, through the context over the play-through's loader: its
+// panel shows the car's name and, on the sale button, what selling it brings.
+TEST_F(GarageContextTest, TheShowcaseACarRowOpensShowsTheCarAndItsSalePrice)
+{
+    const std::shared_ptr<GarageContext> garage = Make();
+    game->iapTurnPerformer->Perform("Collection1.1");
+    ASSERT_NE(garage->CreateDialogFactory()("Collection1"), nullptr);
+    kiln::Node* dialog = scenes->presenter->GetTop()->GetNode();
+    const GarageDialog::TextContext texts(*services->text);
+    auto* title = dynamic_cast<kiln::ui::Text*>(QethGames::Kiln::FindNode(dialog, "TitleLabel"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), texts.Localize("Collection1"));
+    kiln::Node* sell = QethGames::Kiln::FindNode(dialog, "ButtonSell");
+    ASSERT_NE(sell, nullptr);
+    EXPECT_TRUE(sell->isVisible());
+    auto* price = dynamic_cast<kiln::ui::Text*>(QethGames::Kiln::FindNode(sell, "Title"));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->getString(), "+" + texts.FormatCoins(garage->FindCar("Collection1")->salePrice));
 }
 
 TEST_F(GarageContextTest, EachMissingRequiredServiceIsRefusedByName)
