@@ -909,8 +909,11 @@ void Renderer::drawBatchedTriangles()
                                                 writesStencil(_depthStencilDescriptor.backFaceStencil)));
 
     // Indices are written once, into the index buffer where it gives its memory; else staged and copied.
-    auto* const mappedIndices = static_cast<std::uint16_t*>(
-        _indexBuffer->map(indexBase * sizeof(std::uint16_t), _queuedIndexCount * sizeof(std::uint16_t)));
+    auto* const mappedIndices =
+        _writesBuffersInPlace
+            ? static_cast<std::uint16_t*>(_indexBuffer->map(indexBase * sizeof(std::uint16_t),
+                                                            _queuedIndexCount * sizeof(std::uint16_t)))
+            : nullptr;
     std::uint16_t* const indexTarget = mappedIndices != nullptr ? mappedIndices : _indices.get();
 
     const std::size_t queuedCount = _queuedTriangleCommands.size();
@@ -1119,8 +1122,9 @@ bool Renderer::stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase)
     constexpr std::size_t size = sizeof(TextureSlotPrograms::SlottedVertex);
     backend::Buffer* buffer = _slottedVertexBufferPool[_bufferPairIndex].get();
     // Written once, into the buffer where it gives its memory; else staged and copied.
-    auto* mapped = static_cast<TextureSlotPrograms::SlottedVertex*>(
-        buffer->map((vertexBase + low) * size, (high - low) * size));
+    auto* mapped = _writesBuffersInPlace ? static_cast<TextureSlotPrograms::SlottedVertex*>(
+                                               buffer->map((vertexBase + low) * size, (high - low) * size))
+                                         : nullptr;
     TextureSlotPrograms::SlottedVertex* target = mapped != nullptr ? mapped : _slottedVerts.get() + low;
     for (int i = 0; i <= batchesTotal; ++i)
     {

@@ -690,9 +690,9 @@ TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast
     }
 }
 
-// Slotted vertices are written into the vertex buffer in place, not staged and copied: each flush's land
+// Slotted vertices written straight into the buffer land where staged and copied ones do: each flush's
 // where its draw reads them, transformed, with their slots.
-TEST_F(RendererTest, SlottedVerticesOfEveryFlushLandWhereTheirDrawReadsThem)
+TEST_F(RendererTest, SlottedVerticesWrittenInPlaceLandWhereStagedOnesDo)
 {
     backend::TextureBackend* images[2] = {texture(1, 1, {255, 0, 0, 255}), texture(1, 1, {0, 255, 0, 255})};
     backend::ProgramState* states[2] = {programState(), programState()};
@@ -721,41 +721,50 @@ TEST_F(RendererTest, SlottedVerticesOfEveryFlushLandWhereTheirDrawReadsThem)
                      &quads.emplace_back(d.quad), 1, moved, 0);
         renderer->addCommand(&command);
     };
-    frame(
-        [&]
-        {
-            add(drawn[0]);
-            add(drawn[1]);
-            CallbackCommand* between = renderer->nextCallbackCommand();
-            between->init(0);
-            between->func = [] {};
-            renderer->addCommand(between);
-            add(drawn[2]);
-            add(drawn[3]);
-        });
-    const auto recorded = draws();
-    ASSERT_EQ(recorded.size(), 2u);
-    EXPECT_EQ(recorded[1]->draw.indexBufferOffset, 12 * sizeof(std::uint16_t)) << "after the first flush";
-    const platform::metal::EncoderState& state = recorded[1]->state;
-    ASSERT_EQ(state.vertexBuffers[0].buffer, recorded[0]->state.vertexBuffers[0].buffer);
-    const auto* vertices =
-        static_cast<const TextureSlotPrograms::SlottedVertex*>(state.vertexBuffers[0].buffer->contents());
-    ASSERT_NE(vertices, nullptr);
-    vertices += state.vertexBuffers[0].offset / sizeof(TextureSlotPrograms::SlottedVertex);
-    for (std::size_t q = 0; q < std::size(drawn); ++q)
+    for (const bool inPlace : {true, false})
     {
-        const TexturedVertex* corners = &drawn[q].quad.tl;
-        for (std::size_t c = 0; c < 4; ++c)
+        SCOPED_TRACE(inPlace ? "in place" : "staged");
+        renderer->setWritesBuffersInPlace(inPlace);
+        frame(
+            [&]
+            {
+                add(drawn[0]);
+                add(drawn[1]);
+                CallbackCommand* between = renderer->nextCallbackCommand();
+                between->init(0);
+                between->func = [] {};
+                renderer->addCommand(between);
+                add(drawn[2]);
+                add(drawn[3]);
+            });
+        const auto recorded = draws();
+        ASSERT_EQ(recorded.size(), 2u);
+        EXPECT_EQ(recorded[0]->draw.indexBufferOffset, 0u);
+        EXPECT_EQ(recorded[1]->draw.indexBufferOffset, 12 * sizeof(std::uint16_t)) << "after the first flush";
+        const platform::metal::EncoderState& state = recorded[1]->state;
+        ASSERT_EQ(state.vertexBuffers[0].buffer, recorded[0]->state.vertexBuffers[0].buffer);
+        const auto* vertices =
+            static_cast<const TextureSlotPrograms::SlottedVertex*>(state.vertexBuffers[0].buffer->contents());
+        ASSERT_NE(vertices, nullptr);
+        vertices += state.vertexBuffers[0].offset / sizeof(TextureSlotPrograms::SlottedVertex);
+        for (std::size_t q = 0; q < std::size(drawn); ++q)
         {
-            const TextureSlotPrograms::SlottedVertex& v = vertices[q * 4 + c];
-            const Vec3 expected = corners[c].vertices + Vec3(5, 7, 0);
-            EXPECT_EQ(v.vertex.vertices, expected) << q << " " << c;
-            EXPECT_EQ(v.vertex.colors, corners[c].colors) << q << " " << c;
-            EXPECT_EQ(v.vertex.texCoords.u, corners[c].texCoords.u) << q << " " << c;
-            EXPECT_EQ(v.vertex.texCoords.v, corners[c].texCoords.v) << q << " " << c;
-            EXPECT_EQ(v.slot, drawn[q].slot) << q << " " << c;
+            const TexturedVertex* corners = &drawn[q].quad.tl;
+            for (std::size_t c = 0; c < 4; ++c)
+            {
+                const TextureSlotPrograms::SlottedVertex& v = vertices[q * 4 + c];
+                const Vec3 expected = corners[c].vertices + Vec3(5, 7, 0);
+                EXPECT_EQ(v.vertex.vertices, expected) << q << " " << c;
+                EXPECT_EQ(v.vertex.colors, corners[c].colors) << q << " " << c;
+                EXPECT_EQ(v.vertex.texCoords.u, corners[c].texCoords.u) << q << " " << c;
+                EXPECT_EQ(v.vertex.texCoords.v, corners[c].texCoords.v) << q << " " << c;
+                EXPECT_EQ(v.slot, drawn[q].slot) << q << " " << c;
+            }
         }
+        commands.clear();
+        quads.clear();
     }
+    renderer->setWritesBuffersInPlace(true);
 }
 
 TEST_F(RendererTest, AStateChangedBetweenFramesBatchesByWhatItHoldsNow)
