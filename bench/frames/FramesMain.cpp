@@ -5,7 +5,7 @@
 // driven as fast as they go; unchanged frames are never skipped here.
 //
 //   bench_frames [--size WxH] [--sprites N] [--textures K] [--frames F] [--warmup W] [--window]
-//                [--no-texture-batching] [--png FILE]
+//                [--no-texture-batching] [--staged] [--png FILE]
 //
 // Prints one line of figures (bench/support/FrameMeter.h) with the draw calls of the last frame. Exit
 // status 1 when the view cannot be made.
@@ -45,6 +45,7 @@ using velmora::bench::SpriteField;
 struct Options : velmora::bench::RunOptions
 {
     bool textureBatching = true;
+    bool inPlace = true;
 };
 
 bool parse(int argc, char** argv, Options& options)
@@ -53,6 +54,8 @@ bool parse(int argc, char** argv, Options& options)
     {
         if (std::string_view(argv[i]) == "--no-texture-batching")
             options.textureBatching = false;
+        else if (std::string_view(argv[i]) == "--staged")
+            options.inPlace = false;
         else if (velmora::bench::parseRunOption(argc, argv, i, options, 1000) !=
                  velmora::bench::Parsed::Taken)
             return false;
@@ -146,6 +149,7 @@ int run(const Options& options)
                                   static_cast<int>(kiln::ResolutionPolicy::STRETCH));
     director->setProjection(kiln::Director::Projection::_2D);
     director->getRenderer()->setBatchesAcrossTextures(options.textureBatching);
+    director->getRenderer()->setWritesBuffersInPlace(options.inPlace);
 
     SpriteScene sprites(field);
     director->runWithScene(sprites.scene());
@@ -194,7 +198,8 @@ int run(const Options& options)
                  "draws=" + std::to_string(draws) + " textures=" + std::to_string(field.textures) +
                      " sprites=" + std::to_string(field.count) + " size=" + std::to_string(field.width) +
                      "x" + std::to_string(field.height) +
-                     " texture_batching=" + (options.textureBatching ? "on" : "off"));
+                     " texture_batching=" + (options.textureBatching ? "on" : "off") +
+                     " buffers=" + (options.inPlace ? "in-place" : "staged"));
 
     director->end();
     director->mainLoop();
@@ -211,7 +216,7 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, options))
     {
         std::fprintf(stderr, "usage: bench_frames [--size WxH] [--sprites N] [--textures K] [--frames F] "
-                             "[--warmup W] [--window] [--no-texture-batching] [--png FILE]\n");
+                             "[--warmup W] [--window] [--no-texture-batching] [--staged] [--png FILE]\n");
         return 2;
     }
     return run(options);

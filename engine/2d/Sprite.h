@@ -6,6 +6,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/PolygonInfo.h"
+#include "engine/2d/QuadPool.h"
 #include "engine/2d/TextureProtocol.h"
 #include "engine/math/Rect.h"
 #include "engine/renderer/TrianglesCommand.h"
@@ -227,7 +228,9 @@ protected:
     Size _originalContentSize;
     Vec2 _offsetPosition;
     Vec2 _unflippedOffsetPositionFromCenter;
-    TexturedQuad _quad{};
+    // The quad lives in the shared pool, beside those of the sprites made before and after it.
+    PooledQuad _pooledQuad;
+    TexturedQuad& _quad = _pooledQuad.get();
     // Nine-slice: 16 vertices in a 4 x 4 grid and 54 indices, allocated while in SLICE9 mode.
     std::unique_ptr<TexturedVertex[]> _trianglesVertex;
     std::unique_ptr<unsigned short[]> _trianglesIndex;

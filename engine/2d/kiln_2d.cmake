@@ -36,6 +36,7 @@ velmora_library(kiln_2d
     TextureProtocol.h
     PlayableProtocol.h
     TextureFiles.cpp
+    QuadPool.cpp
     Sprite.cpp
     SpriteGeometry.cpp
     SpriteBatchNode.cpp

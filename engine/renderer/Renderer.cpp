@@ -428,11 +428,31 @@ void Renderer::visitRenderQueue(int renderQueueID)
     _visitingQueues[id] = false;
 }
 
+namespace
+{
+// How many commands ahead a walk over a queue asks for the command's first lines: the commands lie in
+// their nodes, over the heap.
+constexpr std::size_t kCommandsAhead = 8;
+
+void prefetchHead(const RenderCommand* command)
+{
+    const auto* bytes = reinterpret_cast<const char*>(command);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+}
+} // namespace
+
 void Renderer::visitList(std::size_t queueIndex, RenderQueue::QUEUE_GROUP group)
 {
     // By index: commands run here may add commands or queues, which moves the containers.
     for (std::size_t i = 0; i < _renderGroups[queueIndex].getSubQueueSize(group); ++i)
-        processRenderCommand(_renderGroups[queueIndex].getSubQueue(group)[i]);
+    {
+        const std::vector<RenderCommand*>& commands = _renderGroups[queueIndex].getSubQueue(group);
+        if (i + kCommandsAhead < commands.size())
+            prefetchHead(commands[i + kCommandsAhead]);
+        processRenderCommand(commands[i]);
+    }
     drawBatchedTriangles();
 }
 
@@ -888,6 +908,14 @@ void Renderer::drawBatchedTriangles()
                          !(getStencilTest() && (writesStencil(_depthStencilDescriptor.frontFaceStencil) ||
                                                 writesStencil(_depthStencilDescriptor.backFaceStencil)));
 
+    // Indices are written once, into the index buffer where it gives its memory; else staged and copied.
+    auto* const mappedIndices =
+        _writesBuffersInPlace
+            ? static_cast<std::uint16_t*>(_indexBuffer->map(indexBase * sizeof(std::uint16_t),
+                                                            _queuedIndexCount * sizeof(std::uint16_t)))
+            : nullptr;
+    std::uint16_t* const indexTarget = mappedIndices != nullptr ? mappedIndices : _indices.get();
+
     const std::size_t queuedCount = _queuedTriangleCommands.size();
     for (std::size_t q = 0; q < queuedCount; ++q)
     {
@@ -903,7 +931,7 @@ void Renderer::drawBatchedTriangles()
         // Indices are checked against the command's own vertices, so no index leaves the pair.
         const unsigned short* sourceIndices = command->getIndices();
         const auto offset = static_cast<std::uint16_t>(vertexBase + _filledVertex);
-        std::uint16_t* indices = _indices.get() + _filledIndex;
+        std::uint16_t* indices = indexTarget + _filledIndex;
         bool indicesValid = true;
         for (std::uint32_t i = 0; i < indexCount; ++i)
         {
@@ -1020,8 +1048,9 @@ void Renderer::drawBatchedTriangles()
     bool uploaded =
         (!plainRead || _vertexBuffer->updateSubData(_verts.get(), vertexBase * sizeof(TexturedVertex),
                                                     _filledVertex * sizeof(TexturedVertex))) &&
-        _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
-                                    _filledIndex * sizeof(std::uint16_t));
+        (mappedIndices != nullptr ||
+         _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
+                                     _filledIndex * sizeof(std::uint16_t)));
     uploaded = uploaded && stageSlottedVertices(batchesTotal, vertexBase);
     if (!uploaded)
         logger.warning("batched triangles not drawn: the upload did not fit the buffers");
@@ -1078,26 +1107,40 @@ bool Renderer::stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase)
 {
     std::uint32_t low = VBO_SIZE;
     std::uint32_t high = 0;
+    const auto slotted = [&](const TriBatchToDraw& batch) { return !batch.plain && batch.textureCount >= 2; };
     for (int i = 0; i <= batchesTotal; ++i)
     {
         const TriBatchToDraw& batch = _triBatchesToDraw[static_cast<std::size_t>(i)];
-        if (batch.plain || batch.textureCount < 2)
+        if (!slotted(batch) || batch.runCount == 0)
+            continue;
+        const StagedRun& last = _stagedRuns[batch.firstRun + batch.runCount - 1];
+        low = std::min(low, _stagedRuns[batch.firstRun].vertexStart);
+        high = std::max(high, last.vertexStart + last.vertexCount);
+    }
+    if (high <= low)
+        return true;
+    constexpr std::size_t size = sizeof(TextureSlotPrograms::SlottedVertex);
+    backend::Buffer* buffer = _slottedVertexBufferPool[_bufferPairIndex].get();
+    // Written once, into the buffer where it gives its memory; else staged and copied.
+    auto* mapped = _writesBuffersInPlace ? static_cast<TextureSlotPrograms::SlottedVertex*>(
+                                               buffer->map((vertexBase + low) * size, (high - low) * size))
+                                         : nullptr;
+    TextureSlotPrograms::SlottedVertex* target = mapped != nullptr ? mapped : _slottedVerts.get() + low;
+    for (int i = 0; i <= batchesTotal; ++i)
+    {
+        const TriBatchToDraw& batch = _triBatchesToDraw[static_cast<std::size_t>(i)];
+        if (!slotted(batch))
             continue;
         for (std::uint32_t r = batch.firstRun; r < batch.firstRun + batch.runCount; ++r)
         {
             const StagedRun& run = _stagedRuns[r];
             const auto slot = static_cast<float>(run.slot);
             for (std::uint32_t v = run.vertexStart; v < run.vertexStart + run.vertexCount; ++v)
-                _slottedVerts.get()[v] = {_verts.get()[v], slot};
-            low = std::min(low, run.vertexStart);
-            high = std::max(high, run.vertexStart + run.vertexCount);
+                target[v - low] = {_verts.get()[v], slot};
         }
     }
-    if (high <= low)
-        return true;
-    constexpr std::size_t size = sizeof(TextureSlotPrograms::SlottedVertex);
-    return _slottedVertexBufferPool[_bufferPairIndex]->updateSubData(
-        _slottedVerts.get() + low, (vertexBase + low) * size, (high - low) * size);
+    return mapped != nullptr ||
+           buffer->updateSubData(_slottedVerts.get() + low, (vertexBase + low) * size, (high - low) * size);
 }
 
 bool Renderer::beginRenderPass()

@@ -140,6 +140,10 @@ public:
     // a draw.
     void setBatchesAcrossTextures(bool batches) { _batchesAcrossTextures = batches; }
     bool batchesAcrossTextures() const { return _batchesAcrossTextures; }
+    // Indices and slotted vertices are written straight into the batch's buffers where the buffers give
+    // their memory (on by default); off, they are staged and copied in, as every other backend's are.
+    void setWritesBuffersInPlace(bool inPlace) { _writesBuffersInPlace = inPlace; }
+    bool writesBuffersInPlace() const { return _writesBuffersInPlace; }
     // The programs such draws use (null before init).
     const TextureSlotPrograms* getTextureSlotPrograms() const { return _slotPrograms.get(); }
 
@@ -324,6 +328,7 @@ private:
     MallocPtr<TextureSlotPrograms::SlottedVertex> _slottedVerts;   // VBO_SIZE, made on first use
     std::vector<RefPtr<backend::Buffer>> _slottedVertexBufferPool; // parallel to the pairs, on demand
     bool _batchesAcrossTextures = true;
+    bool _writesBuffersInPlace = true;
 
     std::uint32_t _queuedTotalVertexCount = 0;
     std::uint32_t _queuedTotalIndexCount = 0;

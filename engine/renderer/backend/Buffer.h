@@ -16,6 +16,15 @@ public:
     virtual bool updateData(const void* data, std::size_t size) = 0;
     // Writes `size` bytes at `offset`. False (nothing written) when the range leaves the buffer.
     virtual bool updateSubData(const void* data, std::size_t offset, std::size_t size) = 0;
+    // The `size` bytes at `offset` for the caller to write in place of an updateSubData of them, valid
+    // until the next write or map of this buffer; null when the range leaves the buffer or the backend
+    // gives no such access.
+    virtual void* map(std::size_t offset, std::size_t size)
+    {
+        (void)offset;
+        (void)size;
+        return nullptr;
+    }
     // Whether the backend should keep a copy of the contents; no backend here needs one.
     virtual void setRetainsData(bool retains) = 0;
 

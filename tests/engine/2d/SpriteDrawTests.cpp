@@ -5,6 +5,7 @@
 
 #include "engine/2d/AtlasNode.h"
 #include "engine/2d/ProgressTimer.h"
+#include "engine/2d/QuadPool.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteBatchNode.h"
@@ -80,6 +81,42 @@ TEST_F(SpriteDrawTest, ASpriteQueuesItsTrianglesInItsOwnSpace)
     ASSERT_EQ(slices.size(), 1u);
     EXPECT_EQ(static_cast<TrianglesCommand*>(slices[0])->getVertexCount(), 16u);
     EXPECT_EQ(static_cast<TrianglesCommand*>(slices[0])->getIndexCount(), 54u);
+}
+
+TEST_F(SpriteDrawTest, ASpriteQuadInThePoolSurvivesThePoolGrowingAndItsNeighboursFreed)
+{
+    RefPtr<Sprite> sprite(Sprite::createWithTexture(sheet, Rect(0, 0, 8, 4)));
+    const TexturedQuad expected = sprite->getQuad();
+    const std::size_t before = QuadPool::shared().inUse();
+    std::vector<RefPtr<Sprite>> neighbours;
+    for (std::size_t i = 0; i < 2 * QuadPool::kBlockQuads; ++i)
+        neighbours.emplace_back(Sprite::createWithTexture(sheet, Rect(0, 0, 2, 2)));
+    EXPECT_EQ(QuadPool::shared().inUse(), before + neighbours.size());
+    for (std::size_t i = 0; i < neighbours.size(); i += 2)
+        neighbours[i] = nullptr;
+    drain();
+    EXPECT_EQ(QuadPool::shared().inUse(), before + neighbours.size() / 2)
+        << "freed sprites give their quads back";
+
+    const TexturedQuad& quad = sprite->getQuad();
+    for (const auto& [held, kept] : {std::pair{&quad.tl, &expected.tl}, std::pair{&quad.bl, &expected.bl},
+                                     std::pair{&quad.tr, &expected.tr}, std::pair{&quad.br, &expected.br}})
+    {
+        EXPECT_EQ(held->vertices, kept->vertices);
+        EXPECT_EQ(held->colors, kept->colors);
+        EXPECT_EQ(held->texCoords.u, kept->texCoords.u);
+        EXPECT_EQ(held->texCoords.v, kept->texCoords.v);
+    }
+    const std::vector<RenderCommand*> commands = queued(sprite.get());
+    ASSERT_EQ(commands.size(), 1u);
+    auto* triangles = static_cast<TrianglesCommand*>(commands[0]);
+    EXPECT_EQ(triangles->getVertices(), &quad.tl) << "the command draws the pooled quad";
+    EXPECT_EQ(triangles->getVertices()[3].vertices, Vec3(8, 0, 0));
+
+    // A sprite made now takes a freed place and starts from a fresh quad.
+    RefPtr<Sprite> late(Sprite::createWithTexture(sheet, Rect(0, 0, 4, 4)));
+    EXPECT_EQ(late->getQuad().br.vertices, Vec3(4, 0, 0));
+    EXPECT_EQ(QuadPool::shared().inUse(), before + neighbours.size() / 2 + 1);
 }
 
 TEST_F(SpriteDrawTest, AProgramStateHoldsTheProjectionOfEachDrawOfItsSprites)

@@ -11,6 +11,7 @@ velmora_tests(kiln_2d_tests
     DrawNodeTests.cpp
     DrawNodePixelTests.cpp
     SpriteTests.cpp
+    QuadPoolTests.cpp
     SpriteBatchNodeTests.cpp
     ProgressTimerTests.cpp
     LayerColorTests.cpp

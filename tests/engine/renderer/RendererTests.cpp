@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <set>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/renderer/CallbackCommand.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/StencilStateManager.h"
 #include "engine/renderer/TextureSlotPrograms.h"
 #include "engine/renderer/TrianglesCommand.h"
@@ -686,6 +688,83 @@ TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast
             EXPECT_LE(v.vertex.vertices.x, static_cast<float>(quad * 4 + 4)) << quad;
         }
     }
+}
+
+// Slotted vertices written straight into the buffer land where staged and copied ones do: each flush's
+// where its draw reads them, transformed, with their slots.
+TEST_F(RendererTest, SlottedVerticesWrittenInPlaceLandWhereStagedOnesDo)
+{
+    backend::TextureBackend* images[2] = {texture(1, 1, {255, 0, 0, 255}), texture(1, 1, {0, 255, 0, 255})};
+    backend::ProgramState* states[2] = {programState(), programState()};
+    states[0]->setTexture(images[0]);
+    states[1]->setTexture(images[1]);
+    Mat4 moved;
+    Mat4::createTranslation(5, 7, 0, &moved);
+    struct Drawn
+    {
+        TexturedQuad quad;
+        int image;
+        float slot;
+    };
+    // Two flushes, the callback between them ending the first; the second's first texture takes slot 0.
+    const Drawn drawn[] = {{quadAt(0, 0, 4, 4, {10, 20, 30, 200}), 0, 0},
+                           {quadAt(8, 0, 4, 2, {40, 50, 60, 200}), 1, 1},
+                           {quadAt(16, 0, 2, 4, {70, 80, 90, 200}), 1, 0},
+                           {quadAt(24, 0, 4, 4, {11, 22, 33, 200}), 0, 1}};
+    std::deque<TexturedQuad> quads;
+    std::deque<QuadCommand> commands;
+    const auto add = [&](const Drawn& d)
+    {
+        QuadCommand& command = commands.emplace_back();
+        command.getPipelineDescriptor().programState = states[d.image];
+        command.init(0, images[d.image], {BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA},
+                     &quads.emplace_back(d.quad), 1, moved, 0);
+        renderer->addCommand(&command);
+    };
+    for (const bool inPlace : {true, false})
+    {
+        SCOPED_TRACE(inPlace ? "in place" : "staged");
+        renderer->setWritesBuffersInPlace(inPlace);
+        frame(
+            [&]
+            {
+                add(drawn[0]);
+                add(drawn[1]);
+                CallbackCommand* between = renderer->nextCallbackCommand();
+                between->init(0);
+                between->func = [] {};
+                renderer->addCommand(between);
+                add(drawn[2]);
+                add(drawn[3]);
+            });
+        const auto recorded = draws();
+        ASSERT_EQ(recorded.size(), 2u);
+        EXPECT_EQ(recorded[0]->draw.indexBufferOffset, 0u);
+        EXPECT_EQ(recorded[1]->draw.indexBufferOffset, 12 * sizeof(std::uint16_t)) << "after the first flush";
+        const platform::metal::EncoderState& state = recorded[1]->state;
+        ASSERT_EQ(state.vertexBuffers[0].buffer, recorded[0]->state.vertexBuffers[0].buffer);
+        const auto* vertices =
+            static_cast<const TextureSlotPrograms::SlottedVertex*>(state.vertexBuffers[0].buffer->contents());
+        ASSERT_NE(vertices, nullptr);
+        vertices += state.vertexBuffers[0].offset / sizeof(TextureSlotPrograms::SlottedVertex);
+        for (std::size_t q = 0; q < std::size(drawn); ++q)
+        {
+            const TexturedVertex* corners = &drawn[q].quad.tl;
+            for (std::size_t c = 0; c < 4; ++c)
+            {
+                const TextureSlotPrograms::SlottedVertex& v = vertices[q * 4 + c];
+                const Vec3 expected = corners[c].vertices + Vec3(5, 7, 0);
+                EXPECT_EQ(v.vertex.vertices, expected) << q << " " << c;
+                EXPECT_EQ(v.vertex.colors, corners[c].colors) << q << " " << c;
+                EXPECT_EQ(v.vertex.texCoords.u, corners[c].texCoords.u) << q << " " << c;
+                EXPECT_EQ(v.vertex.texCoords.v, corners[c].texCoords.v) << q << " " << c;
+                EXPECT_EQ(v.slot, drawn[q].slot) << q << " " << c;
+            }
+        }
+        commands.clear();
+        quads.clear();
+    }
+    renderer->setWritesBuffersInPlace(true);
 }
 
 TEST_F(RendererTest, AStateChangedBetweenFramesBatchesByWhatItHoldsNow)

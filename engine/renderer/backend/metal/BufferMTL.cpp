@@ -66,15 +66,24 @@ bool BufferMTL::updateData(const void* data, std::size_t size)
 
 bool BufferMTL::updateSubData(const void* data, std::size_t offset, std::size_t size)
 {
-    KILN_CHECK_RETURN(data != nullptr && _mtlBuffer, false, logger,
-                      "buffer write refused: no data or no buffer");
-    KILN_CHECK_RETURN(offset <= _size && size <= _size - offset, false, logger,
+    KILN_CHECK_RETURN(data != nullptr, false, logger, "buffer write refused: no data");
+    void* target = map(offset, size);
+    if (target == nullptr)
+        return false;
+    std::memcpy(target, data, size);
+    return true;
+}
+
+void* BufferMTL::map(std::size_t offset, std::size_t size)
+{
+    KILN_CHECK_RETURN(_mtlBuffer, nullptr, logger, "buffer write refused: no buffer");
+    KILN_CHECK_RETURN(offset <= _size && size <= _size - offset, nullptr, logger,
                       "buffer write of {} bytes at {} refused: the buffer holds {}", size, offset, _size);
     beforeUpdate();
     auto* contents = static_cast<std::uint8_t*>(_mtlBuffer->contents(offset + size));
-    KILN_CHECK_RETURN(contents != nullptr, false, logger, "buffer write refused: the buffer has no storage");
-    std::memcpy(contents + offset, data, size);
-    return true;
+    KILN_CHECK_RETURN(contents != nullptr, nullptr, logger,
+                      "buffer write refused: the buffer has no storage");
+    return contents + offset;
 }
 
 } // namespace kiln::backend

@@ -22,6 +22,7 @@ public:
 
     bool updateData(const void* data, std::size_t size) override;
     bool updateSubData(const void* data, std::size_t offset, std::size_t size) override;
+    void* map(std::size_t offset, std::size_t size) override;
     void setRetainsData(bool retains) override { (void)retains; }
 
     // The copy bound and written now (null when the device made none).

@@ -127,6 +127,31 @@ TEST_F(BackendMTLTest, DynamicBuffersStepThroughThreeCopies)
     EXPECT_TRUE(log.contains("METAL: buffer write of 16 bytes at 60 refused"));
 }
 
+TEST_F(BackendMTLTest, AMappedRangeIsTheBytesAWriteThereWouldFillAndMovesTheRingAsAWriteDoes)
+{
+    auto dynamic =
+        adopt(static_cast<BufferMTL*>(device()->newBuffer(64, BufferType::VERTEX, BufferUsage::DYNAMIC)));
+    BufferMTL::resetUpdateFlags();
+    const int before = dynamic->getRingIndex();
+    auto* mapped = static_cast<std::uint8_t*>(dynamic->map(16, 8));
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(dynamic->getRingIndex(), (before + 1) % 3) << "the frame's first access moves to the next copy";
+    for (std::uint8_t i = 0; i < 8; ++i)
+        mapped[i] = static_cast<std::uint8_t>(i + 1);
+    const std::uint8_t tail[4] = {9, 9, 9, 9};
+    ASSERT_TRUE(dynamic->updateSubData(tail, 24, 4));
+    EXPECT_EQ(dynamic->getRingIndex(), (before + 1) % 3) << "a write after the map stays in its copy";
+    const auto* contents = static_cast<const std::uint8_t*>(dynamic->getMTLBuffer()->contents());
+    ASSERT_NE(contents, nullptr);
+    EXPECT_EQ(std::vector<std::uint8_t>(contents + 16, contents + 28),
+              (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9}));
+
+    ScopedLogCapture log;
+    EXPECT_EQ(dynamic->map(60, 8), nullptr);
+    EXPECT_TRUE(log.contains("METAL: buffer write of 8 bytes at 60 refused"));
+    EXPECT_NE(dynamic->map(56, 8), nullptr) << "a range that ends at the end fits";
+}
+
 // ---- Textures -------------------------------------------------------------------------------------------
 
 TEST_F(BackendMTLTest, TexturesAndTheirSubTextures)
