@@ -752,6 +752,7 @@ public:
     bool lastFinished = false;
 };
 
+// A triggered tutorial whose running stage the test sets.
 class TriggeredTutorial : public TriggerTutorial::ITutorialContext
 {
 public:
@@ -763,7 +764,7 @@ public:
     std::shared_ptr<TriggerTutorial::ScriptManager> GetScriptManager() const override { return nullptr; }
     std::function<void(kiln::Node*, std::string)> GetItemInserter() const override { return {}; }
     std::function<void(kiln::Node*, std::string)> GetGarageInserter() const override { return {}; }
-    bool running = true;
+    bool running = false;
 };
 
 TEST_F(AdsFeaturesTest, TheMainTutorialHoldsTheInterstitialWhileActiveAndTheVideoUntilItsLastStage)
@@ -990,21 +991,6 @@ TEST_F(AdsFeaturesTest, ThePriorityPassGrantsRewardsWithoutAVideoOnceOwned)
     EXPECT_TRUE(premium->handlers.empty());
 }
 
-// A triggered tutorial whose running stage the test sets.
-class TriggerTutorialStub : public TriggerTutorial::ITutorialContext
-{
-public:
-    bool IsStageFinished(TriggerTutorial::Stage) const override { return false; }
-    bool IsStageRunning(TriggerTutorial::Stage) const override { return running; }
-    bool HasUnfinishedStages() const override { return true; }
-    bool IsNoStageRunning() const override { return !running; }
-    std::shared_ptr<TriggerTutorial::Progress> GetProgress() const override { return nullptr; }
-    std::shared_ptr<TriggerTutorial::ScriptManager> GetScriptManager() const override { return nullptr; }
-    std::function<void(kiln::Node*, std::string)> GetItemInserter() const override { return {}; }
-    std::function<void(kiln::Node*, std::string)> GetGarageInserter() const override { return {}; }
-    bool running = false;
-};
-
 TEST_F(AdsFeaturesTest, AnActionButtonRunsItsActionAfterAWatchedVideoAndOneMadeInATriggeredStageNeedsNone)
 {
     video->available = true;
@@ -1040,7 +1026,7 @@ TEST_F(AdsFeaturesTest, AnActionButtonRunsItsActionAfterAWatchedVideoAndOneMadeI
     EXPECT_NEAR(ads->GetCooldownManager()->GetRemainingTime(), 60.0, 1e-9) << "the interstitial waits";
 
     // Made while a triggered tutorial's stage runs: rewards without a video as long as the stage runs.
-    auto tutorial = std::make_shared<TriggerTutorialStub>();
+    auto tutorial = std::make_shared<TriggeredTutorial>();
     features->SetTriggerTutorial(tutorial);
     tutorial->running = true;
     Ads::VideoButtonComponent* during = make();
@@ -1080,7 +1066,7 @@ TEST(AdsFeaturesBannerTest, NoNewBannerShowsWhileATriggeredTutorialStageRuns)
     features.GetBanner()->Hide();
     ASSERT_FALSE(banner->visible);
 
-    auto tutorial = std::make_shared<TriggerTutorialStub>();
+    auto tutorial = std::make_shared<TriggeredTutorial>();
     features.SetTriggerTutorial(nullptr);
     features.SetTriggerTutorial(tutorial);
     tutorial->running = true;

@@ -15,7 +15,7 @@
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/IPremium.h"
 #include "game/StoreScene/StoreSceneContext.h"
-#include "tests/game/BundleSceneTest.h"
+#include "tests/game/SceneContextTest.h"
 
 namespace Velmora::FullVersion
 {
@@ -86,28 +86,13 @@ TEST(StoreFeaturesTest, PostponedProductsTheStoreSellsAreGrantedOnceByTheTrigger
 }
 
 // The application's objects over a scene context on the built bundle, whose store each case replaces.
-class StoreFeaturesApplicationTest : public Testing::BundleSceneTest
+class StoreFeaturesApplicationTest : public Testing::SceneContextTest
 {
 protected:
-    void SetUp() override
-    {
-        BundleSceneTest::SetUp();
-        scenes = SceneContext::Create(root, services);
-        ASSERT_NE(scenes, nullptr);
-    }
-
-    void TearDown() override
-    {
-        scenes.reset();
-        BundleSceneTest::TearDown();
-    }
-
     std::shared_ptr<ApplicationContext> MakeApplication() const
     {
         return std::make_shared<ApplicationContext>(scenes, std::make_shared<ApplicationState>());
     }
-
-    std::shared_ptr<SceneContext> scenes;
 };
 
 TEST_F(StoreFeaturesApplicationTest, AStoreWithoutAPlatformGivesThePlayThroughNoPurchasesAndNothingPremium)
