@@ -338,6 +338,14 @@ function(velmora_needs_bundle)
   endforeach()
 endfunction()
 
+# A program (where it is built) that loads the layouts of the bundle the build makes, from VELMORA_BUNDLE_DIR.
+function(velmora_reads_bundle target)
+  if(TARGET ${target})
+    velmora_needs_bundle(${target})
+    target_compile_definitions(${target} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+  endif()
+endfunction()
+
 # A windowed test program that starts an X server of its own when VELMORA_OWN_DISPLAY is set (or the visits'
 # VELMORA_PLAY_IN_WINDOW is "own"), so window tests run in parallel with everything else.
 function(velmora_own_display binary)

@@ -4,8 +4,4 @@ velmora_bench(bench_alerts SOURCES AlertsBench.cpp DEPS velmora_journal velmora_
 velmora_bench(bench_quest_dialog SOURCES QuestDialogBench.cpp
   DEPS velmora_questdialog_kiln velmora_scene_context velmora_text kiln_ui kiln_director kiln_backend_metal
     platform_metal)
-# The dialog loads the layouts of the bundle the build makes.
-if(TARGET bench_quest_dialog)
-  velmora_needs_bundle(bench_quest_dialog)
-  target_compile_definitions(bench_quest_dialog PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-endif()
+velmora_reads_bundle(bench_quest_dialog)

@@ -2,7 +2,4 @@
 # and main screens at the phone's surface, and continuing a saved game to the main screen's first frame.
 velmora_bench(bench_app_screens SOURCES AppScreensBench.cpp
   DEPS velmora_player velmora_game_screens velmora_composition platform_metal platform_uikit)
-if(TARGET bench_app_screens)
-  velmora_needs_bundle(bench_app_screens)
-  target_compile_definitions(bench_app_screens PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-endif()
+velmora_reads_bundle(bench_app_screens)

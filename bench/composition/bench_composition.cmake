@@ -3,7 +3,4 @@ velmora_bench(bench_composition SOURCES DayTickBench.cpp DEPS velmora_fullversio
 velmora_bench(bench_game_context SOURCES GameContextBench.cpp
   DEPS velmora_fullversion_kiln velmora_composition velmora_fullversion_offers velmora_minigames_features velmora_offerscene_kiln velmora_scene_context velmora_text kiln_director kiln_startup kiln_backend_metal
     platform_metal)
-if(TARGET bench_game_context)
-  velmora_needs_bundle(bench_game_context)
-  target_compile_definitions(bench_game_context PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-endif()
+velmora_reads_bundle(bench_game_context)

@@ -2,11 +2,7 @@ velmora_bench(bench_garage_dialogs SOURCES GarageDialogsBench.cpp
   DEPS velmora_garagedialog_kiln velmora_pausedialog_kiln velmora_insurance_kiln velmora_infoscene_kiln
     velmora_scene_context velmora_text qeth_system kiln_ui kiln_director kiln_backend_metal platform_metal
     platform_foundation)
-# The benchmarks load the layouts of the bundle the build makes.
-if(TARGET bench_garage_dialogs)
-  velmora_needs_bundle(bench_garage_dialogs)
-  target_compile_definitions(bench_garage_dialogs PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-endif()
+velmora_reads_bundle(bench_garage_dialogs)
 # A game day with the pause context, the garage notification and the last-chance factory bound, against
 # the same day without them.
 velmora_bench(bench_dialogs_day SOURCES DialogsDayTickBench.cpp

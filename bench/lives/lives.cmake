@@ -4,7 +4,4 @@
 velmora_bench(bench_lives SOURCES LivesBench.cpp
   DEPS velmora_player velmora_game_screens velmora_composition velmora_model kiln_backend_metal platform_metal
     platform_uikit)
-if(TARGET bench_lives)
-  velmora_needs_bundle(bench_lives)
-  target_compile_definitions(bench_lives PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-endif()
+velmora_reads_bundle(bench_lives)

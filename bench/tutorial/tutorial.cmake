@@ -6,8 +6,4 @@ velmora_bench(bench_tutorial SOURCES TutorialBench.cpp TutorialRunBench.cpp
   DEPS velmora_tutorialv3_layer velmora_tutorialv3_kiln velmora_application_state velmora_mainscene_kiln
     velmora_scene_context velmora_text velmora_kiln kiln_ui kiln_director kiln_backend_metal platform_metal
     platform_filesystem)
-# The benchmarks load the layouts of the bundle the build makes.
-if(TARGET bench_tutorial)
-  velmora_needs_bundle(bench_tutorial)
-  target_compile_definitions(bench_tutorial PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-endif()
+velmora_reads_bundle(bench_tutorial)

@@ -4,8 +4,4 @@ velmora_tests(velmora_alertsystem_kiln_tests
     velmora_scene_context velmora_kiln velmora_text qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui
     kiln_director kiln_backend_metal platform_foundation platform_filesystem PNG::PNG)
 
-# The alert dialog loads the layouts of the bundle the build makes.
-if(TARGET velmora_alertsystem_kiln_tests)
-  velmora_needs_bundle(velmora_alertsystem_kiln_tests)
-  target_compile_definitions(velmora_alertsystem_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-endif()
+velmora_reads_bundle(velmora_alertsystem_kiln_tests)

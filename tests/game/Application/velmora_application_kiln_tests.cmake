@@ -3,7 +3,4 @@ velmora_tests(velmora_application_kiln_tests
   DEPS velmora_application_kiln kiln_ui kiln_director kiln_backend_metal platform_filesystem)
 
 # The services read the content tables of the bundle the build makes.
-if(TARGET velmora_application_kiln_tests)
-  velmora_needs_bundle(velmora_application_kiln_tests)
-  target_compile_definitions(velmora_application_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-endif()
+velmora_reads_bundle(velmora_application_kiln_tests)

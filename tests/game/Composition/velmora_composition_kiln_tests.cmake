@@ -5,8 +5,4 @@ velmora_tests(velmora_composition_kiln_tests
     kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem velmora_gdpr_idfa
     velmora_character PNG::PNG)
 
-# The play-through's composition under the full game's objects loads the layouts of the bundle the build makes.
-if(TARGET velmora_composition_kiln_tests)
-  velmora_needs_bundle(velmora_composition_kiln_tests)
-  target_compile_definitions(velmora_composition_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-endif()
+velmora_reads_bundle(velmora_composition_kiln_tests)

@@ -4,8 +4,4 @@ velmora_tests(velmora_dailybonus_kiln_tests
     qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem
     PNG::PNG)
 
-# The daily features load the layouts of the bundle the build makes.
-if(TARGET velmora_dailybonus_kiln_tests)
-  velmora_needs_bundle(velmora_dailybonus_kiln_tests)
-  target_compile_definitions(velmora_dailybonus_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-endif()
+velmora_reads_bundle(velmora_dailybonus_kiln_tests)

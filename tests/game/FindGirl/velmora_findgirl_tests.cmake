@@ -10,8 +10,4 @@ velmora_tests(velmora_findgirl_kiln_tests
   DEPS velmora_findgirl_kiln velmora_scene_context velmora_fullversion velmora_kiln velmora_text
     qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem)
 
-# The screen loads the layouts of the bundle the build makes.
-if(TARGET velmora_findgirl_kiln_tests)
-  velmora_needs_bundle(velmora_findgirl_kiln_tests)
-  target_compile_definitions(velmora_findgirl_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-endif()
+velmora_reads_bundle(velmora_findgirl_kiln_tests)

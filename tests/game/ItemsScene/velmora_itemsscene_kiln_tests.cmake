@@ -5,8 +5,4 @@ velmora_tests(velmora_itemsscene_kiln_tests
   DEPS velmora_itemsscene_kiln velmora_fullversion_kiln velmora_application_state velmora_ads_kiln velmora_scene_context velmora_kiln velmora_text velmora_utils qeth_kilnstudio kiln_studio
     kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem PNG::PNG)
 
-# The items screens over a play-through load the layouts of the bundle the build makes.
-if(TARGET velmora_itemsscene_kiln_tests)
-  velmora_needs_bundle(velmora_itemsscene_kiln_tests)
-  target_compile_definitions(velmora_itemsscene_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-endif()
+velmora_reads_bundle(velmora_itemsscene_kiln_tests)

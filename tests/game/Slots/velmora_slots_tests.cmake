@@ -8,11 +8,7 @@ velmora_tests(velmora_slots_kiln_tests
     qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem
     platform_foundation)
 
-# The dialogs load the layouts of the bundle the build makes.
-if(TARGET velmora_slots_kiln_tests)
-  velmora_needs_bundle(velmora_slots_kiln_tests)
-  target_compile_definitions(velmora_slots_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-endif()
+velmora_reads_bundle(velmora_slots_kiln_tests)
 
 velmora_tests(velmora_slot_scene_context_tests
   SOURCES SlotSceneContextTests.cpp
