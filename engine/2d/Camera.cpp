@@ -268,16 +268,6 @@ void Camera::setAdditionalProjection(const Mat4& matrix)
     getViewProjectionMatrix();
 }
 
-namespace
-{
-Vec2 projectThrough(const Mat4& viewProjection, const Size& size, const Vec3& worldPoint)
-{
-    Vec4 clip(worldPoint.x, worldPoint.y, worldPoint.z, 1.0f);
-    viewProjection.transformVector(&clip);
-    return {size.width * (clip.x / clip.w + 1.0f) * 0.5f, size.height * (clip.y / clip.w + 1.0f) * 0.5f};
-}
-} // namespace
-
 Vec2 Camera::project(const Vec3& worldPoint) const
 {
     return projectThrough(getViewProjectionMatrix(), _director->getWinSize(), worldPoint);
@@ -286,8 +276,8 @@ Vec2 Camera::project(const Vec3& worldPoint) const
 Vec2 Camera::projectToScreen(const Vec3& point) const
 {
     // Every culled node asks: the camera's world transform is not walked again for each.
-    if (_passViewProjection)
-        return projectThrough(_passViewProjectionMatrix, _passWindowSize, point);
+    if (const Pass* pass = getPass())
+        return projectThrough(pass->viewProjection, pass->window, point);
     return project(point);
 }
 
@@ -440,9 +430,7 @@ void Camera::updateTransform()
 void Camera::apply()
 {
     _viewProjectionUpdated = _transformUpdated;
-    _passViewProjectionMatrix = getViewProjectionMatrix();
-    _passWindowSize = _director->getWinSize();
-    _passViewProjection = true;
+    keepPass(getViewProjectionMatrix(), _director->getWinSize());
     if (Renderer* renderer = _director->getRenderer())
     {
         renderer->setViewport(s_defaultViewport.left, s_defaultViewport.bottom, s_defaultViewport.width,

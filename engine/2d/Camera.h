@@ -125,7 +125,7 @@ public:
         s_visitingCamera = camera;
         VisitingCamera::setCurrent(camera);
         if (camera != nullptr)
-            camera->_passViewProjection = false; // until the pass starts (apply)
+            camera->endPass(); // until the pass starts (apply)
     }
     // The running scene's default camera; null without a running scene.
     static Camera* getDefaultCamera();
@@ -211,10 +211,6 @@ protected:
     float _farPlane = 1024.0f;
     mutable bool _viewProjectionDirty = true;
     bool _viewProjectionUpdated = false;
-    // What apply kept for projectToScreen while the camera visits.
-    bool _passViewProjection = false;
-    Mat4 _passViewProjectionMatrix;
-    Size _passWindowSize;
     CameraFlag _cameraFlag = CameraFlag::DEFAULT;
     std::int8_t _depth = -1;
     float _zoom = 1.0f;

@@ -192,8 +192,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, std::u
         return;
     }
     const std::uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    _director->pushModelView(_modelViewTransform);
 
     GroupCommand* outer = renderer->nextGroupCommand();
     outer->init(_globalZOrder);
@@ -248,7 +247,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, std::u
     renderer->addCommand(afterContent);
     renderer->popGroup();
 
-    _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    _director->popModelView();
 }
 
 } // namespace kiln

@@ -658,8 +658,7 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t
     if (_children.empty() && !_textSprite && !visible)
         return;
 
-    _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    _director->pushModelView(_modelViewTransform);
     const auto drawSelf = [&]
     {
         if (_textSprite)
@@ -683,7 +682,7 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t
         for (; i < _children.size(); ++i)
             _children[i]->visit(renderer, _modelViewTransform, flags);
     }
-    _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    _director->popModelView();
 }
 
 void Label::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)

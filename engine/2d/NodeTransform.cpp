@@ -563,8 +563,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t 
     }
     const std::uint32_t flags = processParentFlags(parentTransform, parentFlags);
 
-    _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    _director->pushModelView(_modelViewTransform);
 
     const bool drawable = isVisitableByVisitingCamera();
     if (!_children.empty())
@@ -597,7 +596,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t 
         draw(renderer, _modelViewTransform, flags);
     }
 
-    _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    _director->popModelView();
 }
 
 void Node::visit()

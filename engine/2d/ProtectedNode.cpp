@@ -125,8 +125,7 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, std::
         return;
     }
     const std::uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    _director->pushModelView(_modelViewTransform);
 
     sortAllChildren();
     sortAllProtectedChildren();
@@ -154,7 +153,7 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, std::
         _children[i]->visit(renderer, _modelViewTransform, flags);
     }
 
-    _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    _director->popModelView();
 }
 
 void ProtectedNode::setGlobalZOrder(float globalZOrder)

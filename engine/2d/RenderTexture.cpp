@@ -244,7 +244,7 @@ void RenderTexture::end()
     queueCallback(_globalZOrder)->func = [self = RefPtr<RenderTexture>(this)] { self->onEnd(); };
     _director->getRenderer()->popGroup();
     _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
-    _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    _director->popModelView();
 }
 
 void RenderTexture::onEnd()
@@ -263,8 +263,7 @@ void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, std::
         return;
     }
     const std::uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    _director->pushModelView(_modelViewTransform);
     if (_sprite)
     {
         _sprite->visit(renderer, _modelViewTransform, flags);
@@ -273,7 +272,7 @@ void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, std::
     {
         draw(renderer, _modelViewTransform, flags);
     }
-    _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    _director->popModelView();
 }
 
 void RenderTexture::draw(Renderer*, const Mat4&, std::uint32_t) {}

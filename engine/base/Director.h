@@ -167,6 +167,14 @@ public:
     void loadIdentityMatrix(MATRIX_STACK_TYPE type);
     void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
     void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
+    // pushMatrix then loadMatrix of the model-view stack, as every visit does, without copying the top
+    // first; popModelView is popMatrix of that stack.
+    void pushModelView(const Mat4& mat) { _modelViewMatrixStack.push_back(mat); }
+    void popModelView()
+    {
+        if (_modelViewMatrixStack.size() > 1)
+            _modelViewMatrixStack.pop_back();
+    }
     const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
     // Names the projection on top of its stack: equal versions hold equal matrices (a version is never
     // reused), and loading the same matrix again keeps it.

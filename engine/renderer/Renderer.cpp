@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -371,7 +372,11 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
     const float hh = size.height / 2.0f;
     Vec3 centre;
     transform.transformPoint(Vec3(hw, hh, 0.0f), &centre);
-    const Vec2 screen = camera->projectToScreen(centre);
+    // Within a pass the camera's projection is at hand: no call for each node.
+    const VisitingCamera::Pass* pass = camera->getPass();
+    const Vec2 screen = pass != nullptr
+                            ? VisitingCamera::projectThrough(pass->viewProjection, pass->window, centre)
+                            : camera->projectToScreen(centre);
 
     const float* m = transform.m;
     const float ex = std::max(std::abs(m[0] * hw + m[4] * hh), std::abs(m[0] * hw - m[4] * hh));
@@ -380,7 +385,8 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
     visible.origin.y -= ey;
     visible.size.width += 2.0f * ex;
     visible.size.height += 2.0f * ey;
-    return visible.containsPoint(screen);
+    return screen.x >= visible.getMinX() && screen.x <= visible.getMaxX() && screen.y >= visible.getMinY() &&
+           screen.y <= visible.getMaxY();
 }
 
 // ---- Drawing --------------------------------------------------------------------------------------------
@@ -569,6 +575,26 @@ void prefetchInputs(const TrianglesCommand* command)
     }
 }
 
+// The indices moved by offset into target; the highest of them as they were (0 for none). A quad's six go
+// unrolled.
+std::uint32_t copyIndices(const unsigned short* source, std::uint32_t count, std::uint16_t offset,
+                          std::uint16_t* target)
+{
+    std::uint32_t highest = 0;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const std::uint32_t index = source[i];
+        highest = std::max(highest, index);
+        target[i] = static_cast<std::uint16_t>(index + offset);
+    }
+    return highest;
+}
+template <std::uint32_t Count>
+std::uint32_t copyIndices(const unsigned short* source, std::uint16_t offset, std::uint16_t* target)
+{
+    return copyIndices(source, Count, offset, target);
+}
+
 // The vertices with their positions transformed; the sums of Mat4::transformPoint, in its order.
 void stageTransformed(const TexturedVertex* source, std::uint32_t count, const Mat4& transform,
                       TexturedVertex* target)
@@ -621,23 +647,68 @@ struct Extent
 {
     float x0, x1, y0, y1, u0, u1, v0, v1;
 };
-Extent extentOf(const TexturedVertex* vertices, std::uint32_t count)
+
+// The lowest and highest of two coordinates of the vertices: low x, high x, low y, high y.
+template <class Coordinates>
+std::array<float, 4> boxOf(const TexturedVertex* vertices, std::uint32_t count, Coordinates coordinates)
 {
-    Extent e{vertices[0].vertices.x,  vertices[0].vertices.x,  vertices[0].vertices.y,
-             vertices[0].vertices.y,  vertices[0].texCoords.u, vertices[0].texCoords.u,
-             vertices[0].texCoords.v, vertices[0].texCoords.v};
+    const auto [x, y] = coordinates(vertices[0]);
+    std::array<float, 4> box{x, x, y, y};
     for (std::uint32_t i = 1; i < count; ++i)
     {
-        const TexturedVertex& vertex = vertices[i];
-        e.x0 = std::min(e.x0, vertex.vertices.x);
-        e.x1 = std::max(e.x1, vertex.vertices.x);
-        e.y0 = std::min(e.y0, vertex.vertices.y);
-        e.y1 = std::max(e.y1, vertex.vertices.y);
-        e.u0 = std::min(e.u0, vertex.texCoords.u);
-        e.u1 = std::max(e.u1, vertex.texCoords.u);
-        e.v0 = std::min(e.v0, vertex.texCoords.v);
-        e.v1 = std::max(e.v1, vertex.texCoords.v);
+        const auto [nextX, nextY] = coordinates(vertices[i]);
+        box[0] = std::min(box[0], nextX);
+        box[1] = std::max(box[1], nextX);
+        box[2] = std::min(box[2], nextY);
+        box[3] = std::max(box[3], nextY);
     }
+    return box;
+}
+
+// The box of the positions alone, the texture coordinates' left at 0: most commands need no more.
+Extent positionsExtentOf(const TexturedVertex* vertices, std::uint32_t count)
+{
+#if defined(__SSE__)
+    // x and y side by side; min_ps(v, e) and max_ps(v, e) are std::min(e, v) and std::max(e, v), NaN alike.
+    const auto position = [vertices](std::uint32_t i)
+    { return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&vertices[i].vertices.x)); };
+    __m128 low = position(0);
+    __m128 high = low;
+    for (std::uint32_t i = 1; i < count; ++i)
+    {
+        const __m128 next = position(i);
+        low = _mm_min_ps(next, low);
+        high = _mm_max_ps(next, high);
+    }
+    float lows[4], highs[4];
+    _mm_storeu_ps(lows, low);
+    _mm_storeu_ps(highs, high);
+    return Extent{lows[0], highs[0], lows[1], highs[1], 0.0f, 0.0f, 0.0f, 0.0f};
+#else
+    const auto [x0, x1, y0, y1] = boxOf(vertices, count,
+                                        [](const TexturedVertex& vertex) {
+                                            return std::pair{vertex.vertices.x, vertex.vertices.y};
+                                        });
+    return Extent{x0, x1, y0, y1, 0.0f, 0.0f, 0.0f, 0.0f};
+#endif
+}
+
+void addTexCoordsExtent(Extent& e, const TexturedVertex* vertices, std::uint32_t count)
+{
+    const auto [u0, u1, v0, v1] = boxOf(vertices, count,
+                                        [](const TexturedVertex& vertex) {
+                                            return std::pair{vertex.texCoords.u, vertex.texCoords.v};
+                                        });
+    e.u0 = u0;
+    e.u1 = u1;
+    e.v0 = v0;
+    e.v1 = v1;
+}
+
+Extent extentOf(const TexturedVertex* vertices, std::uint32_t count)
+{
+    Extent e = positionsExtentOf(vertices, count);
+    addTexCoordsExtent(e, vertices, count);
     return e;
 }
 
@@ -754,11 +825,13 @@ bool trimToVisible(const TrianglesCommand& command, TexturedVertex* vertices, st
         command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR ||
         !zerosDrawNothing(command.getPipelineDescriptor().blendDescriptor))
         return false;
+    if (!(areaOf(extent) >= minArea))
+        return false;
     for (std::uint32_t i = 1; i < 4; ++i)
         if (vertices[i].colors != vertices[0].colors)
             return false;
     const auto [x0, x1, y0, y1, u0, u1, v0, v1] = extent;
-    if (!(areaOf(extent) >= minArea) || !samplesItsTextureAlone(command))
+    if (!samplesItsTextureAlone(command))
         return false;
     for (std::uint32_t i = 0; i < 4; ++i)
     {
@@ -932,13 +1005,10 @@ void Renderer::drawBatchedTriangles()
         const unsigned short* sourceIndices = command->getIndices();
         const auto offset = static_cast<std::uint16_t>(vertexBase + _filledVertex);
         std::uint16_t* indices = indexTarget + _filledIndex;
-        bool indicesValid = true;
-        for (std::uint32_t i = 0; i < indexCount; ++i)
-        {
-            indicesValid = indicesValid && sourceIndices[i] < vertexCount;
-            indices[i] = static_cast<std::uint16_t>(sourceIndices[i] + offset);
-        }
-        if (!indicesValid)
+        const std::uint32_t highest = indexCount == 6
+                                          ? copyIndices<6>(sourceIndices, offset, indices)
+                                          : copyIndices(sourceIndices, indexCount, offset, indices);
+        if (indexCount > 0 && highest >= vertexCount)
         {
             logger.warning("triangles command skipped: an index lies outside its {} vertices", vertexCount);
             continue;
@@ -969,7 +1039,10 @@ void Renderer::drawBatchedTriangles()
             key = _shareKeys.of(*command, _slotPrograms.get());
             texture = key.texture;
         }
-        Extent extent = vertexCount > 0 ? extentOf(vertices, vertexCount) : Extent{};
+        // Texture coordinates matter only to the tests of commands of at least opaqueMinArea.
+        Extent extent = vertexCount > 0 ? positionsExtentOf(vertices, vertexCount) : Extent{};
+        if (vertexCount > 0 && areaOf(extent) >= opaqueMinArea)
+            addTexCoordsExtent(extent, vertices, vertexCount);
         // One over white texels draws without its texture, with its own state.
         const bool white =
             _slotPrograms != nullptr && samplesWhite(*command, vertexCount, extent, opaqueMinArea);
@@ -1135,8 +1208,13 @@ bool Renderer::stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase)
         {
             const StagedRun& run = _stagedRuns[r];
             const auto slot = static_cast<float>(run.slot);
-            for (std::uint32_t v = run.vertexStart; v < run.vertexStart + run.vertexCount; ++v)
-                target[v - low] = {_verts.get()[v], slot};
+            const TexturedVertex* from = _verts.get() + run.vertexStart;
+            TextureSlotPrograms::SlottedVertex* to = target + (run.vertexStart - low);
+            for (std::uint32_t v = 0; v < run.vertexCount; ++v)
+            {
+                std::memcpy(&to[v].vertex, &from[v], sizeof(TexturedVertex));
+                to[v].slot = slot;
+            }
         }
     }
     return mapped != nullptr ||

@@ -31,28 +31,28 @@ bool sameBytes(std::pair<const std::uint8_t*, std::size_t> a, std::pair<const st
 constexpr std::uint64_t kDescriptorBits = (std::uint64_t{1} << 25) - 1;
 constexpr std::size_t kMaxContents = 1 << 16;
 
-// Appends `value` in `bits` bits at `shift`; false when it does not fit.
-bool pack(std::uint64_t& packed, std::uint32_t value, int bits, int shift)
-{
-    if (value >= (std::uint32_t{1} << bits))
-        return false;
-    packed |= std::uint64_t{value} << shift;
-    return true;
-}
-
+// The blend descriptor's fields and the blend function in their bits (4, 1, 2, 2, 4, 4, 4, 4, 4, 4 from bit
+// 0); false when a value does not fit its bits (the packing is then not used).
 bool packBlend(const backend::BlendDescriptor& d, const BlendFunc& f, std::uint64_t& packed)
 {
-    packed = 0;
-    return pack(packed, static_cast<std::uint32_t>(d.writeMask), 4, 0) &&
-           pack(packed, d.blendEnabled ? 1 : 0, 1, 4) &&
-           pack(packed, static_cast<std::uint32_t>(d.rgbBlendOperation), 2, 5) &&
-           pack(packed, static_cast<std::uint32_t>(d.alphaBlendOperation), 2, 7) &&
-           pack(packed, static_cast<std::uint32_t>(d.sourceRGBBlendFactor), 4, 9) &&
-           pack(packed, static_cast<std::uint32_t>(d.destinationRGBBlendFactor), 4, 13) &&
-           pack(packed, static_cast<std::uint32_t>(d.sourceAlphaBlendFactor), 4, 17) &&
-           pack(packed, static_cast<std::uint32_t>(d.destinationAlphaBlendFactor), 4, 21) &&
-           pack(packed, static_cast<std::uint32_t>(f.src), 4, 25) &&
-           pack(packed, static_cast<std::uint32_t>(f.dst), 4, 29);
+    const auto value = [](auto field)
+    { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(field)); };
+    const std::uint64_t writeMask = value(d.writeMask), enabled = d.blendEnabled ? 1 : 0;
+    const std::uint64_t rgbOperation = value(d.rgbBlendOperation),
+                        alphaOperation = value(d.alphaBlendOperation);
+    const std::uint64_t sourceRGB = value(d.sourceRGBBlendFactor),
+                        destinationRGB = value(d.destinationRGBBlendFactor);
+    const std::uint64_t sourceAlpha = value(d.sourceAlphaBlendFactor);
+    const std::uint64_t destinationAlpha = value(d.destinationAlphaBlendFactor);
+    const std::uint64_t source = value(f.src), destination = value(f.dst);
+    packed = writeMask | enabled << 4 | rgbOperation << 5 | alphaOperation << 7 | sourceRGB << 9 |
+             destinationRGB << 13 | sourceAlpha << 17 | destinationAlpha << 21 | source << 25 |
+             destination << 29;
+    const std::uint64_t overflow =
+        (writeMask | sourceRGB | destinationRGB | sourceAlpha | destinationAlpha | source | destination) >>
+            4 |
+        (rgbOperation | alphaOperation) >> 2;
+    return overflow == 0;
 }
 
 // Epochs of every ShareKeys apart, so that a key one of them left beside a state never reads as another's.

@@ -3,6 +3,7 @@
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
+#include "engine/math/Vec4.h"
 
 namespace kiln
 {
@@ -25,8 +26,37 @@ public:
     static VisitingCamera* getCurrent() { return s_current; }
     static void setCurrent(VisitingCamera* camera) { s_current = camera; }
 
+    // What a camera's pass projects through from its start to its end, kept so that culling each node
+    // costs no call: the view-projection and the window size in points.
+    struct Pass
+    {
+        Mat4 viewProjection;
+        Size window;
+    };
+    // This camera's pass, or null outside one (projectToScreen then reads the camera as it is).
+    const Pass* getPass() const { return _passKept ? &_pass : nullptr; }
+
+    // The point through the view-projection to screen coordinates in a window of that size.
+    static Vec2 projectThrough(const Mat4& viewProjection, const Size& window, const Vec3& point)
+    {
+        Vec4 clip(point.x, point.y, point.z, 1.0f);
+        viewProjection.transformVector(&clip);
+        return {window.width * (clip.x / clip.w + 1.0f) * 0.5f,
+                window.height * (clip.y / clip.w + 1.0f) * 0.5f};
+    }
+
+protected:
+    void keepPass(const Mat4& viewProjection, const Size& window)
+    {
+        _pass = Pass{viewProjection, window};
+        _passKept = true;
+    }
+    void endPass() { _passKept = false; }
+
 private:
     inline static VisitingCamera* s_current = nullptr;
+    Pass _pass;
+    bool _passKept = false;
 };
 
 } // namespace kiln

@@ -325,8 +325,7 @@ void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransfor
     }
     const Mat4 modelView = transform(parentTransform);
     Director* director = Director::getInstance();
-    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, modelView);
+    director->pushModelView(modelView);
     GroupCommand* group = renderer->nextGroupCommand();
     group->init(_globalZOrder);
     renderer->addCommand(group);
@@ -348,7 +347,7 @@ void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransfor
     renderer->addCommand(afterContent);
 
     renderer->popGroup();
-    director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    director->popModelView();
 }
 
 void Layout::scissorClippingVisit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags)
@@ -361,8 +360,7 @@ void Layout::scissorClippingVisit(Renderer* renderer, const Mat4& parentTransfor
         return;
     }
     Director* director = Director::getInstance();
-    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, transform(parentTransform));
+    director->pushModelView(transform(parentTransform));
     GroupCommand* group = renderer->nextGroupCommand();
     group->init(_globalZOrder);
     renderer->addCommand(group);
@@ -379,7 +377,7 @@ void Layout::scissorClippingVisit(Renderer* renderer, const Mat4& parentTransfor
     renderer->addCommand(after);
 
     renderer->popGroup();
-    director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    director->popModelView();
 }
 
 namespace

@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/metal/DeferredWork.h"
 #include "platform/metal/DeviceAnswers.h"
@@ -22,6 +25,33 @@ namespace platform::metal
 
 namespace
 {
+
+// The highest of the 16-bit indices, the restart value (0xFFFF) counted as 0. Each index plus one wraps
+// the restart value to 0, so the highest of those, less one, is the answer (0 when none is above 0).
+std::uint32_t highestIndex(const std::uint16_t* values, std::size_t count)
+{
+    std::uint32_t top = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Unsigned lanes compared as signed ones with their top bit flipped.
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    __m128i best = flip;
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m128i next =
+            _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i)), one);
+        best = _mm_max_epi16(best, _mm_xor_si128(next, flip));
+    }
+    alignas(16) std::uint16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_xor_si128(best, flip));
+    for (const std::uint16_t lane : lanes)
+        top = std::max<std::uint32_t>(top, lane);
+#endif
+    for (; i < count; ++i)
+        top = std::max<std::uint32_t>(top, static_cast<std::uint16_t>(values[i] + 1));
+    return top == 0 ? 0 : top - 1;
+}
 
 LogHandler& logHandler()
 {
@@ -712,9 +742,7 @@ void RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType type, std::size_t
     std::uint32_t highest = 0;
     if (indexType == IndexType::UInt16)
     {
-        const auto* values = reinterpret_cast<const std::uint16_t*>(indices);
-        for (std::size_t i = 0; i < indexCount; ++i)
-            highest = std::max<std::uint32_t>(highest, values[i] == 0xFFFF ? 0 : values[i]);
+        highest = highestIndex(reinterpret_cast<const std::uint16_t*>(indices), indexCount);
     }
     else
     {

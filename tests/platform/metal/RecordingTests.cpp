@@ -189,6 +189,49 @@ TEST_F(RecordingTest, TextureRegionsAreChecked)
     EXPECT_EQ(bytesPerRow(PixelFormat::ASTC_6x6_LDR, 100), 272u);
 }
 
+// An indexed draw reads up to its highest index (0xFFFF, the restart value, reads nothing): the draw is
+// kept over exactly that many vertices and refused over one fewer, wherever the highest stands among
+// the indices read eight at a time and the tail.
+TEST_F(RecordingTest, AnIndexedDrawReadsUpToItsHighestIndexWhereverItStands)
+{
+    const auto color = target(8, 8);
+    const auto state = pipeline(8);
+    struct Case
+    {
+        std::size_t count;
+        std::size_t at; // where the highest index stands
+        std::uint16_t highest;
+    };
+    for (const Case& c : {Case{1, 0, 0}, Case{6, 5, 3}, Case{8, 0, 9}, Case{8, 7, 9}, Case{9, 8, 12},
+                          Case{17, 3, 40}, Case{24, 23, 1000}, Case{24, 16, 0x8001}})
+    {
+        const auto indices = _device->newBuffer(c.count * 2, ResourceStorageModeShared);
+        auto* index = static_cast<std::uint16_t*>(indices->contents());
+        for (std::size_t i = 0; i < c.count; ++i)
+            index[i] = i % 3 == 1 ? 0xFFFF : static_cast<std::uint16_t>(i * c.highest / (c.count * 2));
+        index[c.at] = c.highest;
+        for (const std::size_t vertices : {std::size_t{c.highest} + 1, std::size_t{c.highest}})
+        {
+            if (vertices == 0)
+                continue;
+            LogLines log;
+            const std::size_t before = _recording.draws().size();
+            std::shared_ptr<CommandBuffer> commands = _queue->commandBuffer();
+            std::shared_ptr<RenderCommandEncoder> encoder = commands->renderCommandEncoder(passOver(color));
+            ASSERT_TRUE(encoder);
+            encoder->setRenderPipelineState(state);
+            encoder->setVertexBuffer(_device->newBuffer(vertices * 8, ResourceStorageModeShared), 0, 0);
+            encoder->drawIndexedPrimitives(PrimitiveType::Triangle, c.count, IndexType::UInt16, indices, 0);
+            encoder->endEncoding();
+            commands->commit();
+            const bool kept = vertices > c.highest;
+            EXPECT_EQ(_recording.draws().size(), before + (kept ? 1 : 0))
+                << c.count << " indices, " << c.highest << " at " << c.at << ", " << vertices << " vertices";
+            EXPECT_EQ(log.contains("vertices leave the vertex buffer"), !kept) << c.count << " indices";
+        }
+    }
+}
+
 TEST_F(RecordingTest, EncodersRecordWhatDrawsUse)
 {
     const auto color = target(8, 8);
