@@ -33,7 +33,10 @@ struct Rect
     float getMaxY() const { return origin.y + size.height; }
 
     // Inclusive on all four borders.
-    bool containsPoint(const Vec2& point) const;
+    bool containsPoint(const Vec2& point) const
+    {
+        return point.x >= getMinX() && point.x <= getMaxX() && point.y >= getMinY() && point.y <= getMaxY();
+    }
 
     constexpr bool operator==(const Rect& r) const { return origin == r.origin && size == r.size; }
     constexpr bool operator!=(const Rect& r) const { return !(*this == r); }

@@ -125,9 +125,4 @@ bool Rect::equals(const Rect& r) const
     return origin.equals(r.origin) && Vec2(size).equals(Vec2(r.size));
 }
 
-bool Rect::containsPoint(const Vec2& point) const
-{
-    return point.x >= getMinX() && point.x <= getMaxX() && point.y >= getMinY() && point.y <= getMaxY();
-}
-
 } // namespace kiln

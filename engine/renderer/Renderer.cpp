@@ -385,8 +385,7 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
     visible.origin.y -= ey;
     visible.size.width += 2.0f * ex;
     visible.size.height += 2.0f * ey;
-    return screen.x >= visible.getMinX() && screen.x <= visible.getMaxX() && screen.y >= visible.getMinY() &&
-           screen.y <= visible.getMaxY();
+    return visible.containsPoint(screen);
 }
 
 // ---- Drawing --------------------------------------------------------------------------------------------
@@ -668,29 +667,11 @@ std::array<float, 4> boxOf(const TexturedVertex* vertices, std::uint32_t count, 
 // The box of the positions alone, the texture coordinates' left at 0: most commands need no more.
 Extent positionsExtentOf(const TexturedVertex* vertices, std::uint32_t count)
 {
-#if defined(__SSE__)
-    // x and y side by side; min_ps(v, e) and max_ps(v, e) are std::min(e, v) and std::max(e, v), NaN alike.
-    const auto position = [vertices](std::uint32_t i)
-    { return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&vertices[i].vertices.x)); };
-    __m128 low = position(0);
-    __m128 high = low;
-    for (std::uint32_t i = 1; i < count; ++i)
-    {
-        const __m128 next = position(i);
-        low = _mm_min_ps(next, low);
-        high = _mm_max_ps(next, high);
-    }
-    float lows[4], highs[4];
-    _mm_storeu_ps(lows, low);
-    _mm_storeu_ps(highs, high);
-    return Extent{lows[0], highs[0], lows[1], highs[1], 0.0f, 0.0f, 0.0f, 0.0f};
-#else
     const auto [x0, x1, y0, y1] = boxOf(vertices, count,
                                         [](const TexturedVertex& vertex) {
                                             return std::pair{vertex.vertices.x, vertex.vertices.y};
                                         });
     return Extent{x0, x1, y0, y1, 0.0f, 0.0f, 0.0f, 0.0f};
-#endif
 }
 
 void addTexCoordsExtent(Extent& e, const TexturedVertex* vertices, std::uint32_t count)
