@@ -385,6 +385,66 @@ TEST_F(BundleCheck, EveryScrollViewOfTheLayoutsTakesTouchesSoAFingerScrollsIt)
     EXPECT_GT(scrollViews, 0);
 }
 
+// What a source holds beside its declaration, its comments and the root element (which the XML reader
+// passes over without a word).
+std::string textOutsideTheRoot(const std::string& text)
+{
+    const std::size_t start = text.find("<GameFile");
+    const std::size_t end = text.rfind("</GameFile>");
+    if (start == std::string::npos || end == std::string::npos)
+        return "no root element";
+    std::string outside = text.substr(0, start) + text.substr(end + std::string_view("</GameFile>").size());
+    for (const auto& [open, close] : {std::pair{"<?xml", "?>"}, std::pair{"<!--", "-->"}})
+        for (std::size_t at; (at = outside.find(open)) != std::string::npos;)
+        {
+            const std::size_t closed = outside.find(close, at);
+            if (closed == std::string::npos)
+                break;
+            outside.erase(at, closed + std::string_view(close).size() - at);
+        }
+    outside.erase(
+        std::remove_if(outside.begin(), outside.end(), [](unsigned char c) { return std::isspace(c); }),
+        outside.end());
+    return outside;
+}
+
+// A node a timeline fades takes what it holds along: it and every node below it that holds others
+// cascade their opacity, else the labels and buttons of a panel stand whole while the panel fades in.
+// The sources are also whole XML: nothing but comments beside the one root element.
+TEST_F(BundleCheck, EveryNodeATimelineFadesTakesWhatItHoldsAlong)
+{
+    int fading = 0;
+    for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
+    {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file((kSources / scene).c_str())) << scene;
+        EXPECT_EQ(textOutsideTheRoot(readFile(kSources / scene)), "") << scene;
+
+        std::set<std::string> faded;
+        for (const pugi::xpath_node& timeline : document.select_nodes("//Timeline[@Property='Alpha']"))
+            faded.insert(timeline.node().attribute("ActionTag").as_string());
+        const auto expectAlong = [&](const auto& self, const pugi::xml_node& node, bool fades,
+                                     const std::string& path) -> void
+        {
+            const std::string here = path + "/" + node.attribute("Name").as_string();
+            const pugi::xml_attribute tag = node.attribute("ActionTag");
+            fades = fades || (tag && faded.contains(tag.as_string()));
+            const pugi::xml_node children = node.child("Children");
+            if (fades && children.child("AbstractNodeData"))
+            {
+                ++fading;
+                EXPECT_STREQ(node.attribute("CascadeOpacityEnabled").as_string(), "True")
+                    << scene << ": " << here << " fades without what it holds";
+            }
+            for (const pugi::xml_node& child : children.children("AbstractNodeData"))
+                self(self, child, fades, here);
+        };
+        for (const pugi::xpath_node& root : document.select_nodes("//Content/Content/ObjectData"))
+            expectAlong(expectAlong, root.node(), false, "");
+    }
+    EXPECT_GT(fading, 0);
+}
+
 void BundleLayouts::ExpectEveryMarkerOnItsLayout(const std::vector<WantedMarker>& table)
 {
     for (const WantedMarker& wanted : table)
