@@ -583,7 +583,9 @@ float Label::getRenderingFontSize() const
 
 void Label::setTextColor(const Color4B& color)
 {
-    if (_currentLabelType == LabelType::STRING_TEXTURE && !(color == _textColor))
+    // A system font bakes the colour into its bitmap; underlines are drawn in it.
+    if ((_currentLabelType == LabelType::STRING_TEXTURE || _underlineNode != nullptr) &&
+        !(color == _textColor))
         _contentDirty = true;
     _textColor = color;
     _textColorF = toFloat(color);

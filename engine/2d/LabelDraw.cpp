@@ -621,7 +621,15 @@ void Label::updateUnderlineNode()
     if (!addUnderlineNode())
         return;
     _underlineNode->clear();
-    const Color3B& rgb = _textSprite ? _textSprite->getDisplayedColor() : _displayedColor;
+    // The lines take the colour the glyphs show: the displayed colour, tinted by the text colour on the
+    // labels whose glyphs take it (TTF and system font).
+    Color3B rgb = _textSprite ? _textSprite->getDisplayedColor() : _displayedColor;
+    if (_currentLabelType == LabelType::TTF || _currentLabelType == LabelType::STRING_TEXTURE)
+    {
+        const auto tint = [](std::uint8_t channel, std::uint8_t by)
+        { return static_cast<std::uint8_t>((channel * by + 127) / 255); };
+        rgb = Color3B(tint(rgb.r, _textColor.r), tint(rgb.g, _textColor.g), tint(rgb.b, _textColor.b));
+    }
     const Color4B color(rgb.r, rgb.g, rgb.b, 255);
     for (const LabelLayout::Line& line : _underlines)
     {

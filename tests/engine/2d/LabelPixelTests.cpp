@@ -243,18 +243,35 @@ TEST_F(LabelPixelTest, AShadowIsTheGlyphInItsColourMovedByItsOffset)
     EXPECT_GT(shadowOnly, 20) << "the shadow shows beside the glyph";
 }
 
-TEST_F(LabelPixelTest, UnderlinesAreDrawnUnderTheLineInTheLabelsColour)
+TEST_F(LabelPixelTest, UnderlinesAreDrawnUnderTheLineInTheColourOfTheGlyphs)
 {
     RefPtr<Label> label(Label::createWithTTF("ab", GameFonts::roboto, 30.f));
     ASSERT_NE(label, nullptr);
     label->setAnchorPoint(Vec2::ZERO);
     label->setPosition(8.f, 20.f);
     label->enableUnderline();
-    for (const Color3B colour : {Color3B(0, 255, 0), Color3B(255, 0, 0)})
+    // The node's colour and the text colour both tint the glyphs, and so the line.
+    struct Case
     {
-        label->setColor(colour);
-        const backend::PixelBuffer pixels =
-            frame(label.get(), colour.r ? "label_underline_red" : "label_underline");
+        Color3B node;
+        Color4B text;
+        Color3B shows;
+        const char* shot;
+    };
+    for (const Case& c : {Case{Color3B(0, 255, 0), Color4B::WHITE, Color3B(0, 255, 0), "label_underline"},
+                          Case{Color3B(255, 0, 0), Color4B::WHITE, Color3B(255, 0, 0), "label_underline_red"},
+                          Case{Color3B::WHITE, Color4B(160, 48, 48, 255), Color3B(160, 48, 48),
+                               "label_underline_text_colour"},
+                          Case{Color3B(255, 255, 0), Color4B(0, 255, 128, 255), Color3B(0, 255, 0),
+                               "label_underline_both_colours"},
+                          Case{Color3B(255, 255, 0), Color4B(255, 0, 0, 255), Color3B(255, 0, 0),
+                               "label_underline_text_colour_changed"}})
+    {
+        SCOPED_TRACE(c.shot);
+        if (label->getColor() != c.node) // the last case changes the text colour alone
+            label->setColor(c.node);
+        label->setTextColor(c.text);
+        const backend::PixelBuffer pixels = frame(label.get(), c.shot);
         ASSERT_EQ(label->getUnderlines().size(), 1u);
         const LabelLayout::Line line = label->getUnderlines().front();
         const Vec2 at = label->getPosition();
@@ -271,13 +288,13 @@ TEST_F(LabelPixelTest, UnderlinesAreDrawnUnderTheLineInTheLabelsColour)
                                  if (cx > line.from.x && cx < line.to.x && std::fabs(cy - line.from.y) < half)
                                  {
                                      ++underlined;
-                                     return Color4B(colour.r, colour.g, colour.b, 255);
+                                     return Color4B(c.shows.r, c.shows.g, c.shows.b, 255);
                                  }
                                  const float fill = glyphAt(*label, x, y).value_or(Texel{}).fill;
                                  if (fill > 0.f && fill < 1.f)
                                      return std::nullopt; // glyph pixels between texels
-                                 return opaque(colour.r / 255.f * fill, colour.g / 255.f * fill,
-                                               colour.b / 255.f * fill);
+                                 return opaque(c.shows.r / 255.f * fill, c.shows.g / 255.f * fill,
+                                               c.shows.b / 255.f * fill);
                              }),
                   0);
         EXPECT_GT(underlined, 10);
