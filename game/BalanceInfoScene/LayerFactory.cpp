@@ -194,6 +194,7 @@ bool ItemsListComponent::Layout()
     kiln::Node* owner = getOwner();
     if (owner == nullptr)
         return false;
+    QethGames::Kiln::SetVisible(owner, "EmptyText", rows_.empty());
     const kiln::Size size = owner->getContentSize();
     float top = size.height;
     for (ItemComponent* row : rows_)

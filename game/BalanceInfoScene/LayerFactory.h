@@ -84,7 +84,8 @@ public:
     void Add(const Item& item);
     // Gives every row back to the pool.
     void Clear();
-    // Rows take the panel's width and stack from its top, in the order they were added.
+    // Rows take the panel's width and stack from its top, in the order they were added; the panel's
+    // "EmptyText" shows while it holds none.
     bool Layout() override;
 
     std::size_t GetRowCount() const { return rows_.size(); }
