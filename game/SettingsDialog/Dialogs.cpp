@@ -101,6 +101,23 @@ std::shared_ptr<Scene::Presenter> PresenterOf(const std::shared_ptr<Context>& co
                                                                   : nullptr;
 }
 
+// Hides a section of a panel and takes its height out of the panel: what stands above it moves down as
+// much as the panel shrinks, so no empty band is left where it was.
+void FoldAway(kiln::Node& section)
+{
+    section.setVisible(false);
+    kiln::Node* panel = section.getParent();
+    if (panel == nullptr)
+        return;
+    const float height = section.getContentSize().height;
+    const float top = section.getBoundingBox().getMaxY();
+    for (kiln::Node* child : panel->getChildren())
+        if (child != &section && child->getPositionY() >= top)
+            child->setPositionY(child->getPositionY() - height);
+    const kiln::Size size = panel->getContentSize();
+    panel->setContentSize(kiln::Size(size.width, size.height - height));
+}
+
 } // namespace
 
 // ---- Factory --------------------------------------------------------------------------------------------
@@ -317,7 +334,7 @@ void CharacterMenuComponent::OnLoad()
         remove->setVisible(false);
     const bool inGame = context_->menuController != nullptr && context_->menuController->HasGame();
     if (!inGame && create != nullptr && create->getParent() != nullptr)
-        create->getParent()->setVisible(false);
+        FoldAway(*create->getParent());
     QethGames::Kiln::RunLayoutPass(owner);
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -246,7 +248,7 @@ TEST_F(SettingsDialogTest, ASupportLinkThatCannotBeOpenedTellsThePlayerWhereToWr
     EXPECT_EQ(links.size(), 3u);
 }
 
-TEST_F(SettingsDialogTest, TheStartScreenShowsNoCharacterSection)
+TEST_F(SettingsDialogTest, TheStartScreenShowsNoCharacterSectionNorRoomForIt)
 {
     Scene::PresentableNode* dialog = dialogs->Create();
     ASSERT_NE(dialog, nullptr);
@@ -254,6 +256,26 @@ TEST_F(SettingsDialogTest, TheStartScreenShowsNoCharacterSection)
     EXPECT_FALSE(Shown(Find(dialog, "CharacterCreateBtn")));
     EXPECT_FALSE(Shown(Find(dialog, "CharacterDeleteBtn")));
     EXPECT_TRUE(Shown(Find(dialog, "LanguageButton")));
+
+    // The panel's height, and the depth below its top of the language button and of the version line.
+    const auto measure = [](kiln::Node* root)
+    {
+        const float height = Find(root, "Panel")->getContentSize().height;
+        return std::array<float, 3>{height, height - Find(root, "LanguageButton")->getPositionY(),
+                                    height - Find(root, "VersionLabel")->getPositionY()};
+    };
+    const std::array<float, 3> start = measure(dialog);
+    scenes->presenter->ForceCloseAll();
+    OpenGame();
+    Scene::PresentableNode* inGame = dialogs->CreateWith(scenes->nodeLoader);
+    ASSERT_NE(inGame, nullptr);
+    ASSERT_TRUE(Shown(Find(inGame, "CharacterCreateBtn")));
+    const std::array<float, 3> game = measure(inGame);
+    const float section = Find(inGame, "CharacterSection")->getContentSize().height;
+    ASSERT_GT(section, 0.f);
+    EXPECT_FLOAT_EQ(start[0], game[0] - section) << "the panel is shorter by the section";
+    EXPECT_FLOAT_EQ(start[1], game[1]) << "what stands above the section keeps its place under the top";
+    EXPECT_FLOAT_EQ(start[2], game[2] - section) << "the version line below it moves up with the bottom";
 }
 
 TEST_F(SettingsDialogTest, InAPlayThroughTheCreateButtonAsksFirstAndLeavesOnlyOnAcceptance)
