@@ -101,8 +101,11 @@ kiln::Node* TextItemFactory::Create(const std::string& text, int fontSize, int s
         if (part != nullptr)
         {
             part->setFontSize(static_cast<float>(fontSize));
-            // A thick outline would fill the glyphs of the small print.
-            part->enableOutline(outline, fontSize < 29 ? 1 : 3);
+            // Small print is written in the scheme's colour: white in an outline fills up at that size.
+            if (fontSize < 29)
+                part->setTextColor(kiln::Color4B(outline.r, outline.g, outline.b, 255));
+            else
+                part->enableOutline(outline, 3);
         }
     SetText(label, text);
     // A large font makes the line as tall as its text, so that the lines of a cell do not overlap.

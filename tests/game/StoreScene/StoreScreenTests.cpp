@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/Label.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
@@ -273,13 +274,32 @@ TEST_F(StoreScreenTest, TheDescriptionLinesFollowTheProductRecord)
     EXPECT_EQ(lines(2),
               (std::vector<std::string>{"220K", "Grand hotel", "No ads", "No banners, no interstitials"}));
     // Every line, the fine print too, reads at 10 points or more at scale 1 (20 units of the 828-wide
-    // design, 414 points wide).
+    // design, 414 points wide); the lines are white in the scheme's outline, the fine print dark letters
+    // without one (an outline fills glyphs that small).
+    int finePrint = 0;
     for (int row : {1, 2})
         if (kiln::Node* content = QethGames::Kiln::FindNode(Sources().CreateItem(row, 780.0f), "TextContent"))
             for (kiln::Node* line : content->getChildren())
                 if (const auto* text =
                         dynamic_cast<const kiln::ui::Text*>(QethGames::Kiln::FindNode(line, "Text")))
-                    EXPECT_GE(text->getFontSize(), 20.0f) << text->getString();
+                {
+                    SCOPED_TRACE(text->getString());
+                    EXPECT_GE(text->getFontSize(), 20.0f);
+                    const kiln::Color4B colour = text->getTextColor();
+                    if (text->getFontSize() < 29.0f)
+                    {
+                        ++finePrint;
+                        EXPECT_EQ(text->getLabel()->getOutlineSize(), 0.0f);
+                        EXPECT_LT(colour.r + colour.g + colour.b, 3 * 128);
+                        EXPECT_EQ(colour.a, 255);
+                    }
+                    else
+                    {
+                        EXPECT_GT(text->getLabel()->getOutlineSize(), 0.0f);
+                        EXPECT_EQ(colour, kiln::Color4B::WHITE);
+                    }
+                }
+    EXPECT_EQ(finePrint, 2);
 }
 
 TEST_F(StoreScreenTest, AnInvestmentCellShowsTheInvestmentsNameAndIcon)
