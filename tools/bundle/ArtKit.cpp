@@ -16,15 +16,15 @@ namespace Velmora::Bundle
 namespace
 {
 
-const std::vector<std::string_view> kShapes{"panel",   "dialog", "button",  "checkbox",  "bar",
-                                            "slider",  "tab",    "badge",   "separator", "emoji",
-                                            "spinner", "logo",   "portrait"};
+const std::vector<std::string_view> kShapes{"panel",  "dialog",  "button", "checkbox",  "bar",
+                                            "slider", "tab",     "badge",  "separator", "frame",
+                                            "emoji",  "spinner", "logo",   "portrait"};
 
 // Shapes stretched as nine-slice pictures need their cap insets.
 bool stretched(const std::string& shape)
 {
     return shape == "panel" || shape == "dialog" || shape == "button" || shape == "bar" ||
-           shape == "slider" || shape == "tab" || shape == "separator";
+           shape == "slider" || shape == "tab" || shape == "separator" || shape == "frame";
 }
 
 bool whole(float points, float scale)
@@ -356,6 +356,13 @@ std::vector<SheetFrame> ArtKit::draw(const KitRow& row, float scale, const Glyph
         const float r = std::min(w, h) * 0.5f;
         fillCircle(canvas, w * 0.5f, h * 0.5f, r - paint.px(1), colour);
         strokeCircle(canvas, w * 0.5f, h * 0.5f, r - paint.px(1), paint.px(2.5f), Colour{1, 1, 1, 1});
+        add(std::move(canvas));
+    }
+    else if (row.shape == "frame")
+    {
+        // A rounded ring with nothing inside: it marks what lies under it without veiling it.
+        Canvas canvas(width, height);
+        strokeRoundedRect(canvas, Rect{0, 0, w, h}, radius, paint.px(4), colour);
         add(std::move(canvas));
     }
     else if (row.shape == "separator")

@@ -310,6 +310,38 @@ TEST_F(ArtKitTest, AButtonIsDrawnInItsThreeLooksAtBothDensities)
     }
 }
 
+TEST_F(ArtKitTest, AFrameIsARingInItsColourAroundAnEmptyMiddle)
+{
+    const std::string path =
+        temp.write("Kit.json", R"({"frames": [{"name": "Ring", "sheet": "S", "shape": "frame",
+        "size": [80, 80], "radius": 16, "colour": "danger", "capInsets": [24, 24, 32, 32]}]})");
+    const ArtKit kit(JsonTable{fs::path(path)}, style());
+    const Glyphs glyphs(kEmojiFont, kLabelFont);
+    ASSERT_EQ(kit.rows().size(), 1u);
+    const Colour danger = style().colour("danger");
+    for (const float scale : {1.0f, 1.5f})
+    {
+        const std::vector<SheetFrame> frames = kit.draw(kit.rows()[0], scale, glyphs);
+        ASSERT_EQ(frames.size(), 1u);
+        const Canvas& picture = frames[0].picture;
+        ASSERT_EQ(picture.width(), static_cast<int>(80 * scale));
+        const auto at = [&](float x, float y)
+        { return picture.rgba8(static_cast<int>(x * scale), static_cast<int>(y * scale)); };
+        // The middle and the stretched parts' insides are empty; the ring along each edge is opaque and red.
+        for (const auto& [x, y] : {std::pair{40.f, 40.f}, std::pair{40.f, 10.f}, std::pair{10.f, 40.f}})
+            EXPECT_EQ(at(x, y) >> 24, 0u) << x << ", " << y;
+        for (const auto& [x, y] :
+             {std::pair{40.f, 1.f}, std::pair{1.f, 40.f}, std::pair{78.5f, 40.f}, std::pair{40.f, 78.5f}})
+        {
+            const std::uint32_t pixel = at(x, y);
+            EXPECT_EQ(pixel >> 24, 255u) << x << ", " << y;
+            EXPECT_NEAR(static_cast<float>(pixel & 0xFF), danger.r * 255.0f, 2.0f) << x << ", " << y;
+        }
+        // The corner outside the rounding stays empty.
+        EXPECT_EQ(at(0.f, 0.f) >> 24, 0u);
+    }
+}
+
 TEST_F(ArtKitTest, WornClothesAreOneGarmentInTheColourOfTheItemsPicture)
 {
     const Glyphs glyphs(kEmojiFont, kLabelFont);
