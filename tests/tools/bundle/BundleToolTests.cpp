@@ -228,10 +228,14 @@ class ArtKitTest : public ::testing::Test
 protected:
     Style style() const { return Style::read(JsonTable(fs::path(VELMORA_RESOURCES_DIR) / "Art/Style.json")); }
     // The kit of one row, read.
+    ArtKit kitOf(const std::string& row) const
+    {
+        return ArtKit(JsonTable(fs::path(temp.write("Kit.json", "{\"frames\": [" + row + "]}"))), style());
+    }
+    // What reading the kit of one row refuses.
     std::string kitRefusal(const std::string& row) const
     {
-        const std::string path = temp.write("Kit.json", "{\"frames\": [" + row + "]}");
-        return refusal([&] { ArtKit kit(JsonTable(path), style()); });
+        return refusal([&] { (void)kitOf(row); });
     }
     kiln::testing::TempFolder temp;
 };
@@ -274,10 +278,8 @@ TEST_F(ArtKitTest, RowsKeepToTheStyleRules)
 
 TEST_F(ArtKitTest, AButtonIsDrawnInItsThreeLooksAtBothDensities)
 {
-    const std::string path =
-        temp.write("Kit.json", R"({"frames": [{"name": "Go", "sheet": "S", "shape": "button",
-        "size": [120, 96], "radius": 24, "colour": "primary", "capInsets": [32, 32, 56, 24]}]})");
-    const ArtKit kit(JsonTable{fs::path(path)}, style());
+    const ArtKit kit = kitOf(R"({"name": "Go", "sheet": "S", "shape": "button", "size": [120, 96],
+        "radius": 24, "colour": "primary", "capInsets": [32, 32, 56, 24]})");
     const Glyphs glyphs(kEmojiFont, kLabelFont);
     ASSERT_EQ(kit.rows().size(), 1u);
     EXPECT_EQ(ArtKit::frameNames(kit.rows()[0]),
@@ -312,10 +314,8 @@ TEST_F(ArtKitTest, AButtonIsDrawnInItsThreeLooksAtBothDensities)
 
 TEST_F(ArtKitTest, AFrameIsARingInItsColourAroundAnEmptyMiddle)
 {
-    const std::string path =
-        temp.write("Kit.json", R"({"frames": [{"name": "Ring", "sheet": "S", "shape": "frame",
-        "size": [80, 80], "radius": 16, "colour": "danger", "capInsets": [24, 24, 32, 32]}]})");
-    const ArtKit kit(JsonTable{fs::path(path)}, style());
+    const ArtKit kit = kitOf(R"({"name": "Ring", "sheet": "S", "shape": "frame", "size": [80, 80],
+        "radius": 16, "colour": "danger", "capInsets": [24, 24, 32, 32]})");
     const Glyphs glyphs(kEmojiFont, kLabelFont);
     ASSERT_EQ(kit.rows().size(), 1u);
     const Colour danger = style().colour("danger");
