@@ -583,7 +583,7 @@ float Label::getRenderingFontSize() const
 
 void Label::setTextColor(const Color4B& color)
 {
-    // A system font bakes the colour into its bitmap; underlines are drawn in it.
+    // A system font's bitmap and the underlines are drawn in the text colour: both are made anew.
     if ((_currentLabelType == LabelType::STRING_TEXTURE || _underlineNode != nullptr) &&
         !(color == _textColor))
         _contentDirty = true;
