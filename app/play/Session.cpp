@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/linux/Screens.h"
 #include "app/play/Player.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/Scene.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Selectable.h"
@@ -15,10 +17,34 @@ namespace Velmora::Play
 {
 namespace
 {
-// Steps until the node has stood still for a few frames (a screen change slides it in); bounded.
+// What moves while a screen comes: where the running scene's layers stand (a change of the stack slides
+// them), and where the node and what it holds directly stand, their size and opacity (a dialog's panel
+// grows and fades in).
+std::vector<float> LookOf(const Player& player, const kiln::Node& node)
+{
+    std::vector<float> look;
+    const auto add = [&look](const kiln::Node& part, bool appearance)
+    {
+        const kiln::Vec2 at = part.convertToWorldSpace(kiln::Vec2::ZERO);
+        look.insert(look.end(), {at.x, at.y});
+        if (appearance)
+            look.insert(look.end(),
+                        {part.getScaleX(), part.getScaleY(), static_cast<float>(part.getDisplayedOpacity())});
+    };
+    if (const kiln::Scene* scene = player.GetScene())
+        for (const kiln::Node* layer : scene->getChildren())
+            add(*layer, false);
+    add(node, true);
+    for (const kiln::Node* part : node.getChildren())
+        add(*part, true);
+    return look;
+}
+
+// Steps until the node is on the screen and the screen has looked the same for a few frames; bounded, so a
+// screen that never stops moving is shot as it is.
 void Settle(Player& player, const char* name)
 {
-    kiln::Vec2 last(-1.0e9f, -1.0e9f);
+    std::vector<float> last;
     int still = 0;
     (void)player.StepUntil(
         [&]
@@ -26,9 +52,9 @@ void Settle(Player& player, const char* name)
             const kiln::Node* node = player.Find(name);
             if (node == nullptr)
                 return false;
-            const kiln::Vec2 at = node->convertToWorldSpace(kiln::Vec2::ZERO);
-            still = at == last ? still + 1 : 0;
-            last = at;
+            std::vector<float> look = LookOf(player, *node);
+            still = look == last ? still + 1 : 0;
+            last = std::move(look);
             return still >= 3;
         },
         120);
