@@ -574,8 +574,7 @@ void prefetchInputs(const TrianglesCommand* command)
     }
 }
 
-// The indices moved by offset into target; the highest of them as they were (0 for none). A quad's six go
-// unrolled.
+// The indices moved by offset into target; the highest of them as they were (0 for none).
 std::uint32_t copyIndices(const unsigned short* source, std::uint32_t count, std::uint16_t offset,
                           std::uint16_t* target)
 {
@@ -587,11 +586,6 @@ std::uint32_t copyIndices(const unsigned short* source, std::uint32_t count, std
         target[i] = static_cast<std::uint16_t>(index + offset);
     }
     return highest;
-}
-template <std::uint32_t Count>
-std::uint32_t copyIndices(const unsigned short* source, std::uint16_t offset, std::uint16_t* target)
-{
-    return copyIndices(source, Count, offset, target);
 }
 
 // The vertices with their positions transformed; the sums of Mat4::transformPoint, in its order.
@@ -986,8 +980,9 @@ void Renderer::drawBatchedTriangles()
         const unsigned short* sourceIndices = command->getIndices();
         const auto offset = static_cast<std::uint16_t>(vertexBase + _filledVertex);
         std::uint16_t* indices = indexTarget + _filledIndex;
+        // A quad's six, the usual case, with a constant count the copy unrolls.
         const std::uint32_t highest = indexCount == 6
-                                          ? copyIndices<6>(sourceIndices, offset, indices)
+                                          ? copyIndices(sourceIndices, 6, offset, indices)
                                           : copyIndices(sourceIndices, indexCount, offset, indices);
         if (indexCount > 0 && highest >= vertexCount)
         {
