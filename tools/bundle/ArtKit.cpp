@@ -16,9 +16,9 @@ namespace Velmora::Bundle
 namespace
 {
 
-const std::vector<std::string_view> kShapes{"panel",  "dialog",  "button", "checkbox",  "bar",
-                                            "slider", "tab",     "badge",  "separator", "frame",
-                                            "emoji",  "spinner", "logo",   "portrait"};
+const std::vector<std::string_view> kShapes{"panel", "dialog",   "button",    "checkbox", "bar",   "slider",
+                                            "tab",   "badge",    "separator", "frame",    "emoji", "spinner",
+                                            "logo",  "portrait", "figure",    "halo",     "guide"};
 
 // Shapes stretched as nine-slice pictures need their cap insets.
 bool stretched(const std::string& shape)
@@ -130,6 +130,8 @@ ArtKit::ArtKit(const JsonTable& kit, Style style) : _style(std::move(style))
             (void)_style.colour(row.shade);
         if ((row.shape == "emoji" || row.shape == "logo") && row.emoji.empty())
             kit.fail(where, "the shape \"" + row.shape + "\" needs an \"emoji\"");
+        if (row.shape == "guide" && !isGuideMood(row.text))
+            kit.fail(where, "the shape \"guide\" needs a \"text\" of \"smile\" or \"red\"");
         if (row.shape == "portrait" && !isCharacterModel(row.text))
             kit.fail(where, "a portrait needs a character model as its \"text\"");
         if (row.shape == "slider" && row.knob <= 0)
@@ -358,6 +360,22 @@ std::vector<SheetFrame> ArtKit::draw(const KitRow& row, float scale, const Glyph
         strokeCircle(canvas, w * 0.5f, h * 0.5f, r - paint.px(1), paint.px(2.5f), Colour{1, 1, 1, 1});
         add(std::move(canvas));
     }
+    else if (row.shape == "halo")
+    {
+        // A soft disc of the colour, strongest in the middle and gone at its edge: light behind a figure.
+        Canvas canvas(width, height);
+        const float r = std::min(w, h) * 0.5f;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - w * 0.5f,
+                                           static_cast<float>(y) + 0.5f - h * 0.5f) /
+                                r;
+                if (d < 1.0f)
+                    canvas.blend(x, y, colour, 0.5f * (1.0f - d * d));
+            }
+        add(std::move(canvas));
+    }
     else if (row.shape == "frame")
     {
         // A rounded ring with nothing inside: it marks what lies under it without veiling it.
@@ -389,7 +407,15 @@ std::vector<SheetFrame> ArtKit::draw(const KitRow& row, float scale, const Glyph
     }
     else if (row.shape == "portrait")
     {
-        add(drawPortrait(_style, glyphs, row.text, width, height, colour));
+        add(drawPortrait(_style, row.text, width, height, colour));
+    }
+    else if (row.shape == "guide")
+    {
+        add(drawGuide(_style, row.text, width, height));
+    }
+    else if (row.shape == "figure")
+    {
+        add(drawFigure(_style, width, height));
     }
     else if (row.shape == "logo")
     {

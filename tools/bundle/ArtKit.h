@@ -49,7 +49,7 @@ struct KitRow
     std::string colour; // the main colour (palette name or hex)
     std::string shade;  // the second colour of a gradient or of the header band
     std::string emoji;  // the "emoji" and "logo" shapes
-    std::string text;   // the "logo" shape
+    std::string text;   // the "logo" shape's word, the "portrait"'s model, the "guide"'s mood
     float header = 0;   // the "dialog" shape: the header band's height
     float knob = 0;     // the "slider" shape: the thumb's diameter
     std::optional<Rect> capInsets;

@@ -286,6 +286,19 @@ void fillCircle(Canvas& canvas, float cx, float cy, float radius, const Colour& 
               { canvas.blend(x, y, colour, coverageOf(std::hypot(px - cx, py - cy) - radius)); });
 }
 
+void fillEllipse(Canvas& canvas, float cx, float cy, float rx, float ry, const Colour& colour, float clipTop)
+{
+    const float shorter = std::min(rx, ry);
+    forPixels(canvas, cx - rx - 1, std::max(cy - ry, clipTop) - 1, cx + rx + 1, cy + ry + 1,
+              [&](int x, int y, float px, float py)
+              {
+                  // The distance in units of the shorter half-axis: close enough for a one-pixel ramp.
+                  const float d = (std::hypot((px - cx) / rx, (py - cy) / ry) - 1.0f) * shorter;
+                  const float clip = std::clamp(py - clipTop + 0.5f, 0.0f, 1.0f);
+                  canvas.blend(x, y, colour, clip * coverageOf(d));
+              });
+}
+
 void strokeCircle(Canvas& canvas, float cx, float cy, float radius, float width, const Colour& colour)
 {
     forPixels(canvas, cx - radius - 1, cy - radius - 1, cx + radius + 1, cy + radius + 1,
@@ -293,6 +306,42 @@ void strokeCircle(Canvas& canvas, float cx, float cy, float radius, float width,
               {
                   const float d = std::hypot(px - cx, py - cy) - radius;
                   canvas.blend(x, y, colour, coverageOf(std::fabs(d + width * 0.5f) - width * 0.5f));
+              });
+}
+
+void fillPolygon(Canvas& canvas, const std::vector<std::pair<float, float>>& corners, const Colour& colour)
+{
+    if (corners.size() < 3)
+        return;
+    float x0 = corners[0].first, x1 = x0, y0 = corners[0].second, y1 = y0;
+    float area = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+    {
+        const auto& [ax, ay] = corners[i];
+        const auto& [bx, by] = corners[(i + 1) % corners.size()];
+        area += ax * by - bx * ay;
+        x0 = std::min(x0, ax);
+        x1 = std::max(x1, ax);
+        y0 = std::min(y0, ay);
+        y1 = std::max(y1, ay);
+    }
+    const float winding = area < 0 ? -1.0f : 1.0f;
+    forPixels(canvas, x0 - 1, y0 - 1, x1 + 1, y1 + 1,
+              [&](int x, int y, float px, float py)
+              {
+                  // Inside a convex polygon the distance to its edge is the largest of the signed distances
+                  // to its sides' lines (close enough outside for a one-pixel ramp).
+                  float d = -1e9f;
+                  for (std::size_t i = 0; i < corners.size(); ++i)
+                  {
+                      const auto& [ax, ay] = corners[i];
+                      const auto& [bx, by] = corners[(i + 1) % corners.size()];
+                      const float length = std::hypot(bx - ax, by - ay);
+                      if (length <= 0)
+                          continue;
+                      d = std::max(d, winding * ((px - ax) * (by - ay) - (py - ay) * (bx - ax)) / length);
+                  }
+                  canvas.blend(x, y, colour, coverageOf(d));
               });
 }
 

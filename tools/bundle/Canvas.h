@@ -76,6 +76,11 @@ void strokeRoundedRect(Canvas& canvas, const Rect& rect, float radius, float wid
 void shadowRoundedRect(Canvas& canvas, const Rect& rect, float radius, float blur, const Colour& colour);
 void fillCircle(Canvas& canvas, float cx, float cy, float radius, const Colour& colour);
 void strokeCircle(Canvas& canvas, float cx, float cy, float radius, float width, const Colour& colour);
+// An ellipse of half-axes rx and ry; nothing is drawn above `clipTop` (a half ellipse below a line).
+void fillEllipse(Canvas& canvas, float cx, float cy, float rx, float ry, const Colour& colour,
+                 float clipTop = -1e9f);
+// A convex polygon, its corners in either winding.
+void fillPolygon(Canvas& canvas, const std::vector<std::pair<float, float>>& corners, const Colour& colour);
 // A stroke along the polyline with round joins and caps.
 void strokePolyline(Canvas& canvas, const std::vector<std::pair<float, float>>& points, float width,
                     const Colour& colour);

@@ -33,22 +33,177 @@ const Model kModels[] = {
      Colour::parse("#B07A52"),
      {Colour::parse("#1F1A17"), Colour::parse("#5A5552"), Colour::parse("#D9D9D9")}},
 };
+// The tutorial's guide: a grown man, greying, in a dark suit with a bow tie.
+const Model kGuide{"Guide",
+                   Colour::parse("#EDBE98"),
+                   {Colour::parse("#5B4636"), Colour::parse("#8A7D72"), Colour::parse("#DADADA")}};
+const Colour kSuit = Colour::parse("#33405F");
+const Colour kBowTie = Colour::parse("#C8323C");
 const char* const kAges[] = {"Young", "Mature", "Old"};
 const char* const kMoods[] = {"Sad", "Neutral", "Happy"};
-const char* const kMoodEmoji[] = {"😟", "😐", "😄"};
+enum Mood
+{
+    Sad,
+    Neutral,
+    Happy,
+    // The guide's alone: beaming, eyes shut with joy, red in the face.
+    Moved
+};
+enum Age
+{
+    Young,
+    Mature,
+    Old
+};
 
-// Hair behind a face of the model's skin, the mood's face, and hair over the forehead, thinner with age.
-void drawHead(Canvas& canvas, const Glyphs& glyphs, const Model& model, int age, int mood, float cx, float cy,
+const Colour kInk = Colour::parse("#2E2A33");
+const Colour kMouth = Colour::parse("#7A2E35");
+const Colour kTongue = Colour::parse("#E8747C");
+const Colour kWhite = Colour::parse("#FFFFFF");
+const Colour kBlush = Colour::parse("#FF7F7F59");
+const Colour kFlush = Colour::parse("#E2333399");
+const Colour kTrousers = Colour::parse("#3F4F6B");
+const Colour kShoes = Colour::parse("#2C2C34");
+
+using Points = std::vector<std::pair<float, float>>;
+
+// Points along a parabola from (x0, y) to (x1, y) whose middle lies `bend` below the ends (above when
+// negative).
+Points curve(float x0, float x1, float y, float bend)
+{
+    Points points;
+    for (int i = 0; i <= 8; ++i)
+    {
+        const float t = static_cast<float>(i) / 8.0f;
+        points.emplace_back(x0 + (x1 - x0) * t, y + bend * 4.0f * t * (1.0f - t));
+    }
+    return points;
+}
+
+// A stroke in its colour inside an outline of the colour darkened.
+void outlinedStroke(Canvas& canvas, const Points& points, float width, float line, const Colour& colour,
+                    float darken)
+{
+    strokePolyline(canvas, points, width + 2.0f * line, colour.scaled(darken));
+    strokePolyline(canvas, points, width, colour);
+}
+
+void outlinedCircle(Canvas& canvas, float cx, float cy, float radius, float line, const Colour& colour,
+                    float darken)
+{
+    fillCircle(canvas, cx, cy, radius + line, colour.scaled(darken));
+    fillCircle(canvas, cx, cy, radius, colour);
+}
+
+// A round head of the model's skin with hair for its age and a face for the mood, drawn with the style's
+// outlines: ears, brows, eyes, nose and mouth; the old wear glasses, the happy blush.
+void drawHead(Canvas& canvas, const Style& style, const Model& model, int age, int mood, float cx, float cy,
               float r)
 {
-    fillCircle(canvas, cx, cy - r * 0.18f, r * 1.08f, model.hair[age]);
-    fillCircle(canvas, cx, cy, r, model.skin);
-    const int face = static_cast<int>(r * 1.7f);
-    canvas.draw(glyphs.emoji(kMoodEmoji[mood], face), static_cast<int>(cx) - face / 2,
-                static_cast<int>(cy) - face / 2);
-    const float fringe = r * (0.42f - 0.1f * static_cast<float>(age));
-    fillRoundedRect(canvas, Rect{cx - r * 0.9f, cy - r * 1.12f, r * 1.8f, fringe}, fringe * 0.5f,
-                    model.hair[age], model.hair[age]);
+    // The style's outline as it is on a head of the portrait's frame at one point a pixel.
+    const float line = style.outlineWidth * r / (0.17f * static_cast<float>(kPortraitPoints));
+    const float darken = style.outlineDarken;
+    const Colour& hair = model.hair[age];
+    const Colour& skin = model.skin;
+    const Colour shade = skin.scaled(0.84f);
+
+    // Hair behind the head while there is hair enough; the old keep tufts over their ears.
+    if (age != Old)
+        outlinedCircle(canvas, cx, cy - r * 0.12f, r * 1.05f, line, hair, darken);
+    else
+        for (const float side : {-1.0f, 1.0f})
+            outlinedCircle(canvas, cx + side * r * 0.8f, cy - r * 0.3f, r * 0.32f, line, hair, darken);
+    for (const float side : {-1.0f, 1.0f})
+    {
+        outlinedCircle(canvas, cx + side * r * 0.97f, cy + r * 0.1f, r * 0.2f, line, skin, darken);
+        fillCircle(canvas, cx + side * r * 0.99f, cy + r * 0.1f, r * 0.09f, shade);
+    }
+    outlinedCircle(canvas, cx, cy, r, line, skin, darken);
+    // The fringe over the forehead, from the crown down, shorter at middle age; the old are bald on top.
+    if (age != Old)
+    {
+        const float fringe = r * (age == Young ? 0.46f : 0.41f);
+        fillEllipse(canvas, cx, cy - r * 1.1f + fringe, r * 0.92f, fringe, hair);
+    }
+
+    const float eyeY = cy + r * 0.08f;
+    const float eyeDx = r * 0.36f;
+    const Colour brow = hair.scaled(age == Old ? 0.8f : 0.7f);
+    for (const float side : {-1.0f, 1.0f})
+    {
+        const float ex = cx + side * eyeDx;
+        if (mood == Moved)
+            strokePolyline(canvas, curve(ex - r * 0.11f, ex + r * 0.11f, eyeY + r * 0.03f, -r * 0.09f),
+                           r * 0.06f, kInk);
+        else
+        {
+            fillEllipse(canvas, ex, eyeY, r * 0.1f, r * 0.13f, kInk);
+            fillCircle(canvas, ex + r * 0.035f, eyeY - r * 0.05f, r * 0.035f, kWhite);
+        }
+        // Brows: raised for joy, level at rest, the inner ends up in sorrow.
+        const float inner = ex - side * r * 0.13f, outer = ex + side * r * 0.13f;
+        const float browY = eyeY - r * 0.27f;
+        const bool glad = mood == Happy || mood == Moved;
+        if (mood == Sad)
+            strokePolyline(canvas, {{outer, browY + r * 0.05f}, {inner, browY - r * 0.05f}}, r * 0.08f, brow);
+        else
+            strokePolyline(canvas,
+                           curve(outer, inner, browY - (glad ? r * 0.03f : 0.0f), glad ? -r * 0.06f : 0.0f),
+                           r * 0.08f, brow);
+        if (age == Old)
+            strokeCircle(canvas, ex, eyeY, r * 0.21f, r * 0.05f, kInk);
+        if (mood == Happy)
+            fillCircle(canvas, cx + side * r * 0.6f, cy + r * 0.36f, r * 0.14f, kBlush);
+        if (mood == Moved)
+            fillEllipse(canvas, cx + side * r * 0.58f, cy + r * 0.32f, r * 0.26f, r * 0.18f, kFlush);
+    }
+    if (age == Old)
+        strokePolyline(canvas,
+                       curve(cx - eyeDx + r * 0.2f, cx + eyeDx - r * 0.2f, eyeY - r * 0.02f, -r * 0.04f),
+                       r * 0.05f, kInk);
+    fillEllipse(canvas, cx, cy + r * 0.26f, r * 0.075f, r * 0.055f, shade);
+
+    const float mouthY = cy + r * 0.42f;
+    if (mood == Happy || mood == Moved)
+    {
+        // An open smile: the lower half of an ellipse, teeth along its top, the tongue at its bottom.
+        fillEllipse(canvas, cx, mouthY, r * 0.3f, r * 0.24f, kMouth, mouthY);
+        fillEllipse(canvas, cx, mouthY + r * 0.17f, r * 0.14f, r * 0.065f, kTongue);
+        fillRoundedRect(canvas, Rect{cx - r * 0.21f, mouthY, r * 0.42f, r * 0.075f}, r * 0.03f, kWhite,
+                        kWhite);
+    }
+    else if (mood == Neutral)
+        strokePolyline(canvas, curve(cx - r * 0.18f, cx + r * 0.18f, mouthY + r * 0.04f, r * 0.03f),
+                       r * 0.07f, kMouth);
+    else
+        strokePolyline(canvas, curve(cx - r * 0.2f, cx + r * 0.2f, mouthY + r * 0.12f, -r * 0.1f), r * 0.07f,
+                       kMouth);
+}
+
+// The upper body in a garment of the colour over the shared figure's legs: a neck, arms with sleeves and
+// hands of the model's skin, the torso with a round collar. `s` is the frame's side.
+void drawTorso(Canvas& canvas, const Style& style, float scale, const Colour& skin, const Colour& cloth,
+               float s)
+{
+    const float line = style.outlineWidth * scale;
+    const float darken = style.outlineDarken;
+    const float cx = s * 0.5f;
+    fillRoundedRect(canvas, Rect{cx - s * 0.045f, s * 0.4f, s * 0.09f, s * 0.12f}, s * 0.02f,
+                    skin.scaled(0.9f), skin.scaled(0.9f));
+    for (const float side : {-1.0f, 1.0f})
+    {
+        const std::pair<float, float> shoulder{cx + side * s * 0.17f, s * 0.53f};
+        const std::pair<float, float> elbow{cx + side * s * 0.215f, s * 0.65f};
+        const std::pair<float, float> wrist{cx + side * s * 0.225f, s * 0.76f};
+        outlinedStroke(canvas, {elbow, wrist}, s * 0.07f, line, skin, darken);
+        outlinedCircle(canvas, wrist.first, wrist.second + s * 0.02f, s * 0.033f, line, skin, darken);
+        outlinedStroke(canvas, {shoulder, elbow}, s * 0.1f, line, cloth, darken);
+    }
+    const Rect torso{s * 0.3f, s * 0.47f, s * 0.4f, s * 0.36f};
+    fillRoundedRect(canvas, torso, s * 0.09f, cloth, cloth);
+    strokeRoundedRect(canvas, torso, s * 0.09f, line, cloth.scaled(darken));
+    fillEllipse(canvas, cx, s * 0.47f, s * 0.085f, s * 0.048f, cloth.scaled(darken), s * 0.47f);
+    fillEllipse(canvas, cx, s * 0.47f, s * 0.065f, s * 0.032f, skin.scaled(0.9f), s * 0.47f);
 }
 
 // The mean colour of the picture's opaque pixels, as the eye reads a small picture; grey for none.
@@ -146,22 +301,18 @@ std::vector<SheetFrame> drawCharacterFrames(const Style& style, const Glyphs& gl
             {
                 // The head sits in the top half.
                 Canvas head(side, side);
-                drawHead(head, glyphs, model, age, mood, s * 0.5f, s * 0.27f, s * 0.17f);
+                drawHead(head, style, model, age, mood, s * 0.5f, s * 0.27f, s * 0.17f);
                 frames.push_back(
                     {std::string("Head") + model.name + kAges[age] + kMoods[mood] + ".png", std::move(head)});
             }
         const auto clothes = [&](const std::string& item, const std::string& emoji)
         {
-            // The clothes cover the body's torso, below the head, as one garment in the colour of the
-            // item's picture (jeans blue, a red dress red); the picture itself is the item's icon, not
-            // something worn.
+            // One garment in the colour of the item's picture (jeans blue, a red dress red); the picture
+            // itself is the item's icon, not something worn.
             Canvas picture(side, side);
-            const Rect torso{s * 0.28f, s * 0.47f, s * 0.44f, s * 0.36f};
             const Colour cloth =
                 emoji.empty() ? style.colour("secondary") : meanColour(glyphs.emoji(emoji, 64));
-            fillRoundedRect(picture, torso, s * 0.08f, cloth, cloth);
-            strokeRoundedRect(picture, torso, s * 0.08f, style.outlineWidth * scale,
-                              cloth.scaled(style.outlineDarken));
+            drawTorso(picture, style, scale, model.skin, cloth, s);
             frames.push_back({std::string(model.name) + item + ".png", std::move(picture)});
         };
         clothes("Clothes0", "");
@@ -176,8 +327,8 @@ bool isCharacterModel(const std::string& name)
     return findModel(name) != nullptr;
 }
 
-Canvas drawPortrait(const Style& style, const Glyphs& glyphs, const std::string& modelName, int width,
-                    int height, const Colour& ground)
+Canvas drawPortrait(const Style& style, const std::string& modelName, int width, int height,
+                    const Colour& ground)
 {
     Canvas canvas(width, height);
     const Model* model = findModel(modelName);
@@ -189,9 +340,79 @@ Canvas drawPortrait(const Style& style, const Glyphs& glyphs, const std::string&
     // A round ground, the shoulders in the model's shirt, the young and happy head above them.
     fillCircle(canvas, w * 0.5f, h * 0.5f, side * 0.48f, ground);
     const Colour shirt = style.colour("secondary");
-    fillRoundedRect(canvas, Rect{w * 0.5f - side * 0.3f, h * 0.5f + side * 0.12f, side * 0.6f, side * 0.36f},
-                    side * 0.14f, shirt, shirt.scaled(0.85f));
-    drawHead(canvas, glyphs, *model, 0, 2, w * 0.5f, h * 0.5f - side * 0.08f, side * 0.22f);
+    const Rect shoulders{w * 0.5f - side * 0.3f, h * 0.5f + side * 0.14f, side * 0.6f, side * 0.36f};
+    fillRoundedRect(canvas, Rect{w * 0.5f - side * 0.06f, h * 0.5f, side * 0.12f, side * 0.2f}, side * 0.03f,
+                    model->skin.scaled(0.9f), model->skin.scaled(0.9f));
+    fillRoundedRect(canvas, shoulders, side * 0.14f, shirt, shirt.scaled(0.85f));
+    fillEllipse(canvas, w * 0.5f, shoulders.y, side * 0.085f, side * 0.05f, model->skin.scaled(0.9f),
+                shoulders.y);
+    drawHead(canvas, style, *model, Young, Happy, w * 0.5f, h * 0.5f - side * 0.1f, side * 0.22f);
+    return canvas;
+}
+
+Canvas drawFigure(const Style& style, int width, int height)
+{
+    Canvas canvas(width, height);
+    const float s = static_cast<float>(std::min(width, height));
+    const float x0 = (static_cast<float>(width) - s) * 0.5f;
+    const float line = style.outlineWidth * s / static_cast<float>(kPortraitPoints);
+    for (const float left : {0.36f, 0.515f})
+    {
+        const Rect leg{x0 + s * left, s * 0.76f, s * 0.125f, s * 0.18f};
+        fillRoundedRect(canvas, leg, s * 0.04f, kTrousers, kTrousers);
+        strokeRoundedRect(canvas, leg, s * 0.04f, line, kTrousers.scaled(style.outlineDarken));
+    }
+    for (const float left : {0.34f, 0.51f})
+        fillRoundedRect(canvas, Rect{x0 + s * left, s * 0.915f, s * 0.15f, s * 0.055f}, s * 0.027f, kShoes,
+                        kShoes.scaled(0.8f));
+    return canvas;
+}
+
+bool isGuideMood(const std::string& mood)
+{
+    return mood == "smile" || mood == "red";
+}
+
+Canvas drawGuide(const Style& style, const std::string& mood, int width, int height)
+{
+    if (!isGuideMood(mood))
+        throw BundleError("no guide mood \"" + mood + "\"");
+    Canvas canvas(width, height);
+    const float s = static_cast<float>(std::min(width, height));
+    const float cx = static_cast<float>(width) * 0.5f;
+    const float top = (static_cast<float>(height) - s) * 0.5f;
+    const auto at = [&](float x, float y) { return std::pair<float, float>{cx + x * s, top + y * s}; };
+    const float headY = top + s * 0.36f;
+    const float r = s * 0.22f;
+    // The outline as thick as the head's.
+    const float line = style.outlineWidth * r / (0.17f * static_cast<float>(kPortraitPoints));
+    const Colour neck = kGuide.skin.scaled(0.9f);
+
+    fillRoundedRect(canvas, Rect{cx - s * 0.055f, top + s * 0.5f, s * 0.11f, s * 0.2f}, s * 0.03f, neck,
+                    neck);
+    // The jacket over the shoulders, a white shirt in its V, the lapels along the V, a button below.
+    const Rect jacket{cx - s * 0.32f, top + s * 0.65f, s * 0.64f, s * 0.335f};
+    fillRoundedRect(canvas, jacket, s * 0.15f, kSuit, kSuit.scaled(0.85f));
+    strokeRoundedRect(canvas, jacket, s * 0.15f, line, kSuit.scaled(style.outlineDarken));
+    fillPolygon(canvas, {at(-0.11f, 0.645f), at(0.11f, 0.645f), at(0.0f, 0.9f)}, kWhite);
+    for (const float side : {-1.0f, 1.0f})
+    {
+        fillPolygon(canvas, {at(side * 0.11f, 0.645f), at(side * 0.16f, 0.67f), at(side * 0.015f, 0.92f)},
+                    kSuit.scaled(0.78f));
+        // The shirt's collar points either side of the tie.
+        fillPolygon(canvas, {at(side * 0.01f, 0.655f), at(side * 0.1f, 0.645f), at(side * 0.06f, 0.71f)},
+                    Colour::parse("#E6E9EF"));
+    }
+    fillCircle(canvas, cx, top + s * 0.94f, s * 0.018f, kSuit.scaled(0.6f));
+    for (const float side : {-1.0f, 1.0f})
+        fillPolygon(canvas, {at(0.0f, 0.69f), at(side * 0.085f, 0.655f), at(side * 0.085f, 0.725f)}, kBowTie);
+    fillCircle(canvas, cx, top + s * 0.69f, s * 0.026f, kBowTie.scaled(0.8f));
+
+    drawHead(canvas, style, kGuide, Mature, mood == "red" ? Moved : Happy, cx, headY, r);
+    // A moustache under the nose, in the hair's colour.
+    for (const float side : {-1.0f, 1.0f})
+        fillEllipse(canvas, cx + side * r * 0.14f, headY + r * 0.35f, r * 0.17f, r * 0.07f,
+                    kGuide.hair[Mature].scaled(0.8f));
     return canvas;
 }
 

@@ -31,7 +31,15 @@ std::vector<SheetFrame> drawCharacterFrames(const Style& style, const Glyphs& gl
 // Whether the name is one of the character models ("Jordan", "Marcus").
 bool isCharacterModel(const std::string& name);
 // The model's bust on a round ground of the colour; throws a BundleError for an unknown model.
-Canvas drawPortrait(const Style& style, const Glyphs& glyphs, const std::string& model, int width, int height,
+Canvas drawPortrait(const Style& style, const std::string& model, int width, int height,
                     const Colour& ground);
+// The character's legs and shoes, which every model and garment stands on: the body frame below the torso
+// of "<model><item>.png", in a frame of the portrait's proportions.
+Canvas drawFigure(const Style& style, int width, int height);
+
+// Whether the mood is one the guide shows: "smile", or "red" (beaming, eyes shut with joy, red in the face).
+bool isGuideMood(const std::string& mood);
+// The tutorial's guide in the mood, a bust on no ground; throws a BundleError for another mood.
+Canvas drawGuide(const Style& style, const std::string& mood, int width, int height);
 
 } // namespace Velmora::Bundle

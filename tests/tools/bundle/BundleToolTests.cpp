@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -390,27 +391,109 @@ TEST_F(ArtKitTest, WornClothesAreOneGarmentInTheColourOfTheItemsPicture)
     }
 }
 
-// The victory story's character (both its faces) is the guide the tutorial shows, not a face of its own.
+// A character stacks a head, a garment and the shared legs: each model's skin is one colour from the face to
+// the hands, the old are bald on top, and each mood has a mouth of its own.
+TEST_F(ArtKitTest, TheCharactersSkinRunsFromFaceToHandsAndItsFaceShowsAgeAndMood)
+{
+    const Glyphs glyphs(kEmojiFont, kLabelFont);
+    const std::vector<SheetFrame> frames = drawCharacterFrames(style(), glyphs, 1.0f, {});
+    const auto frame = [&](const std::string& name) -> const Canvas&
+    {
+        for (const SheetFrame& each : frames)
+            if (each.name == name)
+                return each.picture;
+        ADD_FAILURE() << "no frame " << name;
+        static const Canvas none(1, 1);
+        return none;
+    };
+    const auto near = [](std::uint32_t a, std::uint32_t b)
+    {
+        for (int channel = 0; channel < 4; ++channel)
+            if (std::abs(static_cast<int>(a >> (8 * channel) & 0xFF) -
+                         static_cast<int>(b >> (8 * channel) & 0xFF)) > 3)
+                return false;
+        return true;
+    };
+    // The head's circle, as the frames place it.
+    const float s = static_cast<float>(kPortraitPoints), cx = 0.5f * s, cy = 0.27f * s, r = 0.17f * s;
+    const auto at = [](const Canvas& picture, float x, float y)
+    { return picture.rgba8(static_cast<int>(x), static_cast<int>(y)); };
+
+    std::uint32_t skins[2] = {};
+    int model = 0;
+    for (const char* name : {"Jordan", "Marcus"})
+    {
+        SCOPED_TRACE(name);
+        const std::uint32_t skin =
+            at(frame(std::string("Head") + name + "YoungHappy.png"), cx, cy - 0.08f * r);
+        ASSERT_EQ(skin >> 24, 255u);
+        skins[model++] = skin;
+        for (const char* age : {"Young", "Mature", "Old"})
+        {
+            std::vector<std::uint32_t> mouths;
+            for (const char* mood : {"Sad", "Neutral", "Happy"})
+            {
+                const Canvas& head = frame(std::string("Head") + name + age + mood + ".png");
+                EXPECT_TRUE(near(at(head, cx, cy - 0.08f * r), skin)) << age << mood;
+                EXPECT_EQ(near(at(head, cx, cy - 0.97f * r), skin), std::string(age) == "Old")
+                    << age << mood << ": the crown is hair until old age";
+                // The mouth's box, down the middle: a checksum of its column.
+                std::uint32_t column = 0;
+                for (float y = cy + 0.38f * r; y < cy + 0.7f * r; y += 1.0f)
+                    column = column * 31u + at(head, cx, y);
+                mouths.push_back(column);
+            }
+            EXPECT_NE(mouths[0], mouths[1]) << age;
+            EXPECT_NE(mouths[1], mouths[2]) << age;
+            EXPECT_NE(mouths[0], mouths[2]) << age;
+        }
+        // The hands at the ends of the arms, in the plain shirt and in any garment, are the face's skin.
+        const Canvas& clothes = frame(std::string(name) + "Clothes0.png");
+        for (const float side : {-1.0f, 1.0f})
+            EXPECT_TRUE(near(at(clothes, cx + side * 0.225f * s, 0.78f * s), skin)) << side;
+    }
+    EXPECT_FALSE(near(skins[0], skins[1])) << "the two models share a skin";
+}
+
+// The victory story's character is the guide the tutorial shows, smiling as there, or beaming with its eyes
+// shut and red in the face.
 TEST_F(ArtKitTest, TheVictoryStoryShowsTheGuideOfTheTutorial)
 {
     const ArtKit kit(JsonTable(fs::path(VELMORA_RESOURCES_DIR) / "Art/Kit.json"), style());
-    std::string guide;
-    std::vector<const KitRow*> story;
+    std::map<std::string, const KitRow*> rows;
     for (const KitRow& row : kit.rows())
+        rows[row.name] = &row;
+    for (const char* name : {"TutorialGuide", "tutor_sramp_smile", "tutor_sramp_red"})
     {
-        if (row.name == "TutorialGuide")
-            guide = row.emoji;
-        if (row.sheet == "WinGame" && row.name.rfind("tutor_", 0) == 0)
-            story.push_back(&row);
+        ASSERT_TRUE(rows.count(name)) << name;
+        EXPECT_EQ(rows[name]->shape, "guide") << name;
     }
-    ASSERT_FALSE(guide.empty());
-    ASSERT_EQ(story.size(), 2u);
-    for (const KitRow* row : story)
+    EXPECT_EQ(rows["tutor_sramp_smile"]->text, rows["TutorialGuide"]->text);
+
+    // Red is in the cheeks of the beaming face only, whose eyes are shut: skin where the smile's are open.
+    const int side = 320;
+    const Canvas smile = drawGuide(style(), "smile", side, side);
+    const Canvas red = drawGuide(style(), "red", side, side);
+    const float r = 0.22f * side, cx = 0.5f * side, cy = 0.36f * side;
+    const auto redness = [](const Canvas& picture, float x, float y)
     {
-        SCOPED_TRACE(row->name);
-        EXPECT_EQ(row->shape, "emoji");
-        EXPECT_EQ(row->emoji, guide);
+        const std::uint32_t pixel = picture.rgba8(static_cast<int>(x), static_cast<int>(y));
+        return static_cast<int>(pixel & 0xFF) - static_cast<int>(pixel >> 8 & 0xFF);
+    };
+    for (const float dx : {-0.58f, 0.58f})
+        EXPECT_GT(redness(red, cx + dx * r, cy + 0.32f * r),
+                  redness(smile, cx + dx * r, cy + 0.32f * r) + 40);
+    const auto dark = [](const Canvas& picture, float x, float y)
+    {
+        const std::uint32_t pixel = picture.rgba8(static_cast<int>(x), static_cast<int>(y));
+        return (pixel & 0xFF) + (pixel >> 8 & 0xFF) + (pixel >> 16 & 0xFF) < 200;
+    };
+    for (const float dx : {-0.36f, 0.36f})
+    {
+        EXPECT_TRUE(dark(smile, cx + dx * r, cy + 0.08f * r)) << dx;
+        EXPECT_FALSE(dark(red, cx + dx * r, cy + 0.08f * r)) << dx;
     }
+    EXPECT_THROW((void)drawGuide(style(), "wink", side, side), BundleError);
 }
 
 TEST(FontsTest, OneFaceOfACollectionBecomesAFontOfItsOwn)
