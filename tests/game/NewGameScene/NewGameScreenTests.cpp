@@ -3,6 +3,7 @@
 // key follows too), the tutorial choice, and a drawn frame of both states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,24 @@ protected:
         start = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(screen, "StartButton"));
         tutorial = QethGames::Kiln::FindNode(screen, "TutorialCheckBox");
         return screen;
+    }
+
+    // The chosen card's green frame and the other card, where the slide leaves them, do not touch.
+    void ExpectCardsApart(std::size_t chosen) const
+    {
+        const auto across = [](kiln::Node* node)
+        {
+            const kiln::Size size = node->getContentSize();
+            const float a = node->convertToWorldSpace(kiln::Vec2(0.0f, 0.0f)).x;
+            const float b = node->convertToWorldSpace(kiln::Vec2(size.width, size.height)).x;
+            return std::pair{std::min(a, b), std::max(a, b)};
+        };
+        const auto [frameLeft, frameRight] =
+            across(QethGames::Kiln::FindNode(buttons.at(chosen), "ChosenFrame"));
+        const auto [cardLeft, cardRight] = across(QethGames::Kiln::FindNode(buttons.at(1 - chosen), "Card"));
+        EXPECT_TRUE(frameRight < cardLeft || cardRight < frameLeft)
+            << "frame " << frameLeft << ".." << frameRight << ", other card " << cardLeft << ".."
+            << cardRight;
     }
 
     // A completed press of the character button.
@@ -196,6 +215,7 @@ TEST_F(NewGameScreenTest, ChoosingACharacterSlidesTheButtonsAndShowsTheKeptName)
     ASSERT_NE(Show(), nullptr);
     Choose(1);
     EXPECT_EQ(Positions(), (std::vector<kiln::Vec2>{{-35.0f, 0.0f}, {-67.0f, 0.0f}}));
+    ExpectCardsApart(1);
     EXPECT_FALSE(BlocksShown());
     EXPECT_EQ(nameField->GetText(), "Ann Ash");
     EXPECT_TRUE(start->isEnabled());
@@ -203,6 +223,7 @@ TEST_F(NewGameScreenTest, ChoosingACharacterSlidesTheButtonsAndShowsTheKeptName)
 
     Choose(0);
     EXPECT_EQ(Positions(), (std::vector<kiln::Vec2>{{67.0f, 0.0f}, {35.0f, 0.0f}}));
+    ExpectCardsApart(0);
     EXPECT_EQ(model->models.back(), CharacterModel::Jordan);
 
     // The proposed name is selected: the first key typed replaces it, and a space between words stays.
