@@ -574,9 +574,11 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
                            layouts_));
     // 15. The victory screen.
     sceneFactory_->Set(Location::WinGameScene,
-                       WinGame::InstallApplicationScreen({{sceneContext, "WinGame", "scene context"},
-                                                          {stack, "WinGame", "scene stack"},
-                                                          {childLoader_, "WinGame", "loader"}}));
+                       WinGame::InstallApplicationScreen(
+                           {{sceneContext, "WinGame", "scene context"},
+                            {stack, "WinGame", "scene stack"},
+                            {childLoader_, "WinGame", "loader"},
+                            {application.gamePreviewComposer, "WinGame", "preview composer"}}));
     // 16. The purchase postponer over the "PromotedKey" record.
     purchasePostponer_ = std::make_shared<PurchasePostponer>(saver_, applicationState_->promotedState);
     // 17. The menu controller.

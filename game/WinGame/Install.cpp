@@ -1,10 +1,13 @@
 #include "game/WinGame/Install.h"
 
+#include <optional>
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "game/Character/CharacterComponent.h"
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/Notifications.h"
+#include "game/GameOverScene/GamePreviewComposer.h"
 #include "game/QuestDialog/Context.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/SceneContext.h"
@@ -19,13 +22,39 @@ namespace
 {
 constexpr kiln::Logger logger{"GAME"};
 constexpr int kVictoryLevel = 2;
+constexpr double kFullHappiness = 100.0;
+
+// The win dialog over the start screen, with the saved game's character.
+struct SavedGameDialog
+{
+    std::shared_ptr<const WinDialog::LayerFactory> dialog;
+    std::optional<Portrait> portrait;
+
+    kiln::Node* Create(const kiln::Vec2& size) const
+    {
+        kiln::Node* root = dialog->Create(size);
+        if (root != nullptr && portrait)
+            if (CharacterComponent* character = CharacterComponent::Find(root, "Character"))
+                character->SetPortrait(*portrait);
+        return root;
+    }
+};
 } // namespace
 
 FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationServices& services)
 {
     auto dialog = std::make_shared<WinDialog::LayerFactory>(services.loader, services.scenes, services.stack);
-    return [dialog](const std::shared_ptr<FullVersion::GameState>&)
-    { return FullVersion::MakeApplicationScene(dialog, Scene::Location::WinGameScene, kVictoryLevel); };
+    return [dialog, composer = services.composer.Get()](const std::shared_ptr<FullVersion::GameState>& game)
+    {
+        std::optional<Portrait> portrait;
+        if (game != nullptr)
+        {
+            portrait = composer->ComposePortrait(*game);
+            portrait->happiness = kFullHappiness;
+        }
+        return FullVersion::MakeApplicationScene(SavedGameDialog{dialog, std::move(portrait)},
+                                                 Scene::Location::WinGameScene, kVictoryLevel);
+    };
 }
 
 std::shared_ptr<DialogFactory> Install(const Services& services, FullVersion::Registrar& registrar,

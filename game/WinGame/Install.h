@@ -25,6 +25,7 @@ class Context;
 
 namespace Velmora::FullVersion
 {
+class GamePreviewComposer;
 class IScreenRegistrar;
 class ITransfer;
 class NotificationsManager;
@@ -47,9 +48,11 @@ struct ApplicationServices
     FullVersion::Required<SceneContext> scenes;
     FullVersion::Required<Scene::Stack> stack;
     FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
+    FullVersion::Required<const FullVersion::GamePreviewComposer> composer;
 };
 
-// The screen's entry at level 2; the game it is given is not used.
+// The screen's entry at level 2: the win dialog of the saved game it is given, whose character it draws
+// with full happiness (no play-through is open to draw it).
 FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationServices& services);
 
 struct Services

@@ -1,5 +1,6 @@
 // The victory's visits in the game itself: a game whose victory was shown continues on the win dialog,
-// whose close button returns to the start screen; continuing again opens the win dialog again.
+// whose close button returns to the start screen; continuing again opens the win dialog again. The
+// dialog shows the saved game's character.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "app/linux/Screens.h"
 #include "app/play/Player.h"
 #include "app/play/Session.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Value.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/State.h"
@@ -67,6 +69,14 @@ TEST(VictoryVisits, AWonGameContinuesOnTheWinDialogWhoseCloseReturnsToTheStartSc
     ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kWinDialogNode, "victory-00-win-dialog"));
     EXPECT_FALSE(player->OnScreen(kMainSceneNode)) << "a won game does not open on its main screen";
     EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Label", "CloseButton")), "Close");
+    // No play-through is open here: the saved game's character stands in the middle, head and clothes.
+    for (const char* part : {"Head", "Clothes", "Body"})
+    {
+        const auto* sprite = dynamic_cast<const kiln::Sprite*>(player->Find(part, "Character"));
+        ASSERT_NE(sprite, nullptr) << part;
+        // A part without its picture has no size: the layout gives it none.
+        EXPECT_GT(sprite->getContentSize().width, 0.0f) << part << " of the character is not drawn";
+    }
 
     ASSERT_TRUE(player->Tap("CloseButton"));
     ASSERT_TRUE(player->WaitFor(kStartSceneNode));
