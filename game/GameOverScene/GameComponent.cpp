@@ -55,7 +55,12 @@ void GameComponent::OnLoad()
     statistics_.reset(QethGames::Kiln::FindNode(root, "StatisticsLabel"));
     age_.reset(QethGames::Kiln::FindNode(root, "AgeLabel"));
     for (const auto& [category, name] : kItemLabels)
-        items_[static_cast<std::size_t>(category)].label.reset(QethGames::Kiln::FindNode(root, name));
+        if (kiln::Node* label = QethGames::Kiln::FindNode(root, name))
+        {
+            items_[static_cast<std::size_t>(category)].label.reset(label);
+            rows_.push_back(label->getPosition().y);
+        }
+    nothingOwned_.reset(QethGames::Kiln::FindNode(root, "NothingOwnedLabel"));
 }
 
 void GameComponent::SetInfo(const GameInfo& info)
@@ -70,16 +75,24 @@ void GameComponent::SetInfo(const GameInfo& info)
     SetValue(balance_, Coins(info.balance));
     SetValue(dates_, info.birth, info.death);
     SetValue(age_, info.portrait.age);
-    for (std::size_t i = 0; i < items_.size(); ++i)
+    // The lines shown take the layout's rows from the top, so a life's few items leave no gaps; a life
+    // that owned nothing says so.
+    std::size_t shown = 0;
+    for (const auto& [category, name] : kItemLabels)
     {
+        const std::size_t i = static_cast<std::size_t>(category);
         const kiln::RefPtr<kiln::Node>& label = items_[i].label;
         if (label == nullptr)
             continue;
         const std::optional<std::string>& id = info.items[i].id;
         label->setVisible(id.has_value());
-        if (id.has_value())
-            SetValue(label, *id);
+        if (!id.has_value())
+            continue;
+        SetValue(label, *id);
+        label->setPositionY(rows_[shown++]);
     }
+    if (nothingOwned_ != nullptr)
+        nothingOwned_->setVisible(shown == 0);
     if (name_ != nullptr)
         name_->setString(info.name);
     KilnStudio::PlayAnimationRecursive(root, "NoBequest");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Text.h"
@@ -17,9 +18,9 @@ namespace Velmora::GameOverScene
 {
 
 // On the game-over layout's root: finds the labels "DatesLabel", "NameLabel", "BequestLabel",
-// "BalanceLabel", "StatisticsLabel", "AgeLabel", the item lines "<Category>Label" of seven categories and
-// the portrait "Character" when it loads, and writes a record into them. A missing node leaves its value
-// unshown. Retains the nodes it found. Main thread only.
+// "BalanceLabel", "StatisticsLabel", "AgeLabel", the item lines "<Category>Label" of seven categories, the
+// line "NothingOwnedLabel" and the portrait "Character" when it loads, and writes a record into them. A
+// missing node leaves its value unshown. Retains the nodes it found. Main thread only.
 class GameComponent : public QethGames::Kiln::Component<GameComponent>, public QethGames::Kiln::ILoadable
 {
 public:
@@ -28,7 +29,8 @@ public:
 
     void OnLoad() override;
     // Fills the labels through their formatter components, shows the item lines the record has an item
-    // for, plays "NoBequest" on the whole layout and runs the layout pass.
+    // for in the layout's rows from the top (or "NothingOwnedLabel" when it has none), plays "NoBequest" on
+    // the whole layout and runs the layout pass.
     void SetInfo(const GameInfo& info);
 
 private:
@@ -47,6 +49,9 @@ private:
     kiln::RefPtr<kiln::Node> statistics_;
     kiln::RefPtr<kiln::Node> age_;
     std::array<ItemLine, 11> items_;
+    // The item lines' heights in the layout, top first.
+    std::vector<float> rows_;
+    kiln::RefPtr<kiln::Node> nothingOwned_;
     CharacterComponent* character_ = nullptr;
     kiln::RefPtr<kiln::Node> characterNode_;
 };

@@ -177,9 +177,23 @@ TEST_F(GameOverScreenTest, TheLayoutShowsTheRecordAndPlaysNoBequest)
     EXPECT_EQ(TextOf(screen, "JobLabel"), "Job: ") << "an id without a title";
     for (const char* shown : {"ClothesLabel", "EducationLabel", "JobLabel"})
         EXPECT_TRUE(QethGames::Kiln::FindNode(screen, shown)->isVisible()) << shown;
-    for (const char* hidden : {"MaritalLabel", "TransportLabel", "FoodLabel", "AccommodationLabel"})
+    for (const char* hidden :
+         {"MaritalLabel", "TransportLabel", "FoodLabel", "AccommodationLabel", "NothingOwnedLabel"})
         EXPECT_FALSE(QethGames::Kiln::FindNode(screen, hidden)->isVisible()) << hidden;
-    ASSERT_EQ(atlas->heads.size(), 1u);
+    // The lines shown fill the rows from the top, in the layout's order.
+    const auto y = [&](const char* name) { return QethGames::Kiln::FindNode(screen, name)->getPositionY(); };
+    const kiln::RefPtr<kiln::Node> blank(factory.Create(GameInfo{}, kLayoutSize));
+    ASSERT_NE(blank, nullptr);
+    const auto rowOf = [&](const char* name)
+    { return QethGames::Kiln::FindNode(blank.get(), name)->getPositionY(); };
+    EXPECT_EQ(y("ClothesLabel"), rowOf("MaritalLabel"));
+    EXPECT_EQ(y("EducationLabel"), rowOf("TransportLabel"));
+    EXPECT_EQ(y("JobLabel"), rowOf("FoodLabel"));
+    // A life that owned nothing says so in place of the lines.
+    EXPECT_TRUE(QethGames::Kiln::FindNode(blank.get(), "NothingOwnedLabel")->isVisible());
+    EXPECT_EQ(TextOf(blank.get(), "NothingOwnedLabel"),
+              "Nothing owned in this life: no home, no job, no family.");
+    ASSERT_EQ(atlas->heads.size(), 2u);
     EXPECT_EQ(atlas->heads[0], Record().portrait);
 
     // The layout's "ActivateButton" and music node are there for the composition to bind.
