@@ -7,6 +7,7 @@
 #include "game/Game/IInventory.h"
 #include "game/Game/Transport.h"
 #include "game/Scene/Stack.h"
+#include "game/TriggerTutorial/Feature.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TriggerTutorial/Script.h"
 #include "game/TriggerTutorial/ScriptManagerComponent.h"

@@ -10,9 +10,6 @@
 namespace Velmora::TriggerTutorial
 {
 
-// The name a missing required service of the tutorial is reported under (MissingService).
-inline constexpr std::string_view kFeature = "TriggerTutorial";
-
 // The triggered tutorials' stages; the values are saved.
 enum class Stage : std::int32_t
 {

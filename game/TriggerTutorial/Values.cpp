@@ -2,6 +2,7 @@
 
 #include "game/Game/Business.h"
 #include "game/Game/Transport.h"
+#include "game/TriggerTutorial/Feature.h"
 
 #include <algorithm>
 #include <utility>

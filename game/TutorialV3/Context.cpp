@@ -4,6 +4,7 @@
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Loop.h"
+#include "game/TutorialV3/Feature.h"
 #include "game/TutorialV3/Progress.h"
 #include "game/TutorialV3/State.h"
 

@@ -13,6 +13,7 @@
 #include "game/SceneContext/SceneContext.h"
 #include "game/Settings/Library.h"
 #include "game/Tutorial/ScriptSteps.h"
+#include "game/TutorialV3/Feature.h"
 #include "game/TutorialV3/Script.h"
 #include "game/TutorialV3/ScriptManagerComponent.h"
 #include "game/TutorialV3/TutorialScriptFactory.h"

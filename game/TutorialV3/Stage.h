@@ -10,8 +10,8 @@
 namespace Velmora::TutorialV3
 {
 
-// The name a missing required service of the tutorial is reported under (MissingService).
-inline constexpr std::string_view kFeature = "TutorialV3";
+// The number of the main tutorial's stages; their values run from 0 to kStageCount - 1.
+inline constexpr std::size_t kStageCount = 14;
 
 // The main tutorial's stages; the values are saved. The tutorial plays them in the order of kStageOrder.
 enum class Stage : std::int32_t
@@ -31,8 +31,6 @@ enum class Stage : std::int32_t
     Collection = 12,
     Ending = 13,
 };
-
-inline constexpr std::size_t kStageCount = 14;
 
 // The stages in the order the tutorial plays them.
 inline constexpr std::array<Stage, kStageCount> kStageOrder{
