@@ -33,9 +33,6 @@ class Context;
 namespace Velmora::TutorialV3
 {
 
-class Script;
-class TutorialScriptFactory;
-
 class IScriptHandler
 {
 public:
@@ -48,6 +45,9 @@ protected:
     // No destructor slot: no handler is destroyed through this interface.
     ~IScriptHandler() = default;
 };
+
+class Script;
+class TutorialScriptFactory;
 
 // When a stage may run and when it counts as done; evaluated afresh on every re-evaluation.
 struct StageRule
