@@ -445,6 +445,27 @@ TEST_F(BundleCheck, EveryNodeATimelineFadesTakesWhatItHoldsAlong)
     EXPECT_GT(fading, 0);
 }
 
+// A character is drawn from three sprites, "Body", "Clothes" and "Head"; the code sets the head and the
+// clothes by the portrait, so the body, legs and shoes, is the layout's own picture.
+TEST_F(BundleCheck, EveryCharacterOfTheLayoutsStandsOnItsLegs)
+{
+    int characters = 0;
+    for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
+    {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file((kSources / scene).c_str())) << scene;
+        for (const pugi::xpath_node& found : document.select_nodes(
+                 "//Children[AbstractNodeData[@Name='Head'] and AbstractNodeData[@Name='Clothes']]"
+                 "/AbstractNodeData[@Name='Body' and @ctype='SpriteObjectData']"))
+        {
+            ++characters;
+            EXPECT_STREQ(found.node().child("FileData").attribute("Path").as_string(), "CharacterBody.png")
+                << scene << ": a character's body without its picture";
+        }
+    }
+    EXPECT_GE(characters, 7);
+}
+
 void BundleLayouts::ExpectEveryMarkerOnItsLayout(const std::vector<WantedMarker>& table)
 {
     for (const WantedMarker& wanted : table)
