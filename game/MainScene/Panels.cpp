@@ -53,7 +53,11 @@ void StatsPanel::OnLoad()
         logger.warning("stats panel \"{}\" has no \"ImageIncrease\"", getName());
         return;
     }
-    mark->setOpacity(RawCoins(value_.Get()) < 0 ? 0 : 255);
+    const bool falls = RawCoins(value_.Get()) < 0;
+    mark->setOpacity(falls ? 0 : 255);
+    // The layout's falling mark, where it has one, shows the other way.
+    if (kiln::Node* falling = QethGames::Kiln::FindNode(this, "ImageDecrease"))
+        falling->setOpacity(falls ? 255 : 0);
 }
 
 void StatsPanel::OnValueChanged()

@@ -39,8 +39,9 @@ class SpriteAtlasFormatDecorator;
 namespace Velmora::MainScene
 {
 
-// Whether the monthly result grows: its mark "ImageIncrease" is opaque at load for a result of 0 or more,
-// and every change plays "Increase" or "Decrease" by the sign of the new result.
+// Whether the monthly result grows: its mark "ImageIncrease" is opaque at load for a result of 0 or more
+// (a falling mark "ImageDecrease", where the layout has one, for a result below 0), and every change plays
+// "Increase" or "Decrease" by the sign of the new result.
 class StatsPanel : public kiln::ui::Widget,
                    public QethGames::Kiln::ILoadable,
                    public QethGames::Utils::IValueHandler

@@ -138,6 +138,7 @@ TEST_F(MainLayoutTest, TheScreenShowsTheCharactersStateAndFollowsIt)
     EXPECT_NEAR(health->GetFill()->getContentSize().width, 0.809f * health->getContentSize().width, 0.01f);
     EXPECT_EQ(TextOf("Procent"), "80%") << "the health panel's percentage comes first";
     EXPECT_EQ(Find("ImageIncrease")->getOpacity(), 0) << "a loss at load";
+    EXPECT_EQ(Find("ImageDecrease")->getOpacity(), 255) << "the falling mark instead";
     EXPECT_EQ(Find("Pointer")->getOpacity(), 0);
     EXPECT_TRUE(Find("ItemFood")->isVisible());
     EXPECT_FALSE(Find("EmptyFood")->isVisible());
@@ -168,7 +169,11 @@ TEST_F(MainLayoutTest, TheScreenShowsTheCharactersStateAndFollowsIt)
     Testing::Change(context->date, Date{0, 1, 2019});
     Testing::Change(context->premiums[static_cast<int>(BuffType::Immortal)], true);
     Testing::Change(context->happiness, HappinessPoints(90.0));
+    Testing::Change(context->profit, Coins(25));
     Run(1.5f);
+    EXPECT_EQ(TextOf("Result"), "25");
+    EXPECT_EQ(Find("ImageIncrease")->getOpacity(), 255) << "a gain turns the marks over";
+    EXPECT_EQ(Find("ImageDecrease")->getOpacity(), 0);
     EXPECT_EQ(TextOf("Age"), "31 years");
     EXPECT_EQ(TextOf("FullDate"), "Feb 1, 2020");
     EXPECT_FALSE(Find("Left")->isVisible()) << "immortal: no years left to show";
