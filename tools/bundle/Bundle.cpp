@@ -168,9 +168,22 @@ std::map<std::string, std::string> iconEmoji(const JsonTable& table, const std::
             const std::string name(member.name.GetString(), member.name.GetStringLength());
             if (!known.contains(name))
                 table.fail(key, "\"" + name + "\" is no " + what);
-            if (!member.value.IsString() || !glyphs.hasEmoji(member.value.GetString()))
+            // An emoji, or an object of an emoji and the paint its red takes.
+            const bool painted = member.value.IsObject();
+            if (painted)
+                table.allowOnly(member.value, {"emoji", "paint"}, name);
+            const rapidjson::Value& emoji =
+                painted ? table.member(member.value, "emoji", name) : member.value;
+            if (!emoji.IsString() || !glyphs.hasEmoji(emoji.GetString()))
                 table.fail(key, "\"" + name + "\": the emoji font has no single glyph for this text");
-            out[name] = member.value.GetString();
+            std::string art = emoji.GetString();
+            if (painted)
+            {
+                const std::string paint = table.string(member.value, "paint", name);
+                (void)Colour::parse(paint);
+                art += ' ' + paint;
+            }
+            out[name] = std::move(art);
         }
         return out;
     };
@@ -343,7 +356,7 @@ BundleReport buildBundle(const BundleOptions& options)
                          if (icons[i].second.empty())
                              picture = labelledTile(style, glyphs, ids[i], size, density.scale);
                          else
-                             picture.draw(glyphs.emoji(icons[i].second, inner), (size - inner) / 2,
+                             picture.draw(glyphs.icon(icons[i].second, inner), (size - inner) / 2,
                                           (size - inner) / 2);
                          frames.push_back({icons[i].first, std::move(picture)});
                      }
@@ -411,7 +424,7 @@ BundleReport buildBundle(const BundleOptions& options)
                          if (emoji.empty())
                              picture = labelledTile(style, glyphs, id, size, density.scale);
                          else
-                             picture.draw(glyphs.emoji(emoji, inner), (size - inner) / 2, (size - inner) / 2);
+                             picture.draw(glyphs.icon(emoji, inner), (size - inner) / 2, (size - inner) / 2);
                          const std::string name =
                              std::string(iconKind.folder) + id + (jpeg ? ".jpg" : ".png");
                          const fs::path path = out / density.folder / name;

@@ -228,6 +228,71 @@ std::vector<std::uint8_t> Canvas::rgba8() const
     return out;
 }
 
+namespace
+{
+
+struct Hsl
+{
+    float h = 0, s = 0, l = 0; // h in turns
+};
+
+Hsl toHsl(float r, float g, float b)
+{
+    const float high = std::max({r, g, b}), low = std::min({r, g, b});
+    Hsl out;
+    out.l = (high + low) / 2;
+    const float span = high - low;
+    if (span <= 1e-6f)
+        return out;
+    out.s = span / (1 - std::fabs(2 * out.l - 1));
+    float h = high == r ? (g - b) / span : high == g ? (b - r) / span + 2 : (r - g) / span + 4;
+    out.h = h / 6 - std::floor(h / 6);
+    return out;
+}
+
+void fromHsl(const Hsl& c, float& r, float& g, float& b)
+{
+    const float chroma = (1 - std::fabs(2 * c.l - 1)) * c.s;
+    const float h = c.h * 6;
+    const float x = chroma * (1 - std::fabs(std::fmod(h, 2.0f) - 1));
+    float rgb[3] = {0, 0, 0};
+    const int sector = static_cast<int>(h) % 6;
+    const int order[6][3] = {{0, 1, 2}, {1, 0, 2}, {1, 2, 0}, {2, 1, 0}, {2, 0, 1}, {0, 2, 1}};
+    rgb[order[sector][0]] = chroma;
+    rgb[order[sector][1]] = x;
+    const float m = c.l - chroma / 2;
+    r = rgb[0] + m;
+    g = rgb[1] + m;
+    b = rgb[2] + m;
+}
+
+} // namespace
+
+void Canvas::repaintReds(const Colour& paint)
+{
+    constexpr float kMidRed = 0.5f;
+    const Hsl to = toHsl(paint.r, paint.g, paint.b);
+    for (std::size_t i = 0; i < _pixels.size(); i += 4)
+    {
+        float* p = &_pixels[i];
+        const float alpha = p[3];
+        if (alpha <= 0)
+            continue;
+        Hsl c = toHsl(p[0] / alpha, p[1] / alpha, p[2] / alpha);
+        const float fromRed = std::min(c.h, 1 - c.h);
+        if (fromRed > 30.0f / 360.0f || c.s < 0.35f || c.l < 0.08f || c.l > 0.92f)
+            continue;
+        c.h = to.h;
+        c.s = to.s * std::min(1.0f, c.s / 0.8f);
+        c.l = std::clamp(c.l * to.l / kMidRed, 0.0f, 1.0f);
+        float r = 0, g = 0, b = 0;
+        fromHsl(c, r, g, b);
+        p[0] = std::clamp(r, 0.0f, 1.0f) * alpha;
+        p[1] = std::clamp(g, 0.0f, 1.0f) * alpha;
+        p[2] = std::clamp(b, 0.0f, 1.0f) * alpha;
+    }
+}
+
 void Canvas::setRgba8(int x, int y, const std::uint8_t* rgba)
 {
     if (x < 0 || y < 0 || x >= _width || y >= _height)

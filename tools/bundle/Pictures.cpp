@@ -311,7 +311,7 @@ std::vector<SheetFrame> drawCharacterFrames(const Style& style, const Glyphs& gl
             // itself is the item's icon, not something worn.
             Canvas picture(side, side);
             const Colour cloth =
-                emoji.empty() ? style.colour("secondary") : meanColour(glyphs.emoji(emoji, 64));
+                emoji.empty() ? style.colour("secondary") : meanColour(glyphs.icon(emoji, 64));
             drawTorso(picture, style, scale, model.skin, cloth, s);
             frames.push_back({std::string(model.name) + item + ".png", std::move(picture)});
         };

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -222,6 +224,61 @@ TEST(ColourTest, HexColoursParseAndAnythingElseIsRefused)
     EXPECT_FLOAT_EQ(Colour::parse("#ffffff80").a, 128 / 255.0f);
     for (const char* bad : {"1C5C6D", "#1C5C6", "#1C5C6DA", "#GG0000", "#-10000", "#+10000", "", "#"})
         EXPECT_FALSE(refusal([&] { (void)Colour::parse(bad); }).empty()) << bad;
+}
+
+// A painted icon takes the paint where its picture is red and keeps the rest: the shading of the red stays
+// (a dark red stays darker than a mid red), other colours, greys and transparency are untouched.
+TEST(ColourTest, RepaintingGivesTheRedsThePaintAndLeavesTheRest)
+{
+    struct Case
+    {
+        const char* name;
+        const char* before;
+        bool repainted;
+    };
+    const std::vector<Case> cases = {
+        {"mid red", "#E53935", true},      {"dark red", "#B71C1C", true},   {"orange-red", "#F4511E", true},
+        {"window blue", "#9FD8F0", false}, {"tyre grey", "#5D5D5D", false}, {"green", "#43A047", false},
+        {"white", "#FFFFFF", false},
+    };
+    const auto channel = [](std::uint32_t pixel, int c) { return static_cast<int>(pixel >> (8 * c) & 0xFF); };
+    // The channels from the strongest to the weakest.
+    const auto ranking = [](int r, int g, int b)
+    {
+        std::array<std::pair<int, int>, 3> by{{{r, 0}, {g, 1}, {b, 2}}};
+        std::sort(by.begin(), by.end(), std::greater<>());
+        return std::array<int, 3>{by[0].second, by[1].second, by[2].second};
+    };
+    // One paint in each sixth of the colour wheel the reds can be moved to.
+    for (const char* paint : {"#D4A017", "#7CB342", "#25643F", "#1E5AA8", "#6A3FB5", "#C2185B"})
+    {
+        SCOPED_TRACE(paint);
+        Canvas picture(static_cast<int>(cases.size()), 1);
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            picture.blend(static_cast<int>(i), 0, Colour::parse(cases[i].before), 0.5f);
+        const Canvas before = picture;
+        const Colour to = Colour::parse(paint);
+        picture.repaintReds(to);
+        const auto wanted =
+            ranking(static_cast<int>(to.r * 255), static_cast<int>(to.g * 255), static_cast<int>(to.b * 255));
+        for (std::size_t i = 0; i < cases.size(); ++i)
+        {
+            SCOPED_TRACE(cases[i].name);
+            const std::uint32_t was = before.rgba8(static_cast<int>(i), 0);
+            const std::uint32_t now = picture.rgba8(static_cast<int>(i), 0);
+            EXPECT_EQ(now >> 24, was >> 24) << "the alpha stays";
+            if (cases[i].repainted)
+                EXPECT_EQ(ranking(channel(now, 0), channel(now, 1), channel(now, 2)), wanted);
+            else
+                EXPECT_EQ(now, was);
+        }
+        const auto lightness = [&](int x)
+        {
+            const std::uint32_t pixel = picture.rgba8(x, 0);
+            return channel(pixel, 0) + channel(pixel, 1) + channel(pixel, 2);
+        };
+        EXPECT_LT(lightness(1), lightness(0)) << "the dark red's shade stays darker";
+    }
 }
 
 class ArtKitTest : public ::testing::Test
@@ -766,6 +823,10 @@ TEST_F(BundleRunTest, AFaultOfTheSourcesStopsTheRunNamingIt)
          "/usr/share/fonts/none/Missing-Bold.ttf", "install the Debian package fonts-roboto-unhinted"},
         {"Art/Emoji.json", R"("Coins1": "🪙")", R"("Coins99": "🪙")", "\"Coins99\" is no identifier"},
         {"Art/Emoji.json", R"("Coins1": "🪙")", R"("Coins1": "coin")", "no single glyph"},
+        {"Art/Emoji.json", R"("Coins1": "🪙")", R"("Coins1": { "emoji": "🪙", "paint": "#12345" })",
+         "is not #RRGGBB"},
+        {"Art/Emoji.json", R"("Coins1": "🪙")", R"("Coins1": { "emoji": "🪙", "colour": "#123456" })",
+         "colour"},
         {"Art/Style.json", R"("ink": "#24323F")", R"("ink": "#24323")", "is not #RRGGBB"},
         {"Sounds/Sounds.json", R"("A5")", R"("H5")", "is not a note name"},
         {"Sounds/Sounds.json", "Beep.wav", "Beep.flac", "Beep.flac"},
