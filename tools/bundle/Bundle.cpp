@@ -327,13 +327,6 @@ BundleReport buildBundle(const BundleOptions& options)
                         ids.push_back(worn);
                     }
             }
-        // The garage rows' frame of a car not won yet, drawn as the collection's cars are.
-        if (iconKind.name == "Collection" && !icons.empty())
-        {
-            const std::string frame = "Collection_car_frame";
-            icons.emplace_back(IconFrameName(iconKind, frame), icons.front().second);
-            ids.push_back(frame);
-        }
         const std::string sheet(iconKind.sheet.substr(0, iconKind.sheet.rfind('.')));
         for (const Density& density : kDensities)
         {

@@ -67,6 +67,8 @@ std::vector<IconEntry> IconEntries()
         (addList(lists), ...);
     };
     addAll(kCollection, tables->balance->Collections, tables->store->Collections);
+    // The job rows' picture of a car not won yet.
+    add("Collection_car_frame", kCollection);
     for (std::string_view id : tables->balance->Characters)
         add(id, kCharacters);
     addAll(kCharacters, tables->store->Characters);
