@@ -256,10 +256,11 @@ void fromHsl(const Hsl& c, float& r, float& g, float& b)
     const float h = c.h * 6;
     const float x = chroma * (1 - std::fabs(std::fmod(h, 2.0f) - 1));
     float rgb[3] = {0, 0, 0};
+    // By sixth of the wheel: the channel that takes the chroma, then the one that takes x.
+    static constexpr int kChannels[6][2] = {{0, 1}, {1, 0}, {1, 2}, {2, 1}, {2, 0}, {0, 2}};
     const int sector = static_cast<int>(h) % 6;
-    const int order[6][3] = {{0, 1, 2}, {1, 0, 2}, {1, 2, 0}, {2, 1, 0}, {2, 0, 1}, {0, 2, 1}};
-    rgb[order[sector][0]] = chroma;
-    rgb[order[sector][1]] = x;
+    rgb[kChannels[sector][0]] = chroma;
+    rgb[kChannels[sector][1]] = x;
     const float m = c.l - chroma / 2;
     r = rgb[0] + m;
     g = rgb[1] + m;
