@@ -1,5 +1,7 @@
 #include "game/GameOverScene/GameComponent.h"
 
+#include <algorithm>
+#include <functional>
 #include <new>
 #include <string_view>
 
@@ -60,6 +62,8 @@ void GameComponent::OnLoad()
             items_[static_cast<std::size_t>(category)].label.reset(label);
             rows_.push_back(label->getPosition().y);
         }
+    // Top first, whatever order the categories are listed in.
+    std::sort(rows_.begin(), rows_.end(), std::greater<>());
     nothingOwned_.reset(QethGames::Kiln::FindNode(root, "NothingOwnedLabel"));
 }
 

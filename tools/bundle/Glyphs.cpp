@@ -93,20 +93,12 @@ bool Glyphs::hasEmoji(std::string_view utf8) const
     return cp != 0 && FT_Get_Char_Index(_faces->emoji, cp) != 0;
 }
 
-std::pair<std::string_view, std::string_view> Glyphs::splitIcon(std::string_view art)
-{
-    const std::size_t space = art.find(' ');
-    if (space == std::string_view::npos)
-        return {art, {}};
-    return {art.substr(0, space), art.substr(space + 1)};
-}
-
 Canvas Glyphs::icon(std::string_view art, int size) const
 {
-    const auto [glyph, paint] = splitIcon(art);
-    Canvas picture = emoji(glyph, size);
-    if (!paint.empty())
-        picture.repaintReds(Colour::parse(paint));
+    const std::size_t space = art.find(' ');
+    Canvas picture = emoji(art.substr(0, space), size);
+    if (space != std::string_view::npos)
+        picture.repaintReds(Colour::parse(art.substr(space + 1)));
     return picture;
 }
 

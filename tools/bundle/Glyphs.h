@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "tools/bundle/Canvas.h"
 
@@ -30,8 +29,6 @@ public:
     // An icon's art: an emoji, or an emoji, a space and a paint ("🚗 #25643F") that takes the place of the
     // emoji's red (Canvas::repaintReds); sized as `emoji` draws it.
     Canvas icon(std::string_view art, int size) const;
-    // Splits an icon's art into its emoji and its paint ("" for none).
-    static std::pair<std::string_view, std::string_view> splitIcon(std::string_view art);
     // One line of text in the colour, centred in a canvas of the size; the text shrinks to fit the width
     // (from `pixelSize` down) and stays within the height.
     Canvas text(std::string_view utf8, int width, int height, float pixelSize, const Colour& colour) const;
