@@ -136,6 +136,9 @@ void RegisterTexts(ItemContext* context, NodeLoader& loader, const std::shared_p
                     letters->setOverflow(kiln::Label::Overflow::SHRINK);
                 }
             }
+            // An item without such a text leaves no empty lines in a dialog's stack.
+            if (*type != ItemInfoType::Title && text.empty())
+                label->setVisible(false);
             Bind(label, [label, text = std::move(text)] { label->setString(text); });
         });
     const Value<Parameter> buff = ValueOf(context->buffValue);

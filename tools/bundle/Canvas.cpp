@@ -115,6 +115,19 @@ void Canvas::blend(int x, int y, const Colour& colour, float coverage)
     p[3] = alpha + p[3] * keep;
 }
 
+void Canvas::keepWithinCircle(float cx, float cy, float radius)
+{
+    for (int y = 0; y < _height; ++y)
+        for (int x = 0; x < _width; ++x)
+        {
+            const float inside = coverageOf(
+                std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy) - radius);
+            float* p = &_pixels[index(x, y)];
+            for (int c = 0; c < 4; ++c)
+                p[c] *= inside;
+        }
+}
+
 void Canvas::draw(const Canvas& source, int x, int y)
 {
     for (int sy = 0; sy < source._height; ++sy)

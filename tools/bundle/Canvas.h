@@ -52,6 +52,8 @@ public:
     // Sets a pixel from straight 8-bit RGBA.
     void setRgba8(int x, int y, const std::uint8_t* rgba);
     float alphaAt(int x, int y) const { return _pixels[index(x, y) + 3]; }
+    // Clears what lies outside the circle, its edge antialiased as the shapes' are.
+    void keepWithinCircle(float cx, float cy, float radius);
     // Gives the picture's reds (hue within 30 degrees of red, saturated) the hue and saturation of the
     // paint, their lightness scaled as the paint's is to a mid red, so its shading stays.
     void repaintReds(const Colour& paint);

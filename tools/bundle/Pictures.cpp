@@ -337,15 +337,20 @@ Canvas drawPortrait(const Style& style, const std::string& modelName, int width,
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const float side = std::min(w, h);
-    // A round ground, the shoulders in the model's shirt, the young and happy head above them.
-    fillCircle(canvas, w * 0.5f, h * 0.5f, side * 0.48f, ground);
+    // A round ground, the shoulders in the model's shirt cut by its edge, the young and happy head above
+    // them.
+    const float radius = side * 0.48f;
+    fillCircle(canvas, w * 0.5f, h * 0.5f, radius, ground);
     const Colour shirt = style.colour("secondary");
     const Rect shoulders{w * 0.5f - side * 0.3f, h * 0.5f + side * 0.14f, side * 0.6f, side * 0.36f};
-    fillRoundedRect(canvas, Rect{w * 0.5f - side * 0.06f, h * 0.5f, side * 0.12f, side * 0.2f}, side * 0.03f,
+    Canvas bust(width, height);
+    fillRoundedRect(bust, Rect{w * 0.5f - side * 0.06f, h * 0.5f, side * 0.12f, side * 0.2f}, side * 0.03f,
                     model->skin.scaled(0.9f), model->skin.scaled(0.9f));
-    fillRoundedRect(canvas, shoulders, side * 0.14f, shirt, shirt.scaled(0.85f));
-    fillEllipse(canvas, w * 0.5f, shoulders.y, side * 0.085f, side * 0.05f, model->skin.scaled(0.9f),
+    fillRoundedRect(bust, shoulders, side * 0.14f, shirt, shirt.scaled(0.85f));
+    fillEllipse(bust, w * 0.5f, shoulders.y, side * 0.085f, side * 0.05f, model->skin.scaled(0.9f),
                 shoulders.y);
+    bust.keepWithinCircle(w * 0.5f, h * 0.5f, radius);
+    canvas.draw(bust, 0, 0);
     drawHead(canvas, style, *model, Young, Happy, w * 0.5f, h * 0.5f - side * 0.1f, side * 0.22f);
     return canvas;
 }

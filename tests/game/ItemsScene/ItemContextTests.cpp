@@ -57,7 +57,7 @@ constexpr const char* kTexts = R"({
   "PluralNounFormat": "$0 $1", "Months": ["month", "months"], "Days": ["day", "days"],
   "PerMonth": "monthly", "PerMonthShort": "/mo", "IncomeTitle": "Income", "ExpensesTitle": "Expenses",
   "StatsFormat": "$0 a month",
-  "ItemsTitles": {"Food2": "Pizza"}
+  "ItemsTitles": {"Food2": "Pizza"}, "PremiumItemsDetails": {"Food2": "Premium pizza"}
 })";
 
 Testing::Element WithHandler(Testing::Element element, std::string handlers)
@@ -166,7 +166,8 @@ Testing::Element PriceRow()
         {Label("Both", "ItemPriceLabel(OneTimeAndPerMonth)"), Label("Once", "ItemPriceLabel(OneTime)"),
          Label("Lower", "ItemPriceLabel(onetime)", "kept"), Label("None", "ItemPriceLabel", "kept"),
          Label("Title", "PricingTitle"), Label("Info", "InfoLabel(Title)"), BoxedTitle(),
-         Label("BadInfo", "InfoLabel(title)", "kept"), Plain("PerMonth", "ItemPerMonthPriceStateVisibility"),
+         Label("BadInfo", "InfoLabel(title)", "kept"), Label("Details", "InfoLabel(Description)"),
+         Label("Premium", "InfoLabel(Premium)"), Plain("PerMonth", "ItemPerMonthPriceStateVisibility"),
          Plain("OneTime", "ItemOneTimePriceStateVisibility"),
          // A text handler on a plain node is skipped.
          Plain("Wrong", "ItemPriceLabel(OneTime)")});
@@ -197,6 +198,10 @@ TEST_F(ItemContextTest, PriceLabelsAndVisibilityFollowOneSubscriptionOfThePrice)
     EXPECT_EQ(Find<kiln::ui::Text>(row, "BadInfo")->getString(), "kept");
     EXPECT_EQ(Find<kiln::ui::Text>(row, "Title")->getString(), "Expenses");
     EXPECT_EQ(Find<kiln::ui::Text>(row, "Info")->getString(), "PIZZA");
+    // A text the item lacks takes no room: the dialogs stack their visible children.
+    EXPECT_FALSE(Find(row, "Details")->isVisible());
+    EXPECT_TRUE(Find(row, "Premium")->isVisible());
+    EXPECT_EQ(Find<kiln::ui::Text>(row, "Premium")->getString(), "Premium pizza");
     // A title of its own size keeps to one line of it, shrinking; one sized by its text keeps its font.
     const auto* boxed = dynamic_cast<kiln::Label*>(Find<kiln::ui::Text>(row, "Boxed")->getVirtualRenderer());
     const auto* free = dynamic_cast<kiln::Label*>(Find<kiln::ui::Text>(row, "Info")->getVirtualRenderer());

@@ -553,6 +553,26 @@ TEST_F(ArtKitTest, TheVictoryStoryShowsTheGuideOfTheTutorial)
     EXPECT_THROW((void)drawGuide(style(), "wink", side, side), BundleError);
 }
 
+TEST_F(ArtKitTest, TheIntrosPortraitKeepsTheShouldersWithinItsDisc)
+{
+    const int side = 360;
+    const Colour ground = style().colour("happiness");
+    const Canvas portrait = drawPortrait(style(), "Jordan", side, side, ground);
+    const float c = 0.5f * side, r = 0.48f * side;
+    // The bottom corners of the shirt lie beyond the disc: cleared there, shirt just inside.
+    for (const float dx : {-0.25f, 0.25f})
+    {
+        const float x = c + dx * side, y = 0.93f * side;
+        ASSERT_GT(std::hypot(x - c, y - c), r + 2.0f) << dx;
+        EXPECT_EQ(portrait.alphaAt(static_cast<int>(x), static_cast<int>(y)), 0.0f) << dx;
+    }
+    // Straight RGBA, red in the low byte: the chest is the blue shirt, opaque, not the yellow ground.
+    const std::uint32_t chest = portrait.rgba8(static_cast<int>(c), static_cast<int>(0.9f * side));
+    EXPECT_EQ(chest >> 24, 0xFFu) << std::hex << chest;
+    EXPECT_GT(chest >> 16 & 0xFF, (chest & 0xFF) + 80) << std::hex << chest;
+    EXPECT_THROW((void)drawPortrait(style(), "Nobody", side, side, ground), BundleError);
+}
+
 TEST(FontsTest, OneFaceOfACollectionBecomesAFontOfItsOwn)
 {
     const fs::path collection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
