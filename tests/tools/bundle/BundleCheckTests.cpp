@@ -466,6 +466,38 @@ TEST_F(BundleCheck, EveryCharacterOfTheLayoutsStandsOnItsLegs)
     EXPECT_GE(characters, 7);
 }
 
+// "Dialog.png" has a band of 64 points over its top ("header" in Art/Kit.json): a dialog's heading, the
+// topmost of its labels named for a title, is written on it, not across its lower edge.
+TEST_F(BundleCheck, EveryDialogsHeadingSitsOnItsHeaderBand)
+{
+    constexpr float kBand = 64.0f;
+    int headings = 0;
+    for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
+    {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file((kSources / scene).c_str())) << scene;
+        for (const pugi::xpath_node& dialog : document.select_nodes("//*[FileData[@Path='Dialog.png']]"))
+        {
+            const float height = dialog.node().child("Size").attribute("Y").as_float();
+            pugi::xml_node heading;
+            for (const pugi::xpath_node& title : dialog.node().select_nodes(
+                     "Children/AbstractNodeData[@ctype='TextObjectData'][contains(@Name, 'Title')]"))
+                if (!heading || title.node().child("Position").attribute("Y").as_float() >
+                                    heading.child("Position").attribute("Y").as_float())
+                    heading = title.node();
+            if (!heading)
+                continue;
+            ++headings;
+            const float fromTop = height - heading.child("Position").attribute("Y").as_float();
+            const float size = heading.attribute("FontSize").as_float();
+            EXPECT_TRUE(fromTop >= size * 0.5f && fromTop + size * 0.5f <= kBand)
+                << scene << ": " << heading.attribute("Name").as_string() << " of " << size
+                << " points, its middle " << fromTop << " below the top";
+        }
+    }
+    EXPECT_GE(headings, 5);
+}
+
 void BundleLayouts::ExpectEveryMarkerOnItsLayout(const std::vector<WantedMarker>& table)
 {
     for (const WantedMarker& wanted : table)
