@@ -430,7 +430,8 @@ void Camera::updateTransform()
 void Camera::apply()
 {
     _viewProjectionUpdated = _transformUpdated;
-    keepPass(getViewProjectionMatrix(), _director->getWinSize());
+    keepPass(getViewProjectionMatrix(), _director->getWinSize(), isRunningSceneDefaultCamera(),
+             Rect(_director->getVisibleOrigin(), _director->getVisibleSize()));
     if (Renderer* renderer = _director->getRenderer())
     {
         renderer->setViewport(s_defaultViewport.left, s_defaultViewport.bottom, s_defaultViewport.width,

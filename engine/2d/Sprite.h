@@ -208,6 +208,19 @@ protected:
     // Writes the current projection into the matrix uniform when the state and location allow it.
     void writeProjection();
 
+    // What a frame's draw reads comes first.
+    RefPtr<Texture2D> _texture;
+    // The command and the quad live in shared pools, beside those of the sprites made before and after.
+    PooledCommand _pooledCommand;
+    TrianglesCommand& _trianglesCommand = _pooledCommand.get();
+    backend::UniformLocation _mvpMatrixLocation;
+    BlendFunc _blendFunc;
+    RenderMode _renderMode = RenderMode::QUAD;
+    bool _insideBounds = true;
+    PooledQuad _pooledQuad;
+    TexturedQuad& _quad = _pooledQuad.get();
+    PolygonInfo _polyInfo;
+
     TextureAtlas* _textureAtlas = nullptr;
     std::int32_t _atlasIndex = 0;
     SpriteBatchNode* _batchNode = nullptr;
@@ -215,30 +228,20 @@ protected:
     bool _recursiveDirty = false;
     bool _shouldBeHidden = false;
     Mat4 _transformToBatch;
-    BlendFunc _blendFunc;
-    RefPtr<Texture2D> _texture;
     RefPtr<SpriteFrame> _spriteFrame;
-    TrianglesCommand _trianglesCommand;
-    backend::UniformLocation _mvpMatrixLocation;
     Rect _rect;
     bool _rectRotated = false;
     Rect _centerRectNormalized{0.0f, 0.0f, 1.0f, 1.0f};
-    RenderMode _renderMode = RenderMode::QUAD;
     Vec2 _stretchFactor{1.0f, 1.0f};
     Size _originalContentSize;
     Vec2 _offsetPosition;
     Vec2 _unflippedOffsetPositionFromCenter;
-    // The quad lives in the shared pool, beside those of the sprites made before and after it.
-    PooledQuad _pooledQuad;
-    TexturedQuad& _quad = _pooledQuad.get();
     // Nine-slice: 16 vertices in a 4 x 4 grid and 54 indices, allocated while in SLICE9 mode.
     std::unique_ptr<TexturedVertex[]> _trianglesVertex;
     std::unique_ptr<unsigned short[]> _trianglesIndex;
-    PolygonInfo _polyInfo;
     bool _opacityModifyRGB = false;
     bool _flippedX = false;
     bool _flippedY = false;
-    bool _insideBounds = true;
     bool _stretchEnabled = true;
 };
 

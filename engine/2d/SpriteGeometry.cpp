@@ -499,7 +499,7 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags
     {
         _insideBounds = true;
     }
-    else if (visiting != Camera::getDefaultCamera() || (flags & FLAGS_TRANSFORM_DIRTY) != 0 ||
+    else if ((flags & FLAGS_TRANSFORM_DIRTY) != 0 || visiting != Camera::getDefaultCamera() ||
              visiting->isViewProjectionUpdated())
     {
         _insideBounds = renderer->checkVisibility(transform, _contentSize);

@@ -178,19 +178,6 @@ void Mat4::translate(const Vec3& t)
     translate(t.x, t.y, t.z);
 }
 
-void Mat4::transformVector(float x, float y, float z, float w, Vec3* dst) const
-{
-    dst->set(x * m[0] + y * m[4] + z * m[8] + w * m[12], x * m[1] + y * m[5] + z * m[9] + w * m[13],
-             x * m[2] + y * m[6] + z * m[10] + w * m[14]);
-}
-
-void Mat4::transformVector(const Vec4& v, Vec4* dst) const
-{
-    const float x = v.x, y = v.y, z = v.z, w = v.w;
-    dst->set(x * m[0] + y * m[4] + z * m[8] + w * m[12], x * m[1] + y * m[5] + z * m[9] + w * m[13],
-             x * m[2] + y * m[6] + z * m[10] + w * m[14], x * m[3] + y * m[7] + z * m[11] + w * m[15]);
-}
-
 float Mat4::determinant() const
 {
     return minorsOf(m).determinant();

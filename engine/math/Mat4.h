@@ -62,14 +62,23 @@ struct Mat4
     void translate(const Vec3& t);
 
     // (x, y, z, w) transformed; x, y, z of the result.
-    void transformVector(float x, float y, float z, float w, Vec3* dst) const;
+    void transformVector(float x, float y, float z, float w, Vec3* dst) const
+    {
+        dst->set(x * m[0] + y * m[4] + z * m[8] + w * m[12], x * m[1] + y * m[5] + z * m[9] + w * m[13],
+                 x * m[2] + y * m[6] + z * m[10] + w * m[14]);
+    }
     // v with w = 0.
     void transformVector(const Vec3& v, Vec3* dst) const { transformVector(v.x, v.y, v.z, 0.0f, dst); }
     void transformVector(Vec3* v) const { transformVector(*v, v); }
     // v with w = 1.
     void transformPoint(const Vec3& v, Vec3* dst) const { transformVector(v.x, v.y, v.z, 1.0f, dst); }
     void transformPoint(Vec3* v) const { transformPoint(*v, v); }
-    void transformVector(const Vec4& v, Vec4* dst) const;
+    void transformVector(const Vec4& v, Vec4* dst) const
+    {
+        const float x = v.x, y = v.y, z = v.z, w = v.w;
+        dst->set(x * m[0] + y * m[4] + z * m[8] + w * m[12], x * m[1] + y * m[5] + z * m[9] + w * m[13],
+                 x * m[2] + y * m[6] + z * m[10] + w * m[14], x * m[3] + y * m[7] + z * m[11] + w * m[15]);
+    }
     void transformVector(Vec4* v) const { transformVector(*v, v); }
 
     float determinant() const;

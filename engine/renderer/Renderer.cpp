@@ -360,20 +360,29 @@ void Renderer::clearNow(TargetBufferFlags flags, const Color4F& color, float dep
 
 bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
 {
-    Director* director = Director::getInstance();
-    if (director->getRunningScene() == nullptr)
-        return true;
     const VisitingCamera* camera = VisitingCamera::getCurrent();
-    if (camera == nullptr || !camera->isRunningSceneDefaultCamera())
-        return true;
+    // Within a pass what the test reads was kept when it started: no call for each node.
+    const VisitingCamera::Pass* pass = camera != nullptr ? camera->getPass() : nullptr;
+    Rect visible;
+    if (pass != nullptr)
+    {
+        if (!pass->culls)
+            return true;
+        visible = pass->visible;
+    }
+    else
+    {
+        Director* director = Director::getInstance();
+        if (director->getRunningScene() == nullptr || camera == nullptr ||
+            !camera->isRunningSceneDefaultCamera())
+            return true;
+        visible = Rect(director->getVisibleOrigin(), director->getVisibleSize());
+    }
 
-    Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
     const float hw = size.width / 2.0f;
     const float hh = size.height / 2.0f;
     Vec3 centre;
     transform.transformPoint(Vec3(hw, hh, 0.0f), &centre);
-    // Within a pass the camera's projection is at hand: no call for each node.
-    const VisitingCamera::Pass* pass = camera->getPass();
     const Vec2 screen = pass != nullptr
                             ? VisitingCamera::projectThrough(pass->viewProjection, pass->window, centre)
                             : camera->projectToScreen(centre);
@@ -588,11 +597,32 @@ std::uint32_t copyIndices(const unsigned short* source, std::uint32_t count, std
     return highest;
 }
 
-// The vertices with their positions transformed; the sums of Mat4::transformPoint, in its order.
-void stageTransformed(const TexturedVertex* source, std::uint32_t count, const Mat4& transform,
-                      TexturedVertex* target)
+// The box of the vertices' positions (x, y) and of their texture coordinates.
+struct Extent
+{
+    float x0, x1, y0, y1, u0, u1, v0, v1;
+};
+
+// The vertices with their positions transformed, the sums of Mat4::transformPoint in its order; the box
+// of the new positions as positionsExtentOf gives it (count at least 1).
+Extent stageTransformed(const TexturedVertex* source, std::uint32_t count, const Mat4& transform,
+                        TexturedVertex* target)
 {
     const float* m = transform.m;
+    Extent box{};
+    const auto widen = [&box](std::uint32_t i, float x, float y)
+    {
+        if (i == 0)
+        {
+            box.x0 = box.x1 = x;
+            box.y0 = box.y1 = y;
+            return;
+        }
+        box.x0 = std::min(box.x0, x);
+        box.x1 = std::max(box.x1, x);
+        box.y0 = std::min(box.y0, y);
+        box.y1 = std::max(box.y1, y);
+    };
 #if defined(__SSE__)
     const __m128 c0 = _mm_loadu_ps(m);
     const __m128 c1 = _mm_loadu_ps(m + 4);
@@ -610,6 +640,7 @@ void stageTransformed(const TexturedVertex* source, std::uint32_t count, const M
         target[i].vertices = Vec3(position[0], position[1], position[2]);
         target[i].colors = source[i].colors;
         target[i].texCoords = source[i].texCoords;
+        widen(i, position[0], position[1]);
     }
 #else
     for (std::uint32_t i = 0; i < count; ++i)
@@ -619,8 +650,10 @@ void stageTransformed(const TexturedVertex* source, std::uint32_t count, const M
         target[i].vertices =
             Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                  m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+        widen(i, target[i].vertices.x, target[i].vertices.y);
     }
 #endif
+    return box;
 }
 
 // Whether the command samples its own texture and nothing else.
@@ -634,12 +667,6 @@ bool samplesItsTextureAlone(const TrianglesCommand& command)
     return bound.size() == 1 && bound.begin()->second.textures.size() == 1 &&
            bound.begin()->second.textures.front().get() == texture;
 }
-
-// The box of the vertices' positions (x, y) and of their texture coordinates.
-struct Extent
-{
-    float x0, x1, y0, y1, u0, u1, v0, v1;
-};
 
 // The lowest and highest of two coordinates of the vertices: low x, high x, low y, high y.
 template <class Coordinates>
@@ -992,15 +1019,16 @@ void Renderer::drawBatchedTriangles()
 
         TexturedVertex* vertices = _verts.get() + _filledVertex;
         const Mat4& mv = command->getMV();
+        Extent extent{};
         // A translation rules the identity out without comparing the whole matrix (-0 and NaN aside).
-        if (mv.m[12] == 0.0f && mv.m[13] == 0.0f && mv.isIdentity())
+        if (vertexCount > 0 && mv.m[12] == 0.0f && mv.m[13] == 0.0f && mv.isIdentity())
         {
-            if (vertexCount > 0)
-                std::memcpy(vertices, command->getVertices(), vertexCount * sizeof(TexturedVertex));
+            std::memcpy(vertices, command->getVertices(), vertexCount * sizeof(TexturedVertex));
+            extent = positionsExtentOf(vertices, vertexCount);
         }
-        else
+        else if (vertexCount > 0)
         {
-            stageTransformed(command->getVertices(), vertexCount, mv, vertices);
+            extent = stageTransformed(command->getVertices(), vertexCount, mv, vertices);
         }
 
         StagedRun run{_filledVertex, vertexCount, 0};
@@ -1016,7 +1044,6 @@ void Renderer::drawBatchedTriangles()
             texture = key.texture;
         }
         // Texture coordinates matter only to the tests of commands of at least opaqueMinArea.
-        Extent extent = vertexCount > 0 ? positionsExtentOf(vertices, vertexCount) : Extent{};
         if (vertexCount > 0 && areaOf(extent) >= opaqueMinArea)
             addTexCoordsExtent(extent, vertices, vertexCount);
         // One over white texels draws without its texture, with its own state.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Mat4.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/math/Vec4.h"
@@ -27,11 +28,14 @@ public:
     static void setCurrent(VisitingCamera* camera) { s_current = camera; }
 
     // What a camera's pass projects through from its start to its end, kept so that culling each node
-    // costs no call: the view-projection and the window size in points.
+    // costs no call: the view-projection, the window size in points, whether the camera was the running
+    // scene's default one (the only camera that culls) and the visible rectangle it culls against.
     struct Pass
     {
         Mat4 viewProjection;
         Size window;
+        bool culls = false;
+        Rect visible;
     };
     // This camera's pass, or null outside one (projectToScreen then reads the camera as it is).
     const Pass* getPass() const { return _passKept ? &_pass : nullptr; }
@@ -46,9 +50,9 @@ public:
     }
 
 protected:
-    void keepPass(const Mat4& viewProjection, const Size& window)
+    void keepPass(const Mat4& viewProjection, const Size& window, bool culls, const Rect& visible)
     {
-        _pass = Pass{viewProjection, window};
+        _pass = Pass{viewProjection, window, culls, visible};
         _passKept = true;
     }
     void endPass() { _passKept = false; }

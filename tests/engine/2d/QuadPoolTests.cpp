@@ -1,11 +1,12 @@
-// The pool sprites keep their quads in: quads handed out side by side, blocks that never move, freed
-// quads handed out again zeroed.
+// The pools sprites keep their quads and commands in: handed out side by side, blocks that never move,
+// freed ones handed out again as new.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/2d/QuadPool.h"
+#include "engine/2d/TextureProtocol.h"
 
 namespace kiln::testing
 {
@@ -69,6 +70,28 @@ TEST(QuadPoolTest, AFreedQuadIsHandedOutAgainZeroedAndItsNeighboursKeepTheirs)
     EXPECT_EQ(pool.blockCount(), 1u);
     pool.release(nullptr);
     EXPECT_EQ(pool.inUse(), 4u) << "releasing nothing changes nothing";
+}
+
+TEST(QuadPoolTest, CommandsComeSideBySideAndAFreedOneComesBackAsNew)
+{
+    CommandPool pool;
+    TrianglesCommand* a = pool.acquire();
+    TrianglesCommand* b = pool.acquire();
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(a->getType(), RenderCommand::Type::TRIANGLES_COMMAND);
+
+    static TexturedVertex vertices[4] = {};
+    static unsigned short indices[6] = {0, 1, 2, 3, 2, 1};
+    a->init(2.0f, nullptr, BLEND_PREMULTIPLIED, Triangles{vertices, indices, 4, 6}, Mat4::IDENTITY, 0);
+    a->setSkipBatching(true);
+    pool.release(a);
+    TrianglesCommand* again = pool.acquire();
+    ASSERT_EQ(again, a);
+    EXPECT_EQ(again->getVertexCount(), 0u) << "nothing of its last use is left";
+    EXPECT_EQ(again->getGlobalOrder(), 0.0f);
+    EXPECT_FALSE(again->isSkipBatching());
+    EXPECT_EQ(again->getType(), RenderCommand::Type::TRIANGLES_COMMAND);
+    EXPECT_EQ(pool.inUse(), 2u);
 }
 
 } // namespace
