@@ -5,5 +5,6 @@ velmora_library(kiln_core
     Value.cpp
     Log.cpp
     SaturatingCast.h
+    BlockPool.h
     ../platform/ConvertUTF.cpp
   DEPS tsl::robin_map fmt::fmt)
