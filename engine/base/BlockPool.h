@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace kiln
@@ -16,25 +17,39 @@ template <class T> class BlockPool
 public:
     static constexpr std::size_t kBlockItems = 512;
 
+    BlockPool() = default;
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+    ~BlockPool()
+    {
+        for (std::size_t b = 0; b < _blocks.size(); ++b)
+        {
+            const std::size_t made = b + 1 < _blocks.size() ? kBlockItems : _usedInLast;
+            for (std::size_t i = 0; i < made; ++i)
+                _blocks[b].get()[i].~T();
+        }
+    }
+
     // A default-made object, valid until released.
     T* acquire()
     {
         const std::lock_guard lock(_mutex);
         ++_inUse;
-        T* item = nullptr;
         if (!_free.empty())
         {
-            item = _free.back();
+            T* item = _free.back();
             _free.pop_back();
             *item = T{};
             return item;
         }
+        // A block's memory is only touched as its objects are handed out.
         if (_usedInLast == kBlockItems)
         {
-            _blocks.emplace_back(new T[kBlockItems]{});
+            _blocks.emplace_back(
+                static_cast<T*>(::operator new (sizeof(T) * kBlockItems, std::align_val_t{alignof(T)})));
             _usedInLast = 0;
         }
-        return _blocks.back().get() + _usedInLast++;
+        return new (_blocks.back().get() + _usedInLast++) T{};
     }
 
     void release(T* item)
@@ -59,9 +74,14 @@ public:
     }
 
 private:
+    struct BlockDeleter
+    {
+        void operator()(T* block) const { ::operator delete (block, std::align_val_t{alignof(T)}); }
+    };
+
     mutable std::mutex _mutex;
-    std::vector<std::unique_ptr<T[]>> _blocks;
-    std::size_t _usedInLast = kBlockItems; // objects taken from the last block
+    std::vector<std::unique_ptr<T, BlockDeleter>> _blocks;
+    std::size_t _usedInLast = kBlockItems; // objects made in the last block
     std::vector<T*> _free;
     std::size_t _inUse = 0;
 };
