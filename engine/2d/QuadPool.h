@@ -25,7 +25,7 @@ public:
     static CommandPool& shared();
 };
 
-using PooledQuad = Pooled<QuadPool, TexturedQuad>;
-using PooledCommand = Pooled<CommandPool, TrianglesCommand>;
+using PooledQuad = Pooled<QuadPool>;
+using PooledCommand = Pooled<CommandPool>;
 
 } // namespace kiln

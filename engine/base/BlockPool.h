@@ -15,6 +15,7 @@ namespace kiln
 template <class T> class BlockPool
 {
 public:
+    using Item = T;
     static constexpr std::size_t kBlockItems = 512;
 
     BlockPool() = default;
@@ -87,8 +88,10 @@ private:
 };
 
 // An object of a shared pool, owned for the holder's life.
-template <class Pool, class T> class Pooled
+template <class Pool> class Pooled
 {
+    using T = typename Pool::Item;
+
 public:
     Pooled() : _item(Pool::shared().acquire()) {}
     ~Pooled() { Pool::shared().release(_item); }
