@@ -213,10 +213,7 @@ public:
     // Stops the node's actions and timers, recursively.
     virtual void cleanup();
 
-    std::function<void()> onEnterCallback;
-    std::function<void()> onExitCallback;
-    std::function<void()> onEnterTransitionFinishedCallback;
-    std::function<void()> onExitTransitionStartedCallback;
+    // The handlers' own callbacks (onEnterCallback and the others) are public members, declared last.
 
     // ---- Drawing and visiting ---------------------------------------------------------------------------
 
@@ -411,41 +408,25 @@ protected:
 
     void markTransformDirty() { _transformDirty = _inverseDirty = _transformUpdated = true; }
 
-    float _rotationX = 0.0f;
-    float _rotationY = 0.0f;
+    // What a frame's visit and the geometry setters read comes first, in the object's first five cache
+    // lines (a sprite's own follow its node's); what they do not read comes after.
+    Vec2 _position;
+    float _positionZ = 0.0f;
     float _rotationZ_X = 0.0f;
     float _rotationZ_Y = 0.0f;
-    Quaternion _rotationQuat;
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
     float _scaleZ = 1.0f;
-    Vec2 _position;
-    float _positionZ = 0.0f;
-    Vec2 _normalizedPosition;
+    Vec2 _anchorPointInPoints;
     float _skewX = 0.0f;
     float _skewY = 0.0f;
-    Vec2 _anchorPointInPoints;
-    Vec2 _anchorPoint;
-    Size _contentSize;
-    Mat4 _modelViewTransform;
-    mutable Mat4 _transform;
-    mutable Mat4 _inverse;
+    Quaternion _rotationQuat;
     // The additional matrix and the plain transform it was applied to.
     std::unique_ptr<std::array<Mat4, 2>> _additionalTransform;
-    std::uint32_t _orderOfArrival = 0;
+    Director* _director = nullptr;
+    Vector<Node*> _children;
     int _localZOrder = 0;
     float _globalZOrder = 0.0f;
-    Vector<Node*> _children;
-    Node* _parent = nullptr;
-    Director* _director = nullptr;
-    int _tag = -1;
-    std::string _name;
-    std::uint64_t _hashOfName = 0;
-    void* _userData = nullptr;
-    RefPtr<Ref> _userObject;
-    RefPtr<Scheduler> _scheduler;
-    RefPtr<ActionManager> _actionManager;
-    RefPtr<EventDispatcher> _eventDispatcher;
     bool _reorderChildDirty = false;
     bool _running = false;
     bool _visible = true;
@@ -461,12 +442,38 @@ protected:
     bool _usingNormalizedPosition = false;
     bool _normalizedPositionDirty = false;
     unsigned short _cameraMask = 1;
-    std::unique_ptr<ComponentContainer> _componentContainer;
+    Size _contentSize;
+    Node* _parent = nullptr;
     RefPtr<backend::ProgramState> _programState;
     Color3B _displayedColor = Color3B::WHITE;
     std::uint8_t _displayedOpacity = 255;
     Color3B _realColor = Color3B::WHITE;
     std::uint8_t _realOpacity = 255;
+    float _rotationX = 0.0f;
+    float _rotationY = 0.0f;
+    Vec2 _anchorPoint;
+    Mat4 _modelViewTransform;
+    mutable Mat4 _transform;
+
+    mutable Mat4 _inverse;
+    Vec2 _normalizedPosition;
+    std::uint32_t _orderOfArrival = 0;
+    int _tag = -1;
+    std::string _name;
+    std::uint64_t _hashOfName = 0;
+    void* _userData = nullptr;
+    RefPtr<Ref> _userObject;
+    RefPtr<Scheduler> _scheduler;
+    RefPtr<ActionManager> _actionManager;
+    RefPtr<EventDispatcher> _eventDispatcher;
+    std::unique_ptr<ComponentContainer> _componentContainer;
+
+public:
+    // Called by the handler of the same name.
+    std::function<void()> onEnterCallback;
+    std::function<void()> onExitCallback;
+    std::function<void()> onEnterTransitionFinishedCallback;
+    std::function<void()> onExitTransitionStartedCallback;
 };
 
 // Whether the screen point, unprojected through the camera and brought into node space by the

@@ -217,6 +217,9 @@ protected:
     BlendFunc _blendFunc;
     RenderMode _renderMode = RenderMode::QUAD;
     bool _insideBounds = true;
+    bool _dirty = false;
+    bool _recursiveDirty = false; // read by every geometry setter
+    bool _shouldBeHidden = false;
     PooledQuad _pooledQuad;
     TexturedQuad& _quad = _pooledQuad.get();
     PolygonInfo _polyInfo;
@@ -224,9 +227,6 @@ protected:
     TextureAtlas* _textureAtlas = nullptr;
     std::int32_t _atlasIndex = 0;
     SpriteBatchNode* _batchNode = nullptr;
-    bool _dirty = false;
-    bool _recursiveDirty = false;
-    bool _shouldBeHidden = false;
     Mat4 _transformToBatch;
     RefPtr<SpriteFrame> _spriteFrame;
     Rect _rect;
