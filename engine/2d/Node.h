@@ -408,8 +408,8 @@ protected:
 
     void markTransformDirty() { _transformDirty = _inverseDirty = _transformUpdated = true; }
 
-    // What a frame's visit and the geometry setters read comes first, in the object's first five cache
-    // lines (a sprite's own follow its node's); what they do not read comes after.
+    // What a frame's visit and the geometry setters read comes first, in the object's first 320 bytes (a
+    // sprite's own follow its node's); what they do not read comes after.
     Vec2 _position;
     float _positionZ = 0.0f;
     float _rotationZ_X = 0.0f;

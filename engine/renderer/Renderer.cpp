@@ -995,7 +995,8 @@ void Renderer::drawBatchedTriangles()
     for (std::size_t q = 0; q < queuedCount; ++q)
     {
         TrianglesCommand* command = _queuedTriangleCommands[q];
-        // Commands, their vertices and their states lie apart in memory: the next ones are asked for early.
+        // Queued commands need not lie together (sprites' sit side by side in their pool, others' anywhere),
+        // nor do their vertices and states: the next ones are asked for early.
         if (q + 2 < queuedCount)
             prefetchCommand(_queuedTriangleCommands[q + 2]);
         if (q + 1 < queuedCount)
