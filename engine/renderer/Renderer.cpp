@@ -170,6 +170,8 @@ void Renderer::endFrame()
     _inFrame = false;
     if (_commandBuffer != nullptr)
         _commandBuffer->endFrame();
+    if (_slotPrograms != nullptr)
+        _slotPrograms->unbindTextures();
     _bufferPairIndex = 0;
     if (!_vertexBufferPool.empty())
     {

@@ -435,6 +435,15 @@ void TextureCache::removeAllTextures()
     _textures.max_load_factor(0.5f);
 }
 
+std::vector<Texture2D*> TextureCache::getTextures() const
+{
+    std::vector<Texture2D*> textures;
+    textures.reserve(_textures.size());
+    for (const auto& [key, texture] : _textures)
+        textures.push_back(texture.get());
+    return textures;
+}
+
 void TextureCache::removeUnusedTextures()
 {
     for (auto entry = _textures.begin(); entry != _textures.end();)

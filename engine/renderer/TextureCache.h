@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <tsl/robin_map.h>
 
@@ -111,6 +112,8 @@ public:
     // The key the texture is cached under, or an empty string.
     std::string getTextureKey(const Texture2D* texture) const;
     std::size_t getTextureCount() const { return _textures.size(); }
+    // The cached textures, borrowed, in no particular order.
+    std::vector<Texture2D*> getTextures() const;
     // The bytes of level 0 of every cached texture, as getDebugInfo adds them up.
     std::size_t getTotalBytes() const;
 

@@ -319,7 +319,16 @@ backend::ProgramState* TextureSlotPrograms::slottedState(const backend::ProgramS
     for (int i = 0; i < sized->slots; ++i)
         sized->state->setTextureForLocation(sized->slotLocations[static_cast<std::size_t>(i)], i,
                                             textures[i < count ? i : 0]);
+    if (std::find(_bound.begin(), _bound.end(), sized) == _bound.end())
+        _bound.push_back(sized);
     return sized->state.get();
+}
+
+void TextureSlotPrograms::unbindTextures()
+{
+    for (Sized* sized : _bound)
+        sized->state->unbindTextures();
+    _bound.clear();
 }
 
 } // namespace kiln

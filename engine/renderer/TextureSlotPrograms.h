@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/RenderTypes.h"
@@ -71,6 +72,10 @@ public:
     // has no variant or it cannot be made.
     backend::ProgramState* slottedState(const backend::ProgramState* state,
                                         backend::TextureBackend* const* textures, int count);
+    // Lets go of the textures the slotted states were given. Called once a frame's draws are encoded (the
+    // encoder holds what it draws), so that a texture the caches let go does not live on in a slot that
+    // no later draw fills again.
+    void unbindTextures();
 
     // The program state of `state`'s untextured variant (owned here, valid until the next call for the same
     // program) with `state`'s uniform bytes: its program samples no texture and reads white where the
@@ -120,6 +125,7 @@ private:
     std::unordered_map<const backend::Program*, std::unique_ptr<Variant>> _variants;
     const backend::Program* _lastProgram = nullptr; // the last lookup, answered without the map
     Variant* _lastVariant = nullptr;
+    std::vector<Sized*> _bound; // the slotted states given textures since the last unbindTextures
 };
 
 } // namespace kiln

@@ -77,6 +77,7 @@
 #include "game/QuestDialog/Context.h"
 #include "game/RateApp/Dialog.h"
 #include "game/RurirodeScene/LayerFactory.h"
+#include "game/Scene/ScreenMemory.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
@@ -814,7 +815,12 @@ GameContext::~GameContext()
     applicationContext_.reset();
 
     if (kiln::Director* director = kiln::Director::getInstance())
+    {
+        // The next life loads much of what this one showed before a frame is drawn: the textures wait
+        // for that frame, so that it finds them rather than making copies beside them.
+        Scene::ScreenMemory::KeepTexturesUntilTheNextDraw();
         director->purgeCachedData();
+    }
 }
 
 void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,

@@ -2,20 +2,59 @@
 
 #include <malloc.h>
 
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "engine/2d/FontAtlasCache.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListener.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Scheduler.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace Velmora::Scene
 {
+namespace
+{
+// Main thread only.
+int listening = 0;         // screen memories whose listener runs before each frame drawn
+bool texturesWait = false; // the unused textures go before the next frame drawn
+std::vector<kiln::RefPtr<kiln::Texture2D>> kept; // held until then
+} // namespace
 
 ScreenMemory::ScreenMemory(std::shared_ptr<Stack> stack)
     : registration_(std::move(stack), static_cast<ITransferHandler*>(this), 0)
 {
+    if (!kiln::Director::hasInstance())
+        return;
+    dispatcher_ = kiln::Director::getInstance()->getEventDispatcher();
+    beforeDraw_ = dispatcher_->addCustomEventListener(kiln::Director::EVENT_BEFORE_DRAW,
+                                                      [](kiln::EventCustom*)
+                                                      {
+                                                          if (!texturesWait)
+                                                              return;
+                                                          texturesWait = false;
+                                                          kept.clear();
+                                                          ReleaseTextures();
+                                                      });
+    ++listening;
+}
+
+ScreenMemory::~ScreenMemory()
+{
+    if (beforeDraw_ == nullptr)
+        return;
+    if (kiln::Director::hasInstance() && kiln::Director::getInstance()->getEventDispatcher() == dispatcher_)
+        dispatcher_->removeEventListener(beforeDraw_);
+    if (--listening == 0)
+    {
+        texturesWait = false;
+        kept.clear();
+    }
 }
 
 void ScreenMemory::OnTransferStarted(const std::shared_ptr<Scene>& previousTop,
@@ -35,11 +74,38 @@ void ScreenMemory::OnTransferFinished(const std::shared_ptr<Scene>& previousTop,
         [queued = queued_]
         {
             *queued = false;
-            Release();
+            ReleaseFrames();
+            ReleaseTexturesBeforeTheNextDraw();
         });
 }
 
+void ScreenMemory::ReleaseTexturesBeforeTheNextDraw()
+{
+    if (listening > 0)
+        texturesWait = true;
+    else
+        ReleaseTextures();
+}
+
+void ScreenMemory::KeepTexturesUntilTheNextDraw()
+{
+    if (listening == 0 || !kiln::Director::hasInstance())
+        return;
+    kiln::TextureCache* textures = kiln::Director::getInstance()->getTextureCache();
+    if (textures == nullptr)
+        return;
+    for (kiln::Texture2D* texture : textures->getTextures())
+        kept.emplace_back(texture);
+    texturesWait = true;
+}
+
 void ScreenMemory::Release()
+{
+    ReleaseFrames();
+    ReleaseTextures();
+}
+
+void ScreenMemory::ReleaseFrames()
 {
     if (!kiln::Director::hasInstance())
         return;
@@ -47,9 +113,20 @@ void ScreenMemory::Release()
     kiln::FontAtlasCache::removeUnusedAtlases();
     // Whole sheets only: a screen looks frames of the sheets it shows up by name later.
     kiln::SpriteFrameCache::getInstance()->removeUnusedSpriteSheets();
-    if (kiln::TextureCache* textures = kiln::Director::getInstance()->getTextureCache())
-        textures->removeUnusedTextures();
     (void)malloc_trim(0); // whether pages went back changes nothing here
+}
+
+void ScreenMemory::ReleaseTextures()
+{
+    if (!kiln::Director::hasInstance())
+        return;
+    kiln::TextureCache* textures = kiln::Director::getInstance()->getTextureCache();
+    if (textures == nullptr)
+        return;
+    const std::size_t before = textures->getTextureCount();
+    textures->removeUnusedTextures();
+    if (textures->getTextureCount() != before)
+        (void)malloc_trim(0);
 }
 
 } // namespace Velmora::Scene

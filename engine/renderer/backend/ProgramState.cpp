@@ -190,6 +190,15 @@ void ProgramState::bind(std::unordered_map<int, TextureInfo>& infos, int locatio
     infos[location] = std::move(info);
 }
 
+void ProgramState::unbindTextures()
+{
+    if (_vertexTextureInfos.empty() && _fragmentTextureInfos.empty())
+        return;
+    changed();
+    _vertexTextureInfos.clear();
+    _fragmentTextureInfos.clear();
+}
+
 void ProgramState::setTextureForLocation(const UniformLocation& location, int slot, TextureBackend* texture)
 {
     setTextureForLocation(location, slot, 0, texture);

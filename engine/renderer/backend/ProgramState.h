@@ -86,6 +86,8 @@ public:
     int setTexture(TextureBackend* texture);
     void setTextureForLocation(const UniformLocation& location, int slot, TextureBackend* texture);
     void setTextureForLocation(const UniformLocation& location, int slot, int index, TextureBackend* texture);
+    // Lets go of every texture bound, at every stage.
+    void unbindTextures();
     const std::unordered_map<int, TextureInfo>& getVertexTextureInfos() const { return _vertexTextureInfos; }
     const std::unordered_map<int, TextureInfo>& getFragmentTextureInfos() const
     {

@@ -568,6 +568,25 @@ TEST_F(RendererTest, FramesOverOneTextureMakeNoSlottedProgram)
     EXPECT_EQ(indexCounts(), std::vector<std::size_t>{12});
 }
 
+// What a draw over several textures bound to its slots is let go once the frame is encoded: a texture the
+// caches drop does not live on in a slot no later draw fills.
+TEST_F(RendererTest, AFrameEndedHoldsNoTextureOfItsSlottedDraws)
+{
+    backend::TextureBackend* images[2] = {texture(1, 1, {255, 0, 0, 255}), texture(1, 1, {0, 255, 0, 255})};
+    backend::ProgramState* states[2] = {programState(), programState()};
+    const TexturedQuad q = quadAt(0, 0, 4, 4);
+    states[0]->setTexture(images[0]);
+    states[1]->setTexture(images[1]);
+    const unsigned held[2] = {images[0]->getReferenceCount(), images[1]->getReferenceCount()};
+    frame([&] { addQuad(q, images[0], states[0]), addQuad(q, images[1], states[1]); });
+    ASSERT_EQ(indexCounts(), std::vector<std::size_t>{12}) << "one draw over both textures";
+    EXPECT_EQ(images[0]->getReferenceCount(), held[0]);
+    EXPECT_EQ(images[1]->getReferenceCount(), held[1]);
+    // The next frame over both draws as the first.
+    frame([&] { addQuad(q, images[0], states[0]), addQuad(q, images[1], states[1]); });
+    EXPECT_EQ(indexCounts(), std::vector<std::size_t>{12});
+}
+
 TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast)
 {
     const int slots = TextureSlotPrograms::kMaxSlots; // the recording device samples up to 16 at once

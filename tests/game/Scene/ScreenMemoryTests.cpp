@@ -142,5 +142,64 @@ TEST_F(ScreenMemoryTest, ALeftScreensFramesAndTexturesGoInTheNextUpdateWhatIsSho
     EXPECT_FALSE(Cached(Location::JobScene));
 }
 
+TEST_F(ScreenMemoryTest, TexturesWaitForTheNextFrameDrawnAndAScreenLoadedAgainMeanwhileTakesThemBack)
+{
+    stack->Push(Screen(Location::MainScene), nullptr);
+    frame();
+    kiln::Texture2D* mainTexture = textures->getTextureForKey(ToString(Location::MainScene));
+    ASSERT_NE(mainTexture, nullptr);
+
+    director->setDrawingFrames(false);
+    stack->Push(Screen(Location::JobScene), nullptr);
+    layer->OnAnimationFinished();
+    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    frame();
+    frame();
+    EXPECT_EQ(kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(ToString(Location::MainScene)),
+              nullptr)
+        << "the frames go in the next update, drawn or not";
+    EXPECT_EQ(textures->getTextureForKey(ToString(Location::MainScene)), mainTexture)
+        << "the texture waits for a frame drawn";
+
+    // Back on the first screen before any frame is drawn: it shows the texture it had, not a copy.
+    stack->Pop(nullptr);
+    layer->OnAnimationFinished();
+    frame();
+    EXPECT_TRUE(Cached(Location::MainScene));
+    EXPECT_EQ(textures->getTextureForKey(ToString(Location::MainScene)), mainTexture);
+    EXPECT_NE(textures->getTextureForKey(ToString(Location::JobScene)), nullptr);
+
+    director->setDrawingFrames(true);
+    frame();
+    EXPECT_FALSE(Cached(Location::JobScene)) << "the first frame drawn lets the job screen's texture go";
+    EXPECT_EQ(textures->getTextureForKey(ToString(Location::MainScene)), mainTexture);
+}
+
+// A purge of the caches (a life ending) lets the textures go only with the next frame drawn; a load in
+// between takes them back.
+TEST_F(ScreenMemoryTest, TexturesKeptThroughAPurgeGoWithTheNextFrameDrawn)
+{
+    Register("again", "again");
+    Register("once", "once");
+    kiln::Texture2D* again = textures->getTextureForKey("again");
+    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    director->setDrawingFrames(false);
+    ScreenMemory::KeepTexturesUntilTheNextDraw();
+    // What the director's purge does to frames and textures (the test's director has no view to purge).
+    kiln::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    textures->removeUnusedTextures();
+    frame();
+    EXPECT_EQ(kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("again"), nullptr);
+    ASSERT_EQ(textures->getTextureForKey("again"), again) << "kept through the purge";
+    kiln::Sprite* shown = kiln::Sprite::createWithSpriteFrame(Register("again", "again"));
+    scene->addChild(shown);
+    EXPECT_EQ(shown->getTexture(), again) << "loaded again, it is the texture kept";
+
+    director->setDrawingFrames(true);
+    frame();
+    EXPECT_EQ(textures->getTextureForKey("once"), nullptr) << "the frame drawn lets go of what nothing shows";
+    EXPECT_EQ(textures->getTextureForKey("again"), again);
+}
+
 } // namespace
 } // namespace Velmora::Scene
