@@ -23,7 +23,8 @@ namespace
 // Main thread only.
 int listening = 0;         // screen memories whose listener runs before each frame drawn
 bool texturesWait = false; // the unused textures go before the next frame drawn
-std::vector<kiln::RefPtr<kiln::Texture2D>> kept; // held until then
+// Held until then; never destroyed, so that what it holds at exit is not let go after the engine.
+std::vector<kiln::RefPtr<kiln::Texture2D>>& kept = *new std::vector<kiln::RefPtr<kiln::Texture2D>>();
 } // namespace
 
 ScreenMemory::ScreenMemory(std::shared_ptr<Stack> stack)
