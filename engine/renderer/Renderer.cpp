@@ -992,6 +992,13 @@ void Renderer::drawBatchedTriangles()
                                                             _queuedIndexCount * sizeof(std::uint16_t)))
             : nullptr;
     std::uint16_t* const indexTarget = mappedIndices != nullptr ? mappedIndices : _indices.get();
+    // So are the vertices; a batch over several textures reads them from there into its slotted ones.
+    auto* const mappedVertices =
+        _writesBuffersInPlace
+            ? static_cast<TexturedVertex*>(_vertexBuffer->map(vertexBase * sizeof(TexturedVertex),
+                                                              _queuedVertexCount * sizeof(TexturedVertex)))
+            : nullptr;
+    _stagedVertices = mappedVertices != nullptr ? mappedVertices : _verts.get();
 
     const std::size_t queuedCount = _queuedTriangleCommands.size();
     for (std::size_t q = 0; q < queuedCount; ++q)
@@ -1020,7 +1027,7 @@ void Renderer::drawBatchedTriangles()
             continue;
         }
 
-        TexturedVertex* vertices = _verts.get() + _filledVertex;
+        TexturedVertex* vertices = _stagedVertices + _filledVertex;
         const Mat4& mv = command->getMV();
         Extent extent{};
         // A translation rules the identity out without comparing the whole matrix (-0 and NaN aside).
@@ -1124,12 +1131,12 @@ void Renderer::drawBatchedTriangles()
         const TriBatchToDraw& batch = _triBatchesToDraw[static_cast<std::size_t>(i)];
         plainRead = batch.plain || batch.textureCount < 2;
     }
-    bool uploaded =
-        (!plainRead || _vertexBuffer->updateSubData(_verts.get(), vertexBase * sizeof(TexturedVertex),
-                                                    _filledVertex * sizeof(TexturedVertex))) &&
-        (mappedIndices != nullptr ||
-         _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
-                                     _filledIndex * sizeof(std::uint16_t)));
+    bool uploaded = (!plainRead || mappedVertices != nullptr ||
+                     _vertexBuffer->updateSubData(_verts.get(), vertexBase * sizeof(TexturedVertex),
+                                                  _filledVertex * sizeof(TexturedVertex))) &&
+                    (mappedIndices != nullptr ||
+                     _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
+                                                 _filledIndex * sizeof(std::uint16_t)));
     uploaded = uploaded && stageSlottedVertices(batchesTotal, vertexBase);
     if (!uploaded)
         logger.warning("batched triangles not drawn: the upload did not fit the buffers");
@@ -1214,7 +1221,7 @@ bool Renderer::stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase)
         {
             const StagedRun& run = _stagedRuns[r];
             const auto slot = static_cast<float>(run.slot);
-            const TexturedVertex* from = _verts.get() + run.vertexStart;
+            const TexturedVertex* from = _stagedVertices + run.vertexStart;
             TextureSlotPrograms::SlottedVertex* to = target + (run.vertexStart - low);
             for (std::uint32_t v = 0; v < run.vertexCount; ++v)
             {

@@ -140,8 +140,9 @@ public:
     // a draw.
     void setBatchesAcrossTextures(bool batches) { _batchesAcrossTextures = batches; }
     bool batchesAcrossTextures() const { return _batchesAcrossTextures; }
-    // Indices and slotted vertices are written straight into the batch's buffers where the buffers give
-    // their memory (on by default); off, they are staged and copied in, as every other backend's are.
+    // Vertices (slotted ones too) and indices are written straight into the batch's buffers where the
+    // buffers give their memory (on by default); off, they are staged and copied in, as every other
+    // backend's are.
     void setWritesBuffersInPlace(bool inPlace) { _writesBuffersInPlace = inPlace; }
     bool writesBuffersInPlace() const { return _writesBuffersInPlace; }
     // The programs such draws use (null before init).
@@ -307,9 +308,10 @@ private:
         return block;
     }
 
-    MallocPtr<TexturedVertex> _verts;         // VBO_SIZE staging vertices
-    MallocPtr<std::uint16_t> _indices;        // INDEX_VBO_SIZE staging indices
-    backend::Buffer* _vertexBuffer = nullptr; // the current pair, from the pool
+    MallocPtr<TexturedVertex> _verts;          // VBO_SIZE staging vertices
+    TexturedVertex* _stagedVertices = nullptr; // where the current flush writes them: _verts or the buffer
+    MallocPtr<std::uint16_t> _indices;         // INDEX_VBO_SIZE staging indices
+    backend::Buffer* _vertexBuffer = nullptr;  // the current pair, from the pool
     backend::Buffer* _indexBuffer = nullptr;
     std::size_t _bufferPairIndex = 0;
     std::vector<RefPtr<backend::Buffer>> _vertexBufferPool;
