@@ -166,27 +166,26 @@ std::shared_ptr<Loader> LayerFactory::BindNodeLoader(const SharedContext& contex
     const std::weak_ptr<Scene::Presenter> weakPresenter = presenter;
     const std::weak_ptr<Loader> weakLoader = loader;
 
-    loader->RegisterHandler("GarageItemComponent",
-                            [=](kiln::Node* node, std::string_view, std::string_view)
-                            {
-                                // The screen's context and the application's texts may be gone before a late
-                                // load.
-                                std::shared_ptr<Context> locked = weakContext.lock();
-                                std::shared_ptr<Velmora::TextContext> text = weakText.lock();
-                                if (!locked || !text)
-                                    return;
-                                const SharedContext shared = Share(std::move(locked));
-                                auto dialogs = std::make_shared<const DialogFactory>(
-                                    shared, text, weakStore.lock(), weakPresenter.lock(), weakLoader.lock());
-                                GarageItemComponent* component = GarageItemComponent::Create(
-                                    shared, texts,
-                                    [dialogs](const std::string& carId, DialogType type) -> kiln::Node*
-                                    { return dialogs->Create(carId, type); },
-                                    [dialogs](const std::string& carId) -> kiln::Node*
-                                    { return dialogs->Create(carId); });
-                                if (component != nullptr)
-                                    node->addComponent(component);
-                            });
+    loader->RegisterHandler(
+        "GarageItemComponent",
+        [=](kiln::Node* node, std::string_view, std::string_view)
+        {
+            // The screen's context and the application's texts may be gone before a late load.
+            std::shared_ptr<Context> locked = weakContext.lock();
+            std::shared_ptr<Velmora::TextContext> textContext = weakText.lock();
+            if (!locked || !textContext)
+                return;
+            const SharedContext shared = Share(std::move(locked));
+            auto dialogs = std::make_shared<const DialogFactory>(shared, textContext, weakStore.lock(),
+                                                                 weakPresenter.lock(), weakLoader.lock());
+            GarageItemComponent* component = GarageItemComponent::Create(
+                shared, texts,
+                [dialogs](const std::string& carId, DialogType type) -> kiln::Node*
+                { return dialogs->Create(carId, type); },
+                [dialogs](const std::string& carId) -> kiln::Node* { return dialogs->Create(carId); });
+            if (component != nullptr)
+                node->addComponent(component);
+        });
     loader->RegisterHandler("StoreComponent",
                             [=](kiln::Node* node, std::string_view, std::string_view)
                             {

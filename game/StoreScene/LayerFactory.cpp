@@ -159,11 +159,11 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
     const std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher> weakLauncher = launcher;
 
     loader->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(ListMaker{weakSources}));
-    loader->RegisterHandler(
-        "StoreItemComponent",
-        CellHandler(weakContext, weakLoader,
-                    [](auto context, auto lines) -> kiln::Component*
-                    { return StoreItemComponent::Create(std::move(context), std::move(lines)); }));
+    loader->RegisterHandler("StoreItemComponent", CellHandler(weakContext, weakLoader,
+                                                              [](auto cell, auto lines) -> kiln::Component* {
+                                                                  return StoreItemComponent::Create(
+                                                                      std::move(cell), std::move(lines));
+                                                              }));
     loader->RegisterHandler(
         "StoreItemButtonComponent",
         [weakContext](kiln::Node* node, std::string_view, std::string_view)
@@ -174,8 +174,8 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
     loader->RegisterHandler(
         "StoreInvestitionComponent",
         CellHandler(weakContext, weakLoader,
-                    [](auto context, auto lines) -> kiln::Component*
-                    { return StoreInvestitionComponent::Create(std::move(context), std::move(lines)); }));
+                    [](auto cell, auto lines) -> kiln::Component*
+                    { return StoreInvestitionComponent::Create(std::move(cell), std::move(lines)); }));
     loader->RegisterHandler("IconComponent",
                             [](kiln::Node* node, std::string_view, std::string_view)
                             {

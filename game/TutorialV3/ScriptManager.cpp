@@ -385,9 +385,8 @@ void ScriptManager::SelectStage()
     if (current_ == candidate)
     {
         // The progress may have lost the running stage meanwhile; it is told again then.
-        const std::optional<Stage> expected =
-            current_ ? std::optional<Stage>(rules_[*current_].stage) : std::nullopt;
-        if (progress_->GetRunningStage() == expected)
+        const std::optional<Stage> running = progress_->GetRunningStage();
+        if (current_ ? running == rules_[*current_].stage : !running)
             return;
     }
     current_ = candidate;
