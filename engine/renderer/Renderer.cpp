@@ -998,7 +998,7 @@ void Renderer::drawBatchedTriangles()
             ? static_cast<TexturedVertex*>(_vertexBuffer->map(vertexBase * sizeof(TexturedVertex),
                                                               _queuedVertexCount * sizeof(TexturedVertex)))
             : nullptr;
-    _stagedVertices = mappedVertices != nullptr ? mappedVertices : _verts.get();
+    TexturedVertex* const vertexTarget = mappedVertices != nullptr ? mappedVertices : _verts.get();
 
     const std::size_t queuedCount = _queuedTriangleCommands.size();
     for (std::size_t q = 0; q < queuedCount; ++q)
@@ -1027,7 +1027,7 @@ void Renderer::drawBatchedTriangles()
             continue;
         }
 
-        TexturedVertex* vertices = _stagedVertices + _filledVertex;
+        TexturedVertex* vertices = vertexTarget + _filledVertex;
         const Mat4& mv = command->getMV();
         Extent extent{};
         // A translation rules the identity out without comparing the whole matrix (-0 and NaN aside).
@@ -1137,7 +1137,7 @@ void Renderer::drawBatchedTriangles()
                     (mappedIndices != nullptr ||
                      _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
                                                  _filledIndex * sizeof(std::uint16_t)));
-    uploaded = uploaded && stageSlottedVertices(batchesTotal, vertexBase);
+    uploaded = uploaded && stageSlottedVertices(batchesTotal, vertexBase, vertexTarget);
     if (!uploaded)
         logger.warning("batched triangles not drawn: the upload did not fit the buffers");
 
@@ -1189,7 +1189,7 @@ void Renderer::drawBatchedTriangles()
     _queuedIndexCount = 0;
 }
 
-bool Renderer::stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase)
+bool Renderer::stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase, const TexturedVertex* staged)
 {
     std::uint32_t low = VBO_SIZE;
     std::uint32_t high = 0;
@@ -1221,7 +1221,7 @@ bool Renderer::stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase)
         {
             const StagedRun& run = _stagedRuns[r];
             const auto slot = static_cast<float>(run.slot);
-            const TexturedVertex* from = _stagedVertices + run.vertexStart;
+            const TexturedVertex* from = staged + run.vertexStart;
             TextureSlotPrograms::SlottedVertex* to = target + (run.vertexStart - low);
             for (std::uint32_t v = 0; v < run.vertexCount; ++v)
             {

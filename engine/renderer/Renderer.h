@@ -273,9 +273,9 @@ private:
     // A large command picks no texture among slots: that costs more per pixel than a draw of its own.
     int joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, const ShareKeys::Key& key,
                  bool sameMaterial, backend::TextureBackend* texture, bool large);
-    // Writes the slotted vertices of every batch drawn from several textures and uploads them; false when
-    // the upload failed.
-    bool stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase);
+    // Writes the slotted vertices of every batch drawn from several textures, from the flush's `staged`
+    // plain ones, and uploads them; false when the upload failed.
+    bool stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase, const TexturedVertex* staged);
     void clearNow(backend::TargetBufferFlags flags, const Color4F& color, float depth, unsigned int stencil);
 
     RefPtr<backend::RenderPipeline> _renderPipeline;
@@ -308,10 +308,9 @@ private:
         return block;
     }
 
-    MallocPtr<TexturedVertex> _verts;          // VBO_SIZE staging vertices
-    TexturedVertex* _stagedVertices = nullptr; // where the current flush writes them: _verts or the buffer
-    MallocPtr<std::uint16_t> _indices;         // INDEX_VBO_SIZE staging indices
-    backend::Buffer* _vertexBuffer = nullptr;  // the current pair, from the pool
+    MallocPtr<TexturedVertex> _verts;         // VBO_SIZE staging vertices
+    MallocPtr<std::uint16_t> _indices;        // INDEX_VBO_SIZE staging indices
+    backend::Buffer* _vertexBuffer = nullptr; // the current pair, from the pool
     backend::Buffer* _indexBuffer = nullptr;
     std::size_t _bufferPairIndex = 0;
     std::vector<RefPtr<backend::Buffer>> _vertexBufferPool;

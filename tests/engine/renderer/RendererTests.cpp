@@ -573,17 +573,17 @@ TEST_F(RendererTest, FramesOverOneTextureMakeNoSlottedProgram)
 TEST_F(RendererTest, AFrameEndedHoldsNoTextureOfItsSlottedDraws)
 {
     backend::TextureBackend* images[2] = {texture(1, 1, {255, 0, 0, 255}), texture(1, 1, {0, 255, 0, 255})};
-    backend::ProgramState* states[2] = {programState(), programState()};
+    backend::ProgramState* sampled[2] = {programState(), programState()};
     const TexturedQuad q = quadAt(0, 0, 4, 4);
-    states[0]->setTexture(images[0]);
-    states[1]->setTexture(images[1]);
+    sampled[0]->setTexture(images[0]);
+    sampled[1]->setTexture(images[1]);
     const unsigned held[2] = {images[0]->getReferenceCount(), images[1]->getReferenceCount()};
-    frame([&] { addQuad(q, images[0], states[0]), addQuad(q, images[1], states[1]); });
+    frame([&] { addQuad(q, images[0], sampled[0]), addQuad(q, images[1], sampled[1]); });
     ASSERT_EQ(indexCounts(), std::vector<std::size_t>{12}) << "one draw over both textures";
     EXPECT_EQ(images[0]->getReferenceCount(), held[0]);
     EXPECT_EQ(images[1]->getReferenceCount(), held[1]);
     // The next frame over both draws as the first.
-    frame([&] { addQuad(q, images[0], states[0]), addQuad(q, images[1], states[1]); });
+    frame([&] { addQuad(q, images[0], sampled[0]), addQuad(q, images[1], sampled[1]); });
     EXPECT_EQ(indexCounts(), std::vector<std::size_t>{12});
 }
 
