@@ -396,6 +396,10 @@ protected:
     void detachAllChildrenFrom(Vector<Node*>& list, bool cleanup);
     // The sort of a child list by the sort key.
     static void sortNodes(Vector<Node*>& nodes);
+    // Asks for the lines of the children a few places after the one at index, ahead of their visit.
+    void prefetchChild(std::size_t index) const;
+    // Asks for what the node's visit reads outside its first lines (the program state; a sprite's own).
+    virtual void prefetchForVisit() const;
 
     // displayed = real × parent / 255 (double precision, truncated), per channel.
     void setDisplayedOpacityFrom(std::uint8_t parentOpacity);

@@ -555,6 +555,41 @@ std::uint32_t Node::processParentFlags(const Mat4& parentTransform, std::uint32_
     return flags;
 }
 
+namespace
+{
+// Children lie over the heap: the visit asks for a child's first lines this many children ahead, and
+// for the rest of what it reads half as far ahead, once the child's first lines have come.
+constexpr std::size_t kChildrenAhead = 4;
+constexpr std::size_t kNodeLinesAhead = 6;
+} // namespace
+
+void Node::prefetchChild(std::size_t index) const
+{
+    if (index + kChildrenAhead < _children.size())
+    {
+        if (const Node* ahead = _children[index + kChildrenAhead])
+        {
+            const auto* bytes = reinterpret_cast<const char*>(ahead);
+            for (std::size_t line = 0; line < kNodeLinesAhead; ++line)
+                __builtin_prefetch(bytes + line * 64);
+        }
+    }
+    if (index + kChildrenAhead / 2 < _children.size())
+    {
+        if (const Node* ahead = _children[index + kChildrenAhead / 2])
+            ahead->prefetchForVisit();
+    }
+}
+
+void Node::prefetchForVisit() const
+{
+    if (const auto* bytes = reinterpret_cast<const char*>(_programState.get()))
+    {
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + 64);
+    }
+}
+
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags)
 {
     if (!_visible)
@@ -577,6 +612,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t 
             {
                 break;
             }
+            prefetchChild(i);
             child->visit(renderer, _modelViewTransform, flags);
         }
         if (drawable)
@@ -585,6 +621,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t 
         }
         for (; i < _children.size(); ++i)
         {
+            prefetchChild(i);
             if (Node* child = _children[i])
             {
                 child->visit(renderer, _modelViewTransform, flags);

@@ -207,6 +207,7 @@ protected:
     void updateQuadInAtlas();
     // Writes the current projection into the matrix uniform when the state and location allow it.
     void writeProjection();
+    void prefetchForVisit() const override;
 
     // What a frame's draw reads comes first.
     RefPtr<Texture2D> _texture;

@@ -486,6 +486,17 @@ void Sprite::flipY()
 
 // ---- Drawing --------------------------------------------------------------------------------------------
 
+void Sprite::prefetchForVisit() const
+{
+    Node::prefetchForVisit();
+    // The members a draw reads, from the texture to the triangles.
+    const auto* first = reinterpret_cast<const char*>(&_texture);
+    const auto* last = reinterpret_cast<const char*>(&_polyInfo.triangles + 1);
+    for (const char* line = first; line < last; line += 64)
+        __builtin_prefetch(line);
+    __builtin_prefetch(last - 1);
+}
+
 void Sprite::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)
 {
     if (!_texture || _texture->getBackendTexture() == nullptr)

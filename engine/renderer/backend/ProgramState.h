@@ -124,7 +124,13 @@ private:
     void ownVertexLayout();
     void changed();
 
+    // What every sprite's draw reads each frame comes first, side by side: its command reads the program
+    // and batch id, the sprite the projection version, the renderer the version and derived key.
     RefPtr<Program> _program;
+    std::uint32_t _batchId = 0;
+    std::uint64_t _projectionVersion = 0;
+    std::uint64_t _version = 0;
+    mutable DerivedKey _derivedKey;
     std::vector<std::pair<UniformLocation, UniformCallback>> _callbackUniforms;
     std::vector<std::uint8_t> _vertexUniformBuffer;
     std::vector<std::uint8_t> _fragmentUniformBuffer;
@@ -133,10 +139,6 @@ private:
     // The program's shared layout, or _ownVertexLayout once the state has its own.
     VertexLayout* _vertexLayout = nullptr;
     std::unique_ptr<VertexLayout> _ownVertexLayout;
-    std::uint32_t _batchId = 0;
-    std::uint64_t _projectionVersion = 0;
-    std::uint64_t _version = 0;
-    mutable DerivedKey _derivedKey;
     std::unique_ptr<XXH32_state_s, HashStateDeleter> _hashState;
 };
 
