@@ -378,34 +378,6 @@ void Mat4::createScale(float sx, float sy, float sz, Mat4* dst)
     dst->m[10] = sz;
 }
 
-void Mat4::createRotation(const Quaternion& q, Mat4* dst)
-{
-    const float x2 = q.x + q.x;
-    const float y2 = q.y + q.y;
-    const float z2 = q.z + q.z;
-    const float xx2 = q.x * x2, yy2 = q.y * y2, zz2 = q.z * z2;
-    const float xy2 = q.x * y2, xz2 = q.x * z2, yz2 = q.y * z2;
-    const float wx2 = q.w * x2, wy2 = q.w * y2, wz2 = q.w * z2;
-
-    float* d = dst->m;
-    d[0] = 1.0f - yy2 - zz2;
-    d[1] = xy2 + wz2;
-    d[2] = xz2 - wy2;
-    d[3] = 0.0f;
-    d[4] = xy2 - wz2;
-    d[5] = 1.0f - xx2 - zz2;
-    d[6] = yz2 + wx2;
-    d[7] = 0.0f;
-    d[8] = xz2 + wy2;
-    d[9] = yz2 - wx2;
-    d[10] = 1.0f - xx2 - yy2;
-    d[11] = 0.0f;
-    d[12] = 0.0f;
-    d[13] = 0.0f;
-    d[14] = 0.0f;
-    d[15] = 1.0f;
-}
-
 void Mat4::createRotation(const Vec3& axis, float angle, Mat4* dst)
 {
     float x = axis.x, y = axis.y, z = axis.z;

@@ -114,6 +114,7 @@ struct Mat4
                                             float zFar, Mat4* dst);
     static void createScale(const Vec3& s, Mat4* dst);
     static void createScale(float sx, float sy, float sz, Mat4* dst);
+    // Inline: a node's transform goes on from the rotation in registers, not read back from memory.
     static void createRotation(const Quaternion& q, Mat4* dst);
     static void createRotation(const Vec3& axis, float angle, Mat4* dst);
     static void createTranslation(const Vec3& t, Mat4* dst);
@@ -123,6 +124,34 @@ struct Mat4
 // The translation cleared, inverted (left as it is when singular) and transposed: the upper-left 3x3,
 // column by column.
 std::array<float, 9> normalMatrixOf(const Mat4& mat);
+
+inline void Mat4::createRotation(const Quaternion& q, Mat4* dst)
+{
+    const float x2 = q.x + q.x;
+    const float y2 = q.y + q.y;
+    const float z2 = q.z + q.z;
+    const float xx2 = q.x * x2, yy2 = q.y * y2, zz2 = q.z * z2;
+    const float xy2 = q.x * y2, xz2 = q.x * z2, yz2 = q.y * z2;
+    const float wx2 = q.w * x2, wy2 = q.w * y2, wz2 = q.w * z2;
+
+    float* d = dst->m;
+    d[0] = 1.0f - yy2 - zz2;
+    d[1] = xy2 + wz2;
+    d[2] = xz2 - wy2;
+    d[3] = 0.0f;
+    d[4] = xy2 - wz2;
+    d[5] = 1.0f - xx2 - zz2;
+    d[6] = yz2 + wx2;
+    d[7] = 0.0f;
+    d[8] = xz2 + wy2;
+    d[9] = yz2 - wx2;
+    d[10] = 1.0f - xx2 - yy2;
+    d[11] = 0.0f;
+    d[12] = 0.0f;
+    d[13] = 0.0f;
+    d[14] = 0.0f;
+    d[15] = 1.0f;
+}
 
 inline Vec4 operator*(const Mat4& m, const Vec4& v)
 {

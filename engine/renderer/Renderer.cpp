@@ -1046,13 +1046,11 @@ void Renderer::drawBatchedTriangles()
         _filledVertex += vertexCount;
 
         // A command that may share a draw with other textures names the texture it samples.
-        backend::TextureBackend* texture = nullptr;
-        ShareKeys::Key key;
-        if (acrossTextures && !command->isSkipBatching())
-        {
-            key = _shareKeys.of(*command, _slotPrograms.get());
-            texture = key.texture;
-        }
+        // Made in place: a copy would read back, whole, the fields just stored one by one.
+        const ShareKeys::Key key = acrossTextures && !command->isSkipBatching()
+                                       ? _shareKeys.of(*command, _slotPrograms.get())
+                                       : ShareKeys::Key{};
+        backend::TextureBackend* texture = key.texture;
         // Texture coordinates matter only to the tests of commands of at least opaqueMinArea.
         if (vertexCount > 0 && areaOf(extent) >= opaqueMinArea)
             addTexCoordsExtent(extent, vertices, vertexCount);

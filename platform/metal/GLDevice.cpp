@@ -1658,11 +1658,15 @@ public:
             const GLenum status = glClientWaitSync(_fence, 0, 0);
             return status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED;
         }
-        // Bounded: a device that never finishes is reported and treated as done.
+        // Bounded: a device that never finishes is reported and treated as done. One wait for the
+        // time left: waking every millisecond to look costs the waiting thread a switch each time.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline)
+        for (auto now = std::chrono::steady_clock::now(); now < deadline;
+             now = std::chrono::steady_clock::now())
         {
-            const GLenum status = glClientWaitSync(_fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000);
+            const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now).count();
+            const GLenum status =
+                glClientWaitSync(_fence, GL_SYNC_FLUSH_COMMANDS_BIT, static_cast<GLuint64>(left));
             if (status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED)
                 return true;
             if (status == GL_WAIT_FAILED)
