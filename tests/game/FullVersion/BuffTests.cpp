@@ -3,6 +3,7 @@
 #include "game/FullVersion/BuffedValueFormatter.h"
 #include "game/FullVersion/PremiumBuffSources.h"
 
+#include "framework/Text/Formatter.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Balance.h"
 #include "game/Game/Context.h"

@@ -8,6 +8,7 @@
 #include "game/Game/Context.h"
 #include "game/Game/Expenses.h"
 #include "game/Game/IBalance.h"
+#include "game/Game/Loop.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 
