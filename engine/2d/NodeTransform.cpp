@@ -560,7 +560,8 @@ namespace
 // Children lie over the heap: the visit asks for a child's first lines this many children ahead, and
 // for the rest of what it reads half as far ahead, once the child's first lines have come.
 constexpr std::size_t kChildrenAhead = 4;
-constexpr std::size_t kNodeLinesAhead = 6;
+// The lines that hold a node's first 320 bytes (what a visit reads; Node.h) wherever in a line it starts.
+constexpr std::size_t kNodeLinesAhead = 320 / 64 + 1;
 } // namespace
 
 void Node::prefetchChild(std::size_t index) const
