@@ -217,8 +217,15 @@ void ItemComponent::Set(const Game::Business& business)
         for (kiln::Node* node : FindAll(row, "Description"))
             if (auto* text = dynamic_cast<kiln::ui::Text*>(node))
                 text->setString(NameOf(*locked, business));
+    // A business that costs nothing says so, rather than showing a price of 0 in the colour of a cost.
+    const bool free = business.price <= 0;
     for (kiln::Node* label : FindAll(row, "CostLabel"))
+    {
         SetValue<Coins>(label, Coins(-business.price));
+        label->setVisible(!free);
+    }
+    for (kiln::Node* label : FindAll(row, "FreeLabel"))
+        label->setVisible(free);
     if (icon_ != nullptr)
         if (auto* item = QethGames::Kiln::GetComponent<Kiln::ItemComponent>(icon_))
             item->Set(business.name);

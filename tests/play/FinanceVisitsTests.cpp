@@ -119,6 +119,8 @@ TEST_F(FinanceVisits, TheFirstBusinessIsBoughtAndItsIncomeCollectedAfterACycle)
     screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "20-business"));
     EXPECT_EQ(TextOf(*player, "IncomeLabel", "BusinessScene"), "0") << "nothing is owned yet";
     EXPECT_EQ(TextOf(*player, "Description", "BusinessItem"), "Lemonade stand");
+    EXPECT_EQ(TextOf(*player, "FreeLabel", "BusinessItem"), "Free");
+    EXPECT_EQ(player->Find("CostLabel", "BusinessItem"), nullptr) << "no price of 0 in the red of a cost";
 
     // The first business costs nothing; once bought its cycle runs and the next one waits.
     const double before = Coins(*player);
@@ -127,6 +129,8 @@ TEST_F(FinanceVisits, TheFirstBusinessIsBoughtAndItsIncomeCollectedAfterACycle)
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ProgressBar"); }, 60));
     EXPECT_EQ(TextOf(*player, "IncomeLabel", "BusinessScene"), "50");
     EXPECT_EQ(Coins(*player), before);
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("CostLabel")), "-3.5K") << "the next one's price";
+    EXPECT_EQ(player->Find("FreeLabel"), nullptr);
     player->PassSeconds(5);
     player->Step(2);
     screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "21-business-bought"));
