@@ -15,6 +15,7 @@ namespace
 std::mutex s_mutex;
 std::string s_resourceRoot;
 std::string s_documents;
+std::string s_caches;
 
 std::string currentFolder()
 {
@@ -63,38 +64,68 @@ void setResourceRoot(std::string_view path)
     s_resourceRoot.assign(path);
 }
 
-std::string documentsDirectory()
+namespace
 {
-    std::string folder;
+std::string readLocked(const std::string& value)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    return value;
+}
+
+void assignLocked(std::string& value, std::string_view path)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    value.assign(path);
+}
+
+// The folder set, else the first of the variable, $<xdg>/velmora (absolute only) and $HOME/<home>, else
+// `fallback` in the current folder; created when missing.
+std::string userFolder(const std::string& set, const char* variable, const char* xdg, const char* home,
+                       const char* fallback)
+{
+    std::string folder = set;
+    if (folder.empty())
+        folder = fromEnvironment(variable);
+    if (folder.empty())
     {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        folder = s_documents;
+        const std::string base = fromEnvironment(xdg);
+        if (!base.empty() && base[0] == '/')
+            folder = base + "/velmora";
     }
     if (folder.empty())
-        folder = fromEnvironment("VELMORA_WRITABLE_PATH");
-    if (folder.empty())
     {
-        const std::string data = fromEnvironment("XDG_DATA_HOME");
-        if (!data.empty() && data[0] == '/')
-            folder = data + "/velmora";
+        const std::string user = fromEnvironment("HOME");
+        if (!user.empty())
+            folder = user + home;
     }
     if (folder.empty())
-    {
-        const std::string home = fromEnvironment("HOME");
-        if (!home.empty())
-            folder = home + "/.local/share/velmora";
-    }
-    if (folder.empty())
-        folder = "UserData";
+        folder = fallback;
     folder = absolute(folder);
     createDirectoryAtPath(folder);
     return folder;
 }
+} // namespace
+
+std::string documentsDirectory()
+{
+    return userFolder(readLocked(s_documents), "VELMORA_WRITABLE_PATH", "XDG_DATA_HOME",
+                      "/.local/share/velmora", "UserData");
+}
 
 void setDocumentsDirectory(std::string_view path)
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
-    s_documents.assign(path);
+    assignLocked(s_documents, path);
+}
+
+std::string cachesDirectory()
+{
+    return userFolder(readLocked(s_caches), "VELMORA_CACHE_PATH", "XDG_CACHE_HOME", "/.cache/velmora",
+                      "Caches");
+}
+
+void setCachesDirectory(std::string_view path)
+{
+    assignLocked(s_caches, path);
 }
 
 bool fileExistsAtPath(std::string_view path, bool* isDirectory)

@@ -3,13 +3,15 @@
 #include <string>
 #include <string_view>
 
-// The application's resource bundle and its user-documents folder on Linux.
+// The application's resource bundle, its user-documents folder and its caches folder on Linux.
 //
 // The bundle is a folder: set with `setResourceRoot`, else the environment variable
 // VELMORA_RESOURCE_ROOT, else "Resources" in the current folder. The documents (writable) folder is
 // set with `setDocumentsDirectory`, else VELMORA_WRITABLE_PATH, else $XDG_DATA_HOME/velmora, else
-// $HOME/.local/share/velmora, else "UserData" in the current folder. Both are returned as absolute
-// paths without a trailing "/".
+// $HOME/.local/share/velmora, else "UserData" in the current folder. The caches folder (what can be
+// made again, never backed up) is set with `setCachesDirectory`, else VELMORA_CACHE_PATH, else
+// $XDG_CACHE_HOME/velmora, else $HOME/.cache/velmora, else "Caches" in the current folder. All are
+// returned as absolute paths without a trailing "/".
 namespace platform::filesystem
 {
 
@@ -20,6 +22,10 @@ void setResourceRoot(std::string_view path);
 // The writable folder, created (with its parents) when it is missing.
 std::string documentsDirectory();
 void setDocumentsDirectory(std::string_view path);
+
+// The caches folder, created (with its parents) when it is missing.
+std::string cachesDirectory();
+void setCachesDirectory(std::string_view path);
 
 // True when something exists at the path; `isDirectory` (optional) tells whether it is a folder.
 bool fileExistsAtPath(std::string_view path, bool* isDirectory = nullptr);

@@ -275,6 +275,11 @@ std::string prelude(const Shader& shader, ShaderType type)
 
 } // namespace
 
+const char* glslopt_translator_identity()
+{
+    return VELMORA_TRANSLATOR_IDENTITY;
+}
+
 Context* glslopt_initialize(Target target)
 {
     if (target != Target::METAL)

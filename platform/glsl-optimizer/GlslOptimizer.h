@@ -80,6 +80,9 @@ struct VariableDesc
 inline constexpr const char* kVertexEntry = "xlatMtlMain1";
 inline constexpr const char* kFragmentEntry = "xlatMtlMain2";
 
+// Names this build of the translator: a stage's output follows from its type, its source and this alone.
+const char* glslopt_translator_identity();
+
 // Null for a target other than METAL.
 Context* glslopt_initialize(Target target);
 void glslopt_cleanup(Context* context);

@@ -21,7 +21,8 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bundle-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
-        for (const char* name : {"VELMORA_RESOURCE_ROOT", "VELMORA_WRITABLE_PATH", "XDG_DATA_HOME", "HOME"})
+        for (const char* name : {"VELMORA_RESOURCE_ROOT", "VELMORA_WRITABLE_PATH", "XDG_DATA_HOME", "HOME",
+                                 "VELMORA_CACHE_PATH", "XDG_CACHE_HOME"})
         {
             const char* value = std::getenv(name);
             saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
@@ -29,6 +30,7 @@ protected:
         }
         fs::setResourceRoot("");
         fs::setDocumentsDirectory("");
+        fs::setCachesDirectory("");
     }
     void TearDown() override
     {
@@ -41,6 +43,7 @@ protected:
         }
         fs::setResourceRoot("");
         fs::setDocumentsDirectory("");
+        fs::setCachesDirectory("");
         std::filesystem::remove_all(folder);
     }
 
@@ -73,6 +76,31 @@ TEST_F(BundleTest, WritableFolderComesFromTheSettingThenTheEnvironment)
     setenv("XDG_DATA_HOME", "relative/data", 1); // only an absolute XDG_DATA_HOME counts
     unsetenv("VELMORA_WRITABLE_PATH");
     fs::setDocumentsDirectory("");
+    EXPECT_EQ(fs::documentsDirectory(), folder + "/home/.local/share/velmora");
+}
+
+TEST_F(BundleTest, CachesFolderComesFromTheSettingThenTheEnvironment)
+{
+    struct Case
+    {
+        const char* variable;
+        std::string value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"HOME", folder + "/home", folder + "/home/.cache/velmora"},
+        {"XDG_CACHE_HOME", folder + "/cache", folder + "/cache/velmora"},
+        {"VELMORA_CACHE_PATH", folder + "/chosen/", folder + "/chosen"},
+    };
+    for (const Case& c : cases)
+    {
+        setenv(c.variable, c.value.c_str(), 1);
+        EXPECT_EQ(fs::cachesDirectory(), c.expected) << c.variable;
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << c.variable;
+    }
+    fs::setCachesDirectory(folder + "/set");
+    EXPECT_EQ(fs::cachesDirectory(), folder + "/set");
+    // The documents are a folder of their own.
     EXPECT_EQ(fs::documentsDirectory(), folder + "/home/.local/share/velmora");
 }
 

@@ -14,6 +14,7 @@
 #include "engine/renderer/backend/metal/ShaderModuleMTL.h"
 #include "engine/renderer/backend/metal/TextureMTL.h"
 #include "engine/renderer/backend/metal/UtilsMTL.h"
+#include "platform/filesystem/Bundle.h"
 
 namespace
 {
@@ -102,7 +103,8 @@ void DeviceMTL::resetCurrentDrawable()
 // ---- The device ---------------------------------------------------------------------------------------
 
 DeviceMTL::DeviceMTL(std::shared_ptr<mtl::Device> device)
-    : _mtlDevice(std::move(device)), _mtlCommandQueue(_mtlDevice->newCommandQueue())
+    : _mtlDevice(std::move(device)), _mtlCommandQueue(_mtlDevice->newCommandQueue()),
+      _shaderTranslationCache(platform::filesystem::cachesDirectory() + "/shaders")
 {
     auto info = std::make_unique<DeviceInfoMTL>(_mtlDevice);
     if (info->init())
@@ -186,7 +188,7 @@ Program* DeviceMTL::newProgram(const std::string& vertexShader, const std::strin
 
 ShaderModule* DeviceMTL::newShaderModule(ShaderStage stage, const std::string& source)
 {
-    return new ShaderModuleMTL(_mtlDevice, stage, source);
+    return new ShaderModuleMTL(_mtlDevice, stage, source, &_shaderTranslationCache);
 }
 
 } // namespace kiln::backend

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/renderer/backend/Device.h"
+#include "engine/renderer/backend/metal/ShaderTranslationCache.h"
 #include "platform/metal/Metal.h"
 
 namespace kiln::backend
@@ -46,6 +47,8 @@ public:
     Program* newProgram(const std::string& vertexShader, const std::string& fragmentShader) override;
 
     const std::shared_ptr<platform::metal::Device>& getMTLDevice() const { return _mtlDevice; }
+    // Where translated shader stages are kept between runs: "shaders" in the caches folder.
+    const ShaderTranslationCache& getShaderTranslationCache() const { return _shaderTranslationCache; }
     const std::shared_ptr<platform::metal::CommandQueue>& getMTLCommandQueue() const
     {
         return _mtlCommandQueue;
@@ -57,6 +60,7 @@ protected:
 private:
     std::shared_ptr<platform::metal::Device> _mtlDevice;
     std::shared_ptr<platform::metal::CommandQueue> _mtlCommandQueue;
+    ShaderTranslationCache _shaderTranslationCache;
 };
 
 } // namespace kiln::backend

@@ -1,6 +1,9 @@
 #include "engine/renderer/backend/metal/ShaderModuleMTL.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "platform/glsl-optimizer/GlslOptimizer.h"
@@ -25,35 +28,140 @@ struct ShaderDeleter
 
 } // namespace
 
+// What a stage declares, as reflection gives it: inputs with their locations, uniforms with their shapes
+// and byte offsets in declaration order, textures with their bindings.
+struct ShaderModuleMTL::Reflection
+{
+    struct Uniform
+    {
+        std::string name;
+        int type = 0; // glslopt::BasicType: float, int or bool
+        int vectorSize = 1;
+        int matrixSize = 1;
+        int arraySize = 0;
+        int offset = 0;
+    };
+    struct Texture
+    {
+        std::string name;
+        int arraySize = 0;
+        int binding = 0;
+    };
+    std::vector<std::pair<std::string, int>> inputs;
+    std::vector<Uniform> uniforms;
+    std::vector<Texture> textures;
+    int uniformBufferSize = 0;
+};
+
+namespace
+{
+
+using Reflection = ShaderModuleMTL::Reflection;
+
+Reflection reflectTranslated(const glslopt::Shader* shader)
+{
+    Reflection reflection;
+    const int inputs = glslopt::glslopt_shader_get_input_count(shader);
+    for (int i = 0; i < inputs; ++i)
+    {
+        const glslopt::VariableDesc input = glslopt::glslopt_shader_get_input_desc(shader, i);
+        reflection.inputs.emplace_back(input.name, input.location);
+    }
+    reflection.uniformBufferSize = glslopt::glslopt_shader_get_uniform_total_size(shader);
+    const int uniforms = glslopt::glslopt_shader_get_uniform_count(shader);
+    for (int i = 0; i < uniforms; ++i)
+    {
+        const glslopt::VariableDesc uniform = glslopt::glslopt_shader_get_uniform_desc(shader, i);
+        reflection.uniforms.push_back({uniform.name, static_cast<int>(uniform.type), uniform.vectorSize,
+                                       uniform.matrixSize, uniform.arraySize, uniform.location});
+    }
+    const int textures = glslopt::glslopt_shader_get_texture_count(shader);
+    for (int i = 0; i < textures; ++i)
+    {
+        const glslopt::VariableDesc texture = glslopt::glslopt_shader_get_texture_desc(shader, i);
+        reflection.textures.push_back({texture.name, texture.arraySize, texture.location});
+    }
+    return reflection;
+}
+
+// The same read back from a translation's binding lines, which say all of it; empty when they are
+// malformed or name another stage.
+std::optional<Reflection> reflectBindingLines(std::string_view translated, ShaderStage stage)
+{
+    platform::metal::ShaderInterface interface;
+    std::string error;
+    if (!platform::metal::parseShaderInterface(translated, interface, error) ||
+        (interface.stage == platform::metal::ShaderStage::Vertex) != (stage == ShaderStage::VERTEX))
+        return std::nullopt;
+    Reflection reflection;
+    for (const platform::metal::ShaderInput& input : interface.inputs)
+        reflection.inputs.emplace_back(input.name, input.location);
+    for (const platform::metal::ShaderUniform& uniform : interface.uniforms)
+    {
+        const glslopt::BasicType type = uniform.type == "int"    ? glslopt::BasicType::INT
+                                        : uniform.type == "bool" ? glslopt::BasicType::BOOL
+                                                                 : glslopt::BasicType::FLOAT;
+        reflection.uniforms.push_back({uniform.name, static_cast<int>(type), uniform.vectorSize,
+                                       uniform.matrixColumns, uniform.arraySize, uniform.offset});
+    }
+    for (const platform::metal::ShaderTexture& texture : interface.textures)
+        reflection.textures.push_back({texture.name, texture.arraySize, texture.binding});
+    reflection.uniformBufferSize = interface.uniformBlockSize;
+    return reflection;
+}
+
+} // namespace
+
 ShaderModuleMTL::ShaderModuleMTL(const std::shared_ptr<platform::metal::Device>& device, ShaderStage stage,
-                                 const std::string& source)
+                                 const std::string& source, const ShaderTranslationCache* cache)
     : ShaderModule(stage)
 {
     _builtinUniformLocations.fill(-1);
     _builtinAttributeLocations.fill(-1);
 
-    std::unique_ptr<glslopt::Context, ContextDeleter> context(
-        glslopt::glslopt_initialize(glslopt::Target::METAL));
-    const auto type =
-        stage != ShaderStage::VERTEX ? glslopt::ShaderType::FRAGMENT : glslopt::ShaderType::VERTEX;
-    std::unique_ptr<glslopt::Shader, ShaderDeleter> shader(
-        glslopt::glslopt_optimize(context.get(), type, source.c_str(), 0));
-    if (!shader)
+    // A translation kept from an earlier run is taken as it is; anything else is translated (and kept).
+    std::string translated;
+    std::string translatorLog;
+    std::optional<Reflection> reflection;
+    if (cache != nullptr)
     {
-        log(LogLevel::error, "Can not translate GLSL shader to metal shader:");
-        log(LogLevel::error, "{}", source);
-        return;
+        if (std::optional<std::string> kept = cache->find(stage, source))
+        {
+            reflection = reflectBindingLines(*kept, stage);
+            if (reflection)
+                translated = std::move(*kept);
+        }
     }
-    const char* translated = glslopt::glslopt_get_output(shader.get());
-    if (translated == nullptr)
+    if (!reflection)
     {
-        log(LogLevel::error, "Can not get metal shader:");
-        log(LogLevel::error, "{}", source);
-        log(LogLevel::error, "{}", glslopt::glslopt_get_log(shader.get()));
-        return;
+        std::unique_ptr<glslopt::Context, ContextDeleter> context(
+            glslopt::glslopt_initialize(glslopt::Target::METAL));
+        const auto type =
+            stage != ShaderStage::VERTEX ? glslopt::ShaderType::FRAGMENT : glslopt::ShaderType::VERTEX;
+        std::unique_ptr<glslopt::Shader, ShaderDeleter> shader(
+            glslopt::glslopt_optimize(context.get(), type, source.c_str(), 0));
+        if (!shader)
+        {
+            log(LogLevel::error, "Can not translate GLSL shader to metal shader:");
+            log(LogLevel::error, "{}", source);
+            return;
+        }
+        translatorLog = glslopt::glslopt_get_log(shader.get());
+        const char* output = glslopt::glslopt_get_output(shader.get());
+        if (output == nullptr)
+        {
+            log(LogLevel::error, "Can not get metal shader:");
+            log(LogLevel::error, "{}", source);
+            log(LogLevel::error, "{}", translatorLog);
+            return;
+        }
+        translated = output;
+        reflection = reflectTranslated(shader.get());
+        if (cache != nullptr)
+            (void)cache->store(stage, source, translated);
     }
 
-    reflect(shader.get());
+    reflect(*reflection);
     setBuiltinLocations();
 
     if (!device)
@@ -64,7 +172,8 @@ ShaderModuleMTL::ShaderModuleMTL(const std::shared_ptr<platform::metal::Device>&
     {
         log(LogLevel::error, "Can not compile metal shader: {}", error);
         log(LogLevel::error, "{}", translated);
-        log(LogLevel::error, "{}", glslopt::glslopt_get_log(shader.get()));
+        if (!translatorLog.empty())
+            log(LogLevel::error, "{}", translatorLog);
         return;
     }
     _function =
@@ -73,33 +182,27 @@ ShaderModuleMTL::ShaderModuleMTL(const std::shared_ptr<platform::metal::Device>&
     {
         log(LogLevel::error, "metal shader is ---------------");
         log(LogLevel::error, "{}", translated);
-        log(LogLevel::error, "{}", glslopt::glslopt_get_log(shader.get()));
+        if (!translatorLog.empty())
+            log(LogLevel::error, "{}", translatorLog);
     }
 }
 
-void ShaderModuleMTL::reflect(const void* translated)
+void ShaderModuleMTL::reflect(const Reflection& reflection)
 {
-    const auto* shader = static_cast<const glslopt::Shader*>(translated);
+    for (const auto& [name, location] : reflection.inputs)
+        _attributeInfos[name] = AttributeBindInfo{name, location, 0, 0};
 
-    const int inputs = glslopt::glslopt_shader_get_input_count(shader);
-    for (int i = 0; i < inputs; ++i)
+    _uniformBufferSize = reflection.uniformBufferSize;
+    const std::size_t uniforms = reflection.uniforms.size();
+    for (std::size_t i = 0; i < uniforms; ++i)
     {
-        const glslopt::VariableDesc input = glslopt::glslopt_shader_get_input_desc(shader, i);
-        _attributeInfos[input.name] = AttributeBindInfo{input.name, input.location, 0, 0};
-    }
-
-    _uniformBufferSize = glslopt::glslopt_shader_get_uniform_total_size(shader);
-    const int uniforms = glslopt::glslopt_shader_get_uniform_count(shader);
-    for (int i = 0; i < uniforms; ++i)
-    {
-        const glslopt::VariableDesc uniform = glslopt::glslopt_shader_get_uniform_desc(shader, i);
-        const int offset = uniform.location;
-        const int next = i + 1 < uniforms ? glslopt::glslopt_shader_get_uniform_desc(shader, i + 1).location
-                                          : _uniformBufferSize;
+        const Reflection::Uniform& uniform = reflection.uniforms[i];
+        const int offset = uniform.offset;
+        const int next = i + 1 < uniforms ? reflection.uniforms[i + 1].offset : _uniformBufferSize;
         UniformInfo info;
         info.count = std::max(uniform.arraySize, 1);
         info.location = offset;
-        info.type = static_cast<int>(uniform.type);
+        info.type = uniform.type;
         info.isArray = true;
         info.size = static_cast<std::uint32_t>(std::max(next - offset, 0));
         info.bufferOffset = static_cast<std::uint32_t>(offset);
@@ -111,13 +214,11 @@ void ShaderModuleMTL::reflect(const void* translated)
             _maxLocation = offset + 1;
     }
 
-    const int textures = glslopt::glslopt_shader_get_texture_count(shader);
-    for (int i = 0; i < textures; ++i)
+    for (const Reflection::Texture& texture : reflection.textures)
     {
-        const glslopt::VariableDesc texture = glslopt::glslopt_shader_get_texture_desc(shader, i);
         UniformInfo info;
         info.count = texture.arraySize;
-        info.location = texture.location;
+        info.location = texture.binding;
         info.type = 0;
         info.isArray = texture.arraySize > 0;
         _uniformInfos[texture.name] = info;

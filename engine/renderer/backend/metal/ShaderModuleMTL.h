@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/renderer/backend/ShaderModule.h"
+#include "engine/renderer/backend/metal/ShaderTranslationCache.h"
 #include "platform/metal/Metal.h"
 
 namespace kiln::backend
@@ -14,12 +15,14 @@ namespace kiln::backend
 
 // One shader stage translated at run time, compiled by the device and reflected: its inputs, its uniforms
 // with their byte offsets in the stage's uniform block, and its textures with their binding indexes.
-// Immutable after construction; a module whose compilation failed has no function but still answers.
+// With a cache, a translation kept there is compiled and reflected from its binding lines instead of
+// translating again, and a new translation is kept. Immutable after construction; a module whose
+// compilation failed has no function but still answers.
 class ShaderModuleMTL : public ShaderModule
 {
 public:
     ShaderModuleMTL(const std::shared_ptr<platform::metal::Device>& device, ShaderStage stage,
-                    const std::string& source);
+                    const std::string& source, const ShaderTranslationCache* cache = nullptr);
 
     const std::shared_ptr<platform::metal::Function>& getMTLFunction() const { return _function; }
     int getUniformLocation(std::string_view name) const;
@@ -36,8 +39,10 @@ public:
         return _attributeInfos;
     }
 
+    struct Reflection;
+
 private:
-    void reflect(const void* translated);
+    void reflect(const Reflection& reflection);
     void setBuiltinLocations();
 
     std::shared_ptr<platform::metal::Function> _function;

@@ -11,6 +11,8 @@ velmora_library(kiln_backend_metal
     RenderPipelineMTL.cpp
     RenderTargetMTL.cpp
     ShaderModuleMTL.cpp
+    ShaderTranslationCache.cpp
     TextureMTL.cpp
     UtilsMTL.cpp
-  DEPS kiln_backend platform_metal platform_glsl_optimizer kiln_runtime kiln_core PkgConfig::XXHASH)
+  DEPS kiln_backend platform_metal platform_glsl_optimizer kiln_runtime kiln_core platform_filesystem
+       PkgConfig::XXHASH)

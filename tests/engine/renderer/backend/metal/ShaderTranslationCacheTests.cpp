@@ -1,0 +1,211 @@
+#include "engine/renderer/backend/metal/ShaderTranslationCache.h"
+
+#include "engine/renderer/backend/Program.h"
+#include "engine/renderer/backend/metal/ShaderModuleMTL.h"
+#include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kiln::backend
+{
+namespace
+{
+
+class ShaderTranslationCacheTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmora-shader-cache-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        _root = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(_root); }
+
+    static std::string read(const std::string& path)
+    {
+        std::ostringstream bytes;
+        bytes << std::ifstream(path, std::ios::binary).rdbuf();
+        return bytes.str();
+    }
+    static void write(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    std::string _root;
+};
+
+constexpr const char* kVertex = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+uniform mat4 u_MVPMatrix;
+uniform vec3 u_offset;
+varying vec2 v_texCoord;
+void main() { gl_Position = u_MVPMatrix * a_position + vec4(u_offset, 0.0); v_texCoord = a_texCoord; }
+)";
+
+TEST_F(ShaderTranslationCacheTest, AKeptTranslationIsFoundForItsOwnStageAndSourceOnly)
+{
+    const ShaderTranslationCache cache(_root + "/shaders/");
+    EXPECT_EQ(cache.folder(), _root + "/shaders");
+    EXPECT_FALSE(cache.find(ShaderStage::VERTEX, kVertex));
+    ASSERT_TRUE(cache.store(ShaderStage::VERTEX, kVertex, "translated"));
+    EXPECT_EQ(cache.find(ShaderStage::VERTEX, kVertex), "translated");
+    EXPECT_FALSE(cache.find(ShaderStage::FRAGMENT, kVertex));
+    EXPECT_FALSE(cache.find(ShaderStage::VERTEX, std::string(kVertex) + " "));
+    // A later translation of the same stage replaces the kept one, leaving no temporary behind.
+    ASSERT_TRUE(cache.store(ShaderStage::VERTEX, kVertex, "again"));
+    EXPECT_EQ(cache.find(ShaderStage::VERTEX, kVertex), "again");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache.folder()), {}), 1);
+
+    // Without a folder nothing is kept.
+    const ShaderTranslationCache none;
+    EXPECT_FALSE(none.store(ShaderStage::VERTEX, kVertex, "translated"));
+    EXPECT_FALSE(none.find(ShaderStage::VERTEX, kVertex));
+}
+
+TEST_F(ShaderTranslationCacheTest, ADamagedEntryIsAMissAndTheNextTranslationMendsIt)
+{
+    const ShaderTranslationCache cache(_root);
+    ASSERT_TRUE(cache.store(ShaderStage::FRAGMENT, kVertex, "translated text"));
+    const std::string path = cache.pathFor(ShaderStage::FRAGMENT, kVertex);
+    const std::string whole = read(path);
+    const std::size_t identityAt = whole.find('\n') + 1;
+
+    struct Damage
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Damage damages[] = {
+        {"cut short", [&] { write(path, whole.substr(0, whole.size() - 1)); }},
+        {"run on", [&] { write(path, whole + "x"); }},
+        {"empty", [&] { write(path, ""); }},
+        {"another translator",
+         [&]
+         {
+             std::string other = whole;
+             other[identityAt] ^= 1;
+             write(path, other);
+         }},
+        {"no length",
+         [&]
+         {
+             const std::string tail = "15\ntranslated text";
+             write(path, whole.substr(0, whole.size() - tail.size()) + "fifteen\ntranslated text");
+         }},
+        {"a folder in its place",
+         [&]
+         {
+             std::filesystem::remove(path);
+             std::filesystem::create_directory(path);
+         }},
+    };
+    for (const Damage& damage : damages)
+    {
+        damage.apply();
+        EXPECT_FALSE(cache.find(ShaderStage::FRAGMENT, kVertex)) << damage.what;
+        std::filesystem::remove_all(path);
+        ASSERT_TRUE(cache.store(ShaderStage::FRAGMENT, kVertex, "translated text")) << damage.what;
+        EXPECT_EQ(cache.find(ShaderStage::FRAGMENT, kVertex), "translated text") << damage.what;
+    }
+}
+
+// Everything a module answers about what its stage declares, as text to compare.
+std::string reflectionOf(const ShaderModuleMTL& module)
+{
+    std::ostringstream out;
+    std::vector<std::string> lines;
+    for (const auto& [name, info] : module.getAllUniformInfo())
+    {
+        std::ostringstream line;
+        line << name << ' ' << info.count << ' ' << info.location << ' ' << info.type << ' ' << info.isArray
+             << ' ' << info.size << ' ' << info.bufferOffset << ' ' << info.isMatrix << ' '
+             << info.needConvert;
+        lines.push_back(line.str());
+    }
+    for (const auto& [name, info] : module.getAttributeInfo())
+        lines.push_back("input " + name + ' ' + std::to_string(info.location));
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& line : lines)
+        out << line << '\n';
+    out << "block " << module.getUniformBufferSize() << " max " << module.getMaxLocation();
+    for (Uniform uniform : {Uniform::MVP_MATRIX, Uniform::TEXTURE, Uniform::TEXTURE1, Uniform::TEXT_COLOR})
+        out << ' ' << module.getUniformLocation(uniform);
+    for (Attribute attribute :
+         {Attribute::POSITION, Attribute::COLOR, Attribute::TEXCOORD, Attribute::NORMAL})
+        out << ' ' << module.getAttributeLocation(attribute);
+    return out.str();
+}
+
+TEST_F(ShaderTranslationCacheTest, EveryBuiltinStageReflectsFromItsKeptTranslationAsWhenTranslated)
+{
+    test::useRecordingDevice();
+    const ShaderTranslationCache cache(_root);
+    int stages = 0;
+    for (std::uint32_t type = 0; type < ProgramType::BUILTIN_COUNT; ++type)
+    {
+        const Program* program = Program::getBuiltinProgram(type);
+        if (program == nullptr)
+            continue;
+        const std::pair<ShaderStage, std::string> sources[] = {
+            {ShaderStage::VERTEX, program->getVertexShader()},
+            {ShaderStage::FRAGMENT, "#define METAL\n" + program->getFragmentShader()},
+        };
+        for (const auto& [stage, source] : sources)
+        {
+            const ShaderModuleMTL translated(nullptr, stage, source);
+            const ShaderModuleMTL keeping(nullptr, stage, source, &cache);
+            ASSERT_TRUE(cache.find(stage, source)) << "program " << type;
+            const ShaderModuleMTL kept(nullptr, stage, source, &cache);
+            EXPECT_EQ(reflectionOf(keeping), reflectionOf(translated)) << "program " << type;
+            EXPECT_EQ(reflectionOf(kept), reflectionOf(translated)) << "program " << type;
+            ++stages;
+        }
+    }
+    EXPECT_GT(stages, 40);
+    test::releaseDevice();
+}
+
+TEST_F(ShaderTranslationCacheTest, AKeptTranslationIsTakenAsItIsUnlessItsBindingLinesAreMalformed)
+{
+    const ShaderTranslationCache cache(_root);
+    // What is kept is compiled and reflected without translating the source again: here a source the
+    // translator refuses.
+    const std::string refused = "not a shader";
+    ASSERT_TRUE(
+        cache.store(ShaderStage::VERTEX, refused,
+                    "#version 100\n#pragma metal entry vertex xlatMtlMain1\n"
+                    "#pragma metal input a_position 0\n#pragma metal uniform u_MVPMatrix float 4 4 0 0\n"
+                    "#pragma metal uniforms 64\n#line 1\nvoid main() {}\n"));
+    const ShaderModuleMTL kept(nullptr, ShaderStage::VERTEX, refused, &cache);
+    EXPECT_EQ(kept.getUniformLocation(Uniform::MVP_MATRIX), 0);
+    EXPECT_EQ(kept.getAttributeLocation(Attribute::POSITION), 0);
+    EXPECT_EQ(kept.getUniformBufferSize(), 64);
+    EXPECT_EQ(ShaderModuleMTL(nullptr, ShaderStage::VERTEX, refused).getUniformBufferSize(), 0);
+
+    // Binding lines that do not parse, or that name the other stage, are translated again and replaced.
+    for (const char* damaged : {"#pragma metal uniform u_MVPMatrix float\n",
+                                "#version 100\n#pragma metal entry fragment xlatMtlMain2\n#line 1\n"})
+    {
+        ASSERT_TRUE(cache.store(ShaderStage::VERTEX, kVertex, damaged));
+        const ShaderModuleMTL mended(nullptr, ShaderStage::VERTEX, kVertex, &cache);
+        EXPECT_EQ(reflectionOf(mended), reflectionOf(ShaderModuleMTL(nullptr, ShaderStage::VERTEX, kVertex)));
+        EXPECT_NE(cache.find(ShaderStage::VERTEX, kVertex), damaged);
+    }
+}
+
+} // namespace
+} // namespace kiln::backend
