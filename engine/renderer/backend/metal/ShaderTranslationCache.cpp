@@ -1,10 +1,5 @@
 #include "engine/renderer/backend/metal/ShaderTranslationCache.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <utility>
@@ -35,20 +30,6 @@ std::string entryHeader(ShaderStage stage, std::string_view source)
     return header;
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty())
-    {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 } // namespace
 
 ShaderTranslationCache::ShaderTranslationCache(std::string folder) : _folder(std::move(folder))
@@ -59,7 +40,11 @@ ShaderTranslationCache::ShaderTranslationCache(std::string folder) : _folder(std
 
 std::string ShaderTranslationCache::pathFor(ShaderStage stage, std::string_view source) const
 {
-    const std::string header = entryHeader(stage, source);
+    return pathOf(entryHeader(stage, source));
+}
+
+std::string ShaderTranslationCache::pathOf(std::string_view header) const
+{
     char name[32];
     std::snprintf(name, sizeof(name), "%016llx.glsl",
                   static_cast<unsigned long long>(XXH3_64bits(header.data(), header.size())));
@@ -70,11 +55,11 @@ std::optional<std::string> ShaderTranslationCache::find(ShaderStage stage, std::
 {
     if (_folder.empty())
         return std::nullopt;
-    platform::filesystem::FileRead read = platform::filesystem::readRegularFile(pathFor(stage, source));
+    const std::string header = entryHeader(stage, source);
+    platform::filesystem::FileRead read = platform::filesystem::readRegularFile(pathOf(header));
     if (read.status != platform::filesystem::ReadStatus::ok)
         return std::nullopt;
     std::string_view rest = read.bytes;
-    const std::string header = entryHeader(stage, source);
     if (!rest.starts_with(header))
         return std::nullopt;
     rest.remove_prefix(header.size());
@@ -94,26 +79,12 @@ bool ShaderTranslationCache::store(ShaderStage stage, std::string_view source,
 {
     if (_folder.empty() || !platform::filesystem::createPrivateFolder(_folder))
         return false;
-    std::string entry = entryHeader(stage, source);
+    const std::string header = entryHeader(stage, source);
+    std::string entry = header;
     entry += std::to_string(translation.size());
     entry += '\n';
     entry += translation;
-
-    static std::atomic<unsigned> s_written{0};
-    const std::string path = pathFor(stage, source);
-    const std::string temporary =
-        path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(s_written.fetch_add(1));
-    const int fd = platform::filesystem::openRegularFile(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, entry);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return platform::filesystem::replaceFile(pathOf(header), entry);
 }
 
 } // namespace kiln::backend

@@ -12,7 +12,7 @@ namespace kiln::backend
 // Translated shader stages kept in a folder between runs, so that a stage is parsed by the translator once
 // and read back in every later run. An entry holds the translator's identity, the stage, the whole source
 // and its translation; any entry that does not match all three exactly, or cannot be read whole, is a
-// miss. Entries are written to a temporary file renamed into place, so a run that stops while writing
+// miss. Entries are replaced whole (platform::filesystem::replaceFile), so a run that stops while writing
 // leaves no torn entry, and runs that write the same entry at once leave one of them whole. Any thread.
 class ShaderTranslationCache
 {
@@ -31,6 +31,8 @@ public:
     std::string pathFor(ShaderStage stage, std::string_view source) const;
 
 private:
+    std::string pathOf(std::string_view header) const;
+
     std::string _folder;
 };
 
