@@ -121,6 +121,7 @@ TEST_F(FinanceVisits, TheFirstBusinessIsBoughtAndItsIncomeCollectedAfterACycle)
     EXPECT_EQ(TextOf(*player, "Description", "BusinessItem"), "Lemonade stand");
     EXPECT_EQ(TextOf(*player, "FreeLabel", "BusinessItem"), "Free");
     EXPECT_EQ(player->Find("CostLabel", "BusinessItem"), nullptr) << "no price of 0 in the red of a cost";
+    EXPECT_FALSE(player->OnScreen("BuyOff")) << "the free business can be bought; the locked show no button";
 
     // The first business costs nothing; once bought its cycle runs and the next one waits.
     const double before = Coins(*player);
@@ -131,6 +132,9 @@ TEST_F(FinanceVisits, TheFirstBusinessIsBoughtAndItsIncomeCollectedAfterACycle)
     EXPECT_EQ(Coins(*player), before);
     EXPECT_EQ(Velmora::Play::Player::Text(player->Find("CostLabel")), "-3.5K") << "the next one's price";
     EXPECT_EQ(player->Find("FreeLabel"), nullptr);
+    EXPECT_TRUE(player->OnScreen("BuyOff"))
+        << "the coins do not reach the next price: its buy button is greyed";
+    EXPECT_FALSE(player->OnScreen("ButtonByu"));
     player->PassSeconds(5);
     player->Step(2);
     screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "21-business-bought"));

@@ -163,9 +163,13 @@ TEST_F(BusinessScreenTest, BuyingRefreshesEveryRowAndTheTotalIsTheSumOfTheOwnedI
     frame(1.0f / 60.0f);
     EXPECT_EQ(TextOf(screen, "IncomeLabel"), "50");
     EXPECT_TRUE(Shown(Row(0), "ProgressBar"));
-    EXPECT_TRUE(Shown(Row(1), "ButtonByu")) << "the next one is for sale now";
+    EXPECT_TRUE(Shown(Row(1), "BuyOff")) << "the next one is for sale now, greyed below its price";
+    EXPECT_FALSE(Shown(Row(1), "ButtonByu"));
 
     balance->Add(Coins(3000), false, false);
+    frame(1.0f / 60.0f);
+    EXPECT_TRUE(Shown(Row(1), "ButtonByu")) << "the coins reach its price";
+    EXPECT_FALSE(Shown(Row(1), "BuyOff"));
     ASSERT_TRUE(context->ActivateBusiness(1));
     frame(1.0f / 60.0f);
     EXPECT_EQ(TextOf(screen, "IncomeLabel"), "120");
@@ -361,7 +365,7 @@ TEST_F(BusinessScreenTest, EachWatchedVideoOfTheWaitingRowTakesHalfAnHourOffTheW
     frame(1.0f / 60.0f);
     EXPECT_EQ(context->GetWaitSeconds(), 0u);
     EXPECT_FALSE(context->IsWaiting());
-    EXPECT_TRUE(Shown(row, "ButtonByu")) << "the wait is over: the business is for sale";
+    EXPECT_TRUE(Shown(row, "BuyOff")) << "the wait is over: the business is for sale, above the coins left";
     EXPECT_FALSE(Shown(row, "ButtonAds"));
 }
 
