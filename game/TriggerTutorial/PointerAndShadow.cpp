@@ -64,6 +64,10 @@ void Pointer::Place(kiln::Node* arrow, PointerEdge edge)
 
 void Pointer::SetTarget(kiln::Node* target, PointerEdge edge)
 {
+    // An arrow that would stand off the screen's edge stands on the target's other side.
+    if (arrow_ != nullptr && target != nullptr && arrow_->getParent() != nullptr)
+        edge = static_cast<PointerEdge>(Tutorial::SideOnScreen(
+            *arrow_, QethGames::Kiln::GetBoundsIn(target, arrow_->getParent()), static_cast<int>(edge)));
     target_ = target;
     edge_ = edge;
     if (arrow_ == nullptr)

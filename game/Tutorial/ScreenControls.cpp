@@ -9,6 +9,7 @@
 #include "game/Kiln/List.h"
 #include "game/Kiln/Marker.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,33 @@ kiln::Node* HideArrowOf(kiln::Node* pointer)
     if (arrow != nullptr)
         arrow->setVisible(false);
     return arrow;
+}
+
+int SideOnScreen(kiln::Node& arrow, const kiln::Rect& bounds, int side)
+{
+    if (side < 0 || side > 3 || arrow.getParent() == nullptr)
+        return side;
+    const kiln::Rect screen =
+        QethGames::Kiln::GetBoundsIn(QethGames::Kiln::GetRoot(&arrow), arrow.getParent());
+    if (!(screen.size.width > 0.0f && screen.size.height > 0.0f))
+        return side;
+    const float length = arrow.getContentSize().height * std::abs(arrow.getScaleY());
+    const auto fits = [&](int at)
+    {
+        switch (at)
+        {
+        case 0:
+            return bounds.getMinX() - length >= screen.getMinX();
+        case 1:
+            return bounds.getMaxY() + length <= screen.getMaxY();
+        case 2:
+            return bounds.getMaxX() + length <= screen.getMaxX();
+        default:
+            return bounds.getMinY() - length >= screen.getMinY();
+        }
+    };
+    const int opposite = (side + 2) % 4;
+    return !fits(side) && fits(opposite) ? opposite : side;
 }
 
 void FadeArrowIn(kiln::Node& arrow, float seconds)

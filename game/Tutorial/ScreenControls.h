@@ -39,6 +39,11 @@ kiln::Node* HighlightPartOf(kiln::Node* node);
 // The arrow of a pointer (its descendant "Pointer"), hidden until the pointer points; null without one
 // (borrowed).
 kiln::Node* HideArrowOf(kiln::Node* pointer);
+// The side of its target an arrow stands on, as both tutorials number the sides: left 0, top 1, right 2,
+// bottom 3. The asked side, or the opposite one when only that keeps the arrow on the screen (the root of
+// the arrow's tree): an arrow reaches its height away from the target. `bounds` is the target in the
+// arrow's parent's space; any other side number is kept.
+int SideOnScreen(kiln::Node& arrow, const kiln::Rect& bounds, int side);
 // Shows the arrow fading in from transparent, in place of the fade it ran.
 void FadeArrowIn(kiln::Node& arrow, float seconds);
 // Hides the arrow, at once or fading out first, in place of the fade it ran.

@@ -1,6 +1,5 @@
 #include "game/TutorialV3/Layer.h"
 
-#include <cmath>
 #include <utility>
 
 #include "engine/2d/ActionInstant.h"
@@ -154,59 +153,13 @@ void Pointer::OnLoad()
     shown_ = 0;
 }
 
-namespace
-{
-
-// The side opposite an edge.
-PointerEdge Opposite(PointerEdge edge)
-{
-    switch (edge)
-    {
-    case PointerEdge::Left:
-        return PointerEdge::Right;
-    case PointerEdge::Top:
-        return PointerEdge::Bottom;
-    case PointerEdge::Right:
-        return PointerEdge::Left;
-    case PointerEdge::Bottom:
-        return PointerEdge::Top;
-    }
-    return edge;
-}
-
-// Whether an arrow of the given length, standing on that edge of the bounds and pointing at them, stays
-// inside the screen (both in the same space). The arrow reaches away from the bounds by its length.
-bool FitsOnScreen(const kiln::Rect& bounds, PointerEdge edge, float length, const kiln::Rect& screen)
-{
-    switch (edge)
-    {
-    case PointerEdge::Left:
-        return bounds.getMinX() - length >= screen.getMinX();
-    case PointerEdge::Top:
-        return bounds.getMaxY() + length <= screen.getMaxY();
-    case PointerEdge::Right:
-        return bounds.getMaxX() + length <= screen.getMaxX();
-    case PointerEdge::Bottom:
-        return bounds.getMinY() - length >= screen.getMinY();
-    }
-    return true;
-}
-
-} // namespace
-
 void Pointer::SetPointer(kiln::Node* node, PointerEdge edge)
 {
     if (arrow_ == nullptr || node == nullptr || arrow_->getParent() == nullptr)
         return;
     const kiln::Rect bounds = QethGames::Kiln::GetBoundsIn(node, arrow_->getParent());
     // An arrow that would stand off the screen's edge stands on the target's other side.
-    // The screen is the root of the tree: the scene, as large as the window.
-    const kiln::Rect screen =
-        QethGames::Kiln::GetBoundsIn(QethGames::Kiln::GetRoot(arrow_), arrow_->getParent());
-    const float length = arrow_->getContentSize().height * std::abs(arrow_->getScaleY());
-    if (screen.size.width > 0.0f && screen.size.height > 0.0f &&
-        !FitsOnScreen(bounds, edge, length, screen) && FitsOnScreen(bounds, Opposite(edge), length, screen))
-        edge = Opposite(edge);
+    edge = static_cast<PointerEdge>(Tutorial::SideOnScreen(*arrow_, bounds, static_cast<int>(edge)));
     switch (edge)
     {
     case PointerEdge::Left:

@@ -174,6 +174,36 @@ TEST_F(TriggerLayerTest, ThePointerStandsAtTheChosenEdgeAndFadesInOnce)
     EXPECT_FALSE(pointer->IsShown());
 }
 
+TEST_F(TriggerLayerTest, ThePointerStandsOnTheOtherSideWhereTheAskedOneLeavesTheScreen)
+{
+    MakeFactory();
+    kiln::Node* screen = Show(Scene::Location::MainScene);
+    Layer* layer = TutorialLayerOf(screen);
+    ASSERT_NE(layer, nullptr);
+    kiln::Node* arrow = layer->GetPointer()->GetArrow();
+    ASSERT_NE(arrow, nullptr);
+    kiln::Node* root = QethGames::Kiln::GetRoot(screen);
+    const kiln::Size size = root->getContentSize();
+    ASSERT_GT(size.height, 100.0f);
+    const auto at = [&](float x, float y) {
+        return screen->convertToNodeSpace(root->convertToWorldSpace({x, y}));
+    };
+
+    // A back button in the top left corner, asked for from its left as the business tutorial asks.
+    kiln::ui::Widget* back = MarkedButton(screen, {"Back"}, at(0.0f, size.height - 40.0f));
+    layer->SetPointer(back, PointerEdge::Left);
+    EXPECT_FLOAT_EQ(arrow->getRotation(), -90.0f) << "from its right";
+    frame();
+    const kiln::Vec2 tip =
+        root->convertToNodeSpace(arrow->getParent()->convertToWorldSpace(arrow->getPosition()));
+    EXPECT_NEAR(tip.x, QethGames::Kiln::GetBoundsIn(back, root).getMaxX(), 0.01f)
+        << "on its right edge, also after an update";
+
+    layer->SetPointer(MarkedButton(screen, {"Middle"}, at(size.width / 2.0f, size.height / 2.0f)),
+                      PointerEdge::Left);
+    EXPECT_FLOAT_EQ(arrow->getRotation(), 90.0f) << "room on the asked side";
+}
+
 TEST_F(TriggerLayerTest, EveryMessageBuildsOneFreshPanel)
 {
     MakeFactory();
