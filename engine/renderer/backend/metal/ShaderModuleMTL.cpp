@@ -28,86 +28,55 @@ struct ShaderDeleter
 
 } // namespace
 
-// What a stage declares, as reflection gives it: inputs with their locations, uniforms with their shapes
-// and byte offsets in declaration order, textures with their bindings.
-struct ShaderModuleMTL::Reflection
-{
-    struct Uniform
-    {
-        std::string name;
-        int type = 0; // glslopt::BasicType: float, int or bool
-        int vectorSize = 1;
-        int matrixSize = 1;
-        int arraySize = 0;
-        int offset = 0;
-    };
-    struct Texture
-    {
-        std::string name;
-        int arraySize = 0;
-        int binding = 0;
-    };
-    std::vector<std::pair<std::string, int>> inputs;
-    std::vector<Uniform> uniforms;
-    std::vector<Texture> textures;
-    int uniformBufferSize = 0;
-};
-
 namespace
 {
 
-using Reflection = ShaderModuleMTL::Reflection;
+using platform::metal::ShaderInterface;
 
-Reflection reflectTranslated(const glslopt::Shader* shader)
+// What the translator reflects, in the shape the binding lines say it.
+ShaderInterface reflectTranslated(const glslopt::Shader* shader)
 {
-    Reflection reflection;
+    ShaderInterface reflection;
     const int inputs = glslopt::glslopt_shader_get_input_count(shader);
     for (int i = 0; i < inputs; ++i)
     {
         const glslopt::VariableDesc input = glslopt::glslopt_shader_get_input_desc(shader, i);
-        reflection.inputs.emplace_back(input.name, input.location);
+        reflection.inputs.push_back({input.name, input.location});
     }
-    reflection.uniformBufferSize = glslopt::glslopt_shader_get_uniform_total_size(shader);
+    reflection.uniformBlockSize = glslopt::glslopt_shader_get_uniform_total_size(shader);
     const int uniforms = glslopt::glslopt_shader_get_uniform_count(shader);
     for (int i = 0; i < uniforms; ++i)
     {
         const glslopt::VariableDesc uniform = glslopt::glslopt_shader_get_uniform_desc(shader, i);
-        reflection.uniforms.push_back({uniform.name, static_cast<int>(uniform.type), uniform.vectorSize,
-                                       uniform.matrixSize, uniform.arraySize, uniform.location});
+        const char* type = uniform.type == glslopt::BasicType::INT    ? "int"
+                           : uniform.type == glslopt::BasicType::BOOL ? "bool"
+                                                                      : "float";
+        reflection.uniforms.push_back({uniform.name, type, uniform.vectorSize, uniform.matrixSize,
+                                       uniform.arraySize, uniform.location});
     }
     const int textures = glslopt::glslopt_shader_get_texture_count(shader);
     for (int i = 0; i < textures; ++i)
     {
         const glslopt::VariableDesc texture = glslopt::glslopt_shader_get_texture_desc(shader, i);
-        reflection.textures.push_back({texture.name, texture.arraySize, texture.location});
+        platform::metal::ShaderTexture info;
+        info.name = texture.name;
+        info.arraySize = texture.arraySize;
+        info.binding = texture.location;
+        reflection.textures.push_back(std::move(info));
     }
     return reflection;
 }
 
 // The same read back from a translation's binding lines, which say all of it; empty when they are
 // malformed or name another stage.
-std::optional<Reflection> reflectBindingLines(std::string_view translated, ShaderStage stage)
+std::optional<ShaderInterface> reflectBindingLines(std::string_view translated, ShaderStage stage)
 {
-    platform::metal::ShaderInterface interface;
+    ShaderInterface interface;
     std::string error;
     if (!platform::metal::parseShaderInterface(translated, interface, error) ||
         (interface.stage == platform::metal::ShaderStage::Vertex) != (stage == ShaderStage::VERTEX))
         return std::nullopt;
-    Reflection reflection;
-    for (const platform::metal::ShaderInput& input : interface.inputs)
-        reflection.inputs.emplace_back(input.name, input.location);
-    for (const platform::metal::ShaderUniform& uniform : interface.uniforms)
-    {
-        const glslopt::BasicType type = uniform.type == "int"    ? glslopt::BasicType::INT
-                                        : uniform.type == "bool" ? glslopt::BasicType::BOOL
-                                                                 : glslopt::BasicType::FLOAT;
-        reflection.uniforms.push_back({uniform.name, static_cast<int>(type), uniform.vectorSize,
-                                       uniform.matrixColumns, uniform.arraySize, uniform.offset});
-    }
-    for (const platform::metal::ShaderTexture& texture : interface.textures)
-        reflection.textures.push_back({texture.name, texture.arraySize, texture.binding});
-    reflection.uniformBufferSize = interface.uniformBlockSize;
-    return reflection;
+    return interface;
 }
 
 } // namespace
@@ -122,7 +91,7 @@ ShaderModuleMTL::ShaderModuleMTL(const std::shared_ptr<platform::metal::Device>&
     // A translation kept from an earlier run is taken as it is; anything else is translated (and kept).
     std::string translated;
     std::string translatorLog;
-    std::optional<Reflection> reflection;
+    std::optional<ShaderInterface> reflection;
     if (cache != nullptr)
     {
         if (std::optional<std::string> kept = cache->find(stage, source))
@@ -187,26 +156,28 @@ ShaderModuleMTL::ShaderModuleMTL(const std::shared_ptr<platform::metal::Device>&
     }
 }
 
-void ShaderModuleMTL::reflect(const Reflection& reflection)
+void ShaderModuleMTL::reflect(const platform::metal::ShaderInterface& reflection)
 {
-    for (const auto& [name, location] : reflection.inputs)
-        _attributeInfos[name] = AttributeBindInfo{name, location, 0, 0};
+    for (const platform::metal::ShaderInput& input : reflection.inputs)
+        _attributeInfos[input.name] = AttributeBindInfo{input.name, input.location, 0, 0};
 
-    _uniformBufferSize = reflection.uniformBufferSize;
+    _uniformBufferSize = reflection.uniformBlockSize;
     const std::size_t uniforms = reflection.uniforms.size();
     for (std::size_t i = 0; i < uniforms; ++i)
     {
-        const Reflection::Uniform& uniform = reflection.uniforms[i];
+        const platform::metal::ShaderUniform& uniform = reflection.uniforms[i];
         const int offset = uniform.offset;
         const int next = i + 1 < uniforms ? reflection.uniforms[i + 1].offset : _uniformBufferSize;
         UniformInfo info;
         info.count = std::max(uniform.arraySize, 1);
         info.location = offset;
-        info.type = uniform.type;
+        info.type = static_cast<int>(uniform.type == "int"    ? glslopt::BasicType::INT
+                                     : uniform.type == "bool" ? glslopt::BasicType::BOOL
+                                                              : glslopt::BasicType::FLOAT);
         info.isArray = true;
         info.size = static_cast<std::uint32_t>(std::max(next - offset, 0));
         info.bufferOffset = static_cast<std::uint32_t>(offset);
-        info.isMatrix = uniform.matrixSize > 1;
+        info.isMatrix = uniform.matrixColumns > 1;
         info.needConvert = uniform.vectorSize == 3;
         _uniformInfos[uniform.name] = info;
         _activeUniformInfos[offset] = info;
@@ -214,7 +185,7 @@ void ShaderModuleMTL::reflect(const Reflection& reflection)
             _maxLocation = offset + 1;
     }
 
-    for (const Reflection::Texture& texture : reflection.textures)
+    for (const platform::metal::ShaderTexture& texture : reflection.textures)
     {
         UniformInfo info;
         info.count = texture.arraySize;

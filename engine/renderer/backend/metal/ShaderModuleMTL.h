@@ -39,10 +39,8 @@ public:
         return _attributeInfos;
     }
 
-    struct Reflection;
-
 private:
-    void reflect(const Reflection& reflection);
+    void reflect(const platform::metal::ShaderInterface& reflection);
     void setBuiltinLocations();
 
     std::shared_ptr<platform::metal::Function> _function;
