@@ -999,6 +999,32 @@ void Renderer::drawBatchedTriangles()
                                                               _queuedVertexCount * sizeof(TexturedVertex)))
             : nullptr;
     TexturedVertex* const vertexTarget = mappedVertices != nullptr ? mappedVertices : _verts.get();
+    // A batch's slotted vertices are written from its plain ones as soon as it spans two textures, while
+    // they are still in the caches: into the slotted buffer where it gives its memory from the first such
+    // vertex to the flush's end, else staged and uploaded over [slottedLow, slottedHigh).
+    constexpr std::size_t slottedSize = sizeof(TextureSlotPrograms::SlottedVertex);
+    TextureSlotPrograms::SlottedVertex* slottedMapped = nullptr;
+    std::uint32_t slottedLow = VBO_SIZE;
+    std::uint32_t slottedHigh = 0;
+    const auto writeSlotted = [&](std::uint32_t start, std::uint32_t count, std::uint32_t slot)
+    {
+        if (slottedHigh <= slottedLow && _writesBuffersInPlace)
+            slottedMapped = static_cast<TextureSlotPrograms::SlottedVertex*>(
+                _slottedVertexBufferPool[_bufferPairIndex]->map((vertexBase + start) * slottedSize,
+                                                                (_queuedVertexCount - start) * slottedSize));
+        if (slottedHigh <= slottedLow)
+            slottedLow = start;
+        slottedHigh = start + count;
+        const TexturedVertex* from = vertexTarget + start;
+        TextureSlotPrograms::SlottedVertex* to =
+            slottedMapped != nullptr ? slottedMapped + (start - slottedLow) : _slottedVerts.get() + start;
+        const auto value = static_cast<float>(slot);
+        for (std::uint32_t v = 0; v < count; ++v)
+        {
+            std::memcpy(&to[v].vertex, &from[v], sizeof(TexturedVertex));
+            to[v].slot = value;
+        }
+    };
 
     const std::size_t queuedCount = _queuedTriangleCommands.size();
     for (std::size_t q = 0; q < queuedCount; ++q)
@@ -1084,9 +1110,16 @@ void Renderer::drawBatchedTriangles()
             else if (!batch->plain && static_cast<std::uint32_t>(slot) == batch->textureCount)
             {
                 _batchTextures.push_back(texture);
-                ++batch->textureCount;
+                // Its second texture: the commands before sample slot 0.
+                if (++batch->textureCount == 2)
+                {
+                    const std::uint32_t start = _stagedRuns[batch->firstRun].vertexStart;
+                    writeSlotted(start, run.vertexStart - start, 0);
+                }
             }
             run.slot = static_cast<std::uint32_t>(slot);
+            if (!batch->plain && batch->textureCount >= 2)
+                writeSlotted(run.vertexStart, run.vertexCount, run.slot);
             ++batch->runCount;
             batch->large = batch->large || large;
         }
@@ -1135,7 +1168,10 @@ void Renderer::drawBatchedTriangles()
                     (mappedIndices != nullptr ||
                      _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
                                                  _filledIndex * sizeof(std::uint16_t)));
-    uploaded = uploaded && stageSlottedVertices(batchesTotal, vertexBase, vertexTarget);
+    uploaded = uploaded && (slottedMapped != nullptr || slottedHigh <= slottedLow ||
+                            _slottedVertexBufferPool[_bufferPairIndex]->updateSubData(
+                                _slottedVerts.get() + slottedLow, (vertexBase + slottedLow) * slottedSize,
+                                (slottedHigh - slottedLow) * slottedSize));
     if (!uploaded)
         logger.warning("batched triangles not drawn: the upload did not fit the buffers");
 
@@ -1185,51 +1221,6 @@ void Renderer::drawBatchedTriangles()
     _queuedTriangleCommands.clear();
     _queuedVertexCount = 0;
     _queuedIndexCount = 0;
-}
-
-bool Renderer::stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase, const TexturedVertex* staged)
-{
-    std::uint32_t low = VBO_SIZE;
-    std::uint32_t high = 0;
-    const auto slotted = [&](const TriBatchToDraw& batch) { return !batch.plain && batch.textureCount >= 2; };
-    for (int i = 0; i <= batchesTotal; ++i)
-    {
-        const TriBatchToDraw& batch = _triBatchesToDraw[static_cast<std::size_t>(i)];
-        if (!slotted(batch) || batch.runCount == 0)
-            continue;
-        const StagedRun& last = _stagedRuns[batch.firstRun + batch.runCount - 1];
-        low = std::min(low, _stagedRuns[batch.firstRun].vertexStart);
-        high = std::max(high, last.vertexStart + last.vertexCount);
-    }
-    if (high <= low)
-        return true;
-    constexpr std::size_t size = sizeof(TextureSlotPrograms::SlottedVertex);
-    backend::Buffer* buffer = _slottedVertexBufferPool[_bufferPairIndex].get();
-    // Written once, into the buffer where it gives its memory; else staged and copied.
-    auto* mapped = _writesBuffersInPlace ? static_cast<TextureSlotPrograms::SlottedVertex*>(
-                                               buffer->map((vertexBase + low) * size, (high - low) * size))
-                                         : nullptr;
-    TextureSlotPrograms::SlottedVertex* target = mapped != nullptr ? mapped : _slottedVerts.get() + low;
-    for (int i = 0; i <= batchesTotal; ++i)
-    {
-        const TriBatchToDraw& batch = _triBatchesToDraw[static_cast<std::size_t>(i)];
-        if (!slotted(batch))
-            continue;
-        for (std::uint32_t r = batch.firstRun; r < batch.firstRun + batch.runCount; ++r)
-        {
-            const StagedRun& run = _stagedRuns[r];
-            const auto slot = static_cast<float>(run.slot);
-            const TexturedVertex* from = staged + run.vertexStart;
-            TextureSlotPrograms::SlottedVertex* to = target + (run.vertexStart - low);
-            for (std::uint32_t v = 0; v < run.vertexCount; ++v)
-            {
-                std::memcpy(&to[v].vertex, &from[v], sizeof(TexturedVertex));
-                to[v].slot = slot;
-            }
-        }
-    }
-    return mapped != nullptr ||
-           buffer->updateSubData(_slottedVerts.get() + low, (vertexBase + low) * size, (high - low) * size);
 }
 
 bool Renderer::beginRenderPass()

@@ -273,9 +273,6 @@ private:
     // A large command picks no texture among slots: that costs more per pixel than a draw of its own.
     int joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, const ShareKeys::Key& key,
                  bool sameMaterial, backend::TextureBackend* texture, bool large);
-    // Writes the slotted vertices of every batch drawn from several textures, from the flush's `staged`
-    // plain ones, and uploads them; false when the upload failed.
-    bool stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase, const TexturedVertex* staged);
     void clearNow(backend::TargetBufferFlags flags, const Color4F& color, float depth, unsigned int stencil);
 
     RefPtr<backend::RenderPipeline> _renderPipeline;
