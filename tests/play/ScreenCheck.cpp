@@ -30,6 +30,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Selectable.h"
@@ -631,6 +632,7 @@ public:
                 continue;
             texts.push_back(&item);
             CheckClipped(item, label);
+            CheckInsideButton(item);
             CheckSize(item, const_cast<kiln::Label*>(label));
             if (IsRawText(label->getString()))
                 Add(Kind::RawText, item, "a localization key or an unfilled placeholder");
@@ -750,6 +752,31 @@ private:
                 Add(Kind::Clipped, item, "cut by " + NodePath(item.clips[k].owner));
                 return;
             }
+    }
+
+    // A button's title or a text laid on it stays within it across (a line of its own above or below a
+    // button, as under an icon, is not on it). A text of a part placed on the button (a badge at its
+    // corner) stays within that part.
+    void CheckInsideButton(const Item& item)
+    {
+        if (item.button == nullptr || item.button == item.node)
+            return;
+        const kiln::Node* holder = item.node->getParent();
+        if (dynamic_cast<const kiln::ui::Text*>(holder) != nullptr)
+            holder = holder->getParent();
+        while (holder != nullptr && holder != item.button && Area(ContentOnScene(holder)) <= 0.f)
+            holder = holder->getParent();
+        if (holder == nullptr)
+            return;
+        const kiln::Rect button = ContentOnScene(holder);
+        const bool across = item.rect.getMinY() < button.getMaxY() && item.rect.getMaxY() > button.getMinY();
+        constexpr float slack = 1.f;
+        if (across && Area(button) > 0.f &&
+            (item.rect.getMinX() < button.getMinX() - slack ||
+             item.rect.getMaxX() > button.getMaxX() + slack))
+            Add(Kind::Overflows, item,
+                Format("%.0f units wide on a button or its part %.0f wide", item.rect.size.width,
+                       button.size.width));
     }
 
     void CheckSize(const Item& item, kiln::Label* label)
@@ -892,6 +919,8 @@ std::string_view KindName(Kind kind)
     {
     case Kind::Clipped:
         return "clipped";
+    case Kind::Overflows:
+        return "overflows";
     case Kind::Covered:
         return "covered";
     case Kind::Wrapped:

@@ -223,6 +223,13 @@ const FaultCase kFaults[] = {
          s->addChild(badge);
          Named(ScreenCheckFaults::Text(badge, "-50% today", 5.f, 5.f), "Label");
      }},
+    {"TitleWiderThanItsButton", Check::Kind::Overflows, "Collect/Label",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::ui::Button* button = ScreenCheckFaults::Button(s, "", 20.f, 40.f);
+         Named(button, "Collect");
+         Named(ScreenCheckFaults::Text(button, "Einsammeln", 0.f, 4.f), "Label");
+     }},
     {"TextUnderAPlate", Check::Kind::Covered, "Job",
      [](ScreenCheckTest*, kiln::Scene* s)
      {
@@ -339,6 +346,12 @@ TEST_F(ScreenCheckTest, WhatLooksLikeAFaultButIsNotPasses)
     // White letters on a light teal read by their dark outline.
     Box(scene, {33, 165, 172, 255}, 62.f, 2.f, 50.f, 30.f);
     Text(scene, "Goal", 66.f, 6.f, 18.f)->enableOutline({16, 52, 64, 255}, 2);
+    // A badge at a button's corner holds its text, which may leave the button.
+    kiln::Node* badge = kiln::Node::create();
+    badge->setContentSize({16.f, 16.f});
+    badge->setPosition({52.f, 12.f});
+    Button(scene, "", 125.f, 4.f)->addChild(badge);
+    Text(badge, "x2", 2.f, 2.f, 10.f);
     // A translucent shade over a text lets it show: not covered.
     Text(scene, "Shaded", 120.f, 58.f);
     Box(scene, {0, 0, 0, 130}, 115.f, 55.f, 70.f, 22.f);

@@ -1,0 +1,168 @@
+// Every button of the layouts whose title is a text of the game's own, shown as the layout places it, fits
+// within its button in every language the game offers, with the language's font: a title running up to or
+// over the button's rounded ends reads as cut.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "engine/2d/Label.h"
+#include "game/Text/Languages.h"
+#include "game/Text/Localization.h"
+#include "game/Text/TextReaders.h"
+#include "tests/engine/2d/TextTestSupport.h"
+
+namespace Velmora
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// What a title leaves free at each end of its button, in the layout's units: about a rounded end.
+constexpr float kMargin = 6.f;
+
+struct Title
+{
+    std::string layout;
+    std::string button;
+    std::string key;
+    std::string font;
+    float fontSize = 0.f;
+    float scale = 1.f;
+    float x = 0.f; // the anchor's place on the button
+    float anchorX = 0.5f;
+    float width = 0.f; // the button's
+};
+
+float Attribute(const pugi::xml_node& node, const char* child, const char* name, float fallback)
+{
+    const pugi::xml_attribute attribute = node.child(child).attribute(name);
+    return attribute ? attribute.as_float(fallback) : fallback;
+}
+
+// The key of a "Localize(key)" handler, or empty.
+std::string LocalizedKey(std::string_view userData)
+{
+    constexpr std::string_view head = "Localize(";
+    if (userData.substr(0, head.size()) != head || userData.back() != ')')
+        return {};
+    return std::string(userData.substr(head.size(), userData.size() - head.size() - 1));
+}
+
+// Titles laid on fixed-size buttons as one line of a localized text.
+std::vector<Title> Titles()
+{
+    std::vector<Title> titles;
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(fs::path(VELMORA_RESOURCES_DIR) / "Scenes"))
+    {
+        if (entry.path().extension() != ".xml")
+            continue;
+        pugi::xml_document document;
+        if (!document.load_file(entry.path().c_str()))
+            continue;
+        const std::string layout = fs::relative(entry.path(), VELMORA_RESOURCES_DIR).string();
+        for (const pugi::xpath_node& found :
+             document.select_nodes("//AbstractNodeData[@ctype='ButtonObjectData']"))
+        {
+            const pugi::xml_node button = found.node();
+            const float width = Attribute(button, "Size", "X", 0.f);
+            for (const pugi::xml_node& child : button.child("Children").children("AbstractNodeData"))
+            {
+                const std::string key = LocalizedKey(child.attribute("UserData").as_string());
+                if (std::string_view(child.attribute("ctype").as_string()) != "TextObjectData" ||
+                    key.empty() || child.attribute("IsCustomSize").as_bool() ||
+                    !child.attribute("VisibleForFrame").as_bool(true))
+                    continue;
+                titles.push_back({layout, button.attribute("Name").as_string(), key,
+                                  child.child("FontResource").attribute("Path").as_string(),
+                                  child.attribute("FontSize").as_float(20.f),
+                                  Attribute(child, "Scale", "ScaleX", 1.f),
+                                  Attribute(child, "Position", "X", 0.f),
+                                  Attribute(child, "AnchorPoint", "ScaleX", 0.f), width});
+            }
+        }
+    }
+    return titles;
+}
+
+void LoadLanguage(Text::Localization& texts, const std::string& code)
+{
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(VELMORA_RESOURCES_DIR) / "Localization" / code))
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    texts.Clear();
+    for (const fs::path& file : files)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream read;
+        read << in.rdbuf();
+        texts.LoadText(read.str());
+    }
+}
+
+// Measured with the bundle's fonts, which the game draws with.
+class ButtonTitlesFit : public kiln::testing::TextTest
+{
+protected:
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        if (!fs::exists(fs::path(VELMORA_BUNDLE_DIR) / "Fonts"))
+            GTEST_SKIP() << "the bundle has no fonts";
+    }
+
+    static std::string BundleFont(const std::string& name)
+    {
+        return std::string(VELMORA_BUNDLE_DIR) + "/" + name;
+    }
+};
+
+TEST_F(ButtonTitlesFit, EveryLocalizedTitleStaysWithinItsButtonInEveryLanguage)
+{
+    const std::vector<Title> titles = Titles();
+    ASSERT_GT(titles.size(), 50u) << "the layouts' button titles were not found";
+    std::vector<std::string> misfits;
+    Text::Localization texts;
+    for (const std::string& code : GetSupportedLanguages())
+    {
+        LoadLanguage(texts, code);
+        const LanguageFont& fonts = LanguageFonts.at(code);
+        for (const Title& title : titles)
+        {
+            const std::optional<std::string_view> text = texts.Find(title.key);
+            if (!text || text->find('\n') != std::string_view::npos)
+                continue;
+            kiln::Label* label = kiln::Label::createWithTTF(
+                std::string(*text), BundleFont(KilnStudio::ChooseLanguageFont(title.font, fonts)),
+                title.fontSize);
+            ASSERT_NE(label, nullptr) << code << " " << title.key;
+            const float wide = label->getContentSize().width * title.scale;
+            const float left = title.x - title.anchorX * wide;
+            if (left < kMargin || left + wide > title.width - kMargin)
+                misfits.push_back(code + " " + title.layout + " " + title.button + " \"" +
+                                  std::string(*text) + "\": " + std::to_string(static_cast<int>(wide)) +
+                                  " wide from " + std::to_string(static_cast<int>(left)) + " on " +
+                                  std::to_string(static_cast<int>(title.width)));
+        }
+    }
+    std::string report;
+    for (const std::string& misfit : misfits)
+        report += "\n  " + misfit;
+    EXPECT_TRUE(misfits.empty()) << misfits.size() << " titles leave their buttons:" << report;
+}
+
+} // namespace
+} // namespace Velmora
