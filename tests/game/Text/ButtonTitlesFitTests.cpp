@@ -1,6 +1,7 @@
-// Every button of the layouts whose title is a text of the game's own, shown as the layout places it, fits
-// within its button in every language the game offers, with the language's font: a title running up to or
-// over the button's rounded ends reads as cut.
+// Every one-line text of the game's own that a layout lays on a button, an image or a panel of fixed size
+// fits within it in every language the game offers, with the language's font: a title running up to or over
+// a button's rounded ends reads as cut, a text over a plate's edge as spilt; so does every such text in a box
+// one line high.
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,10 @@ struct Title
     std::string font;
     float fontSize = 0.f;
     float scale = 1.f;
-    float x = 0.f; // the anchor's place on the button
+    float x = 0.f; // the anchor's place on its button or plate
     float anchorX = 0.5f;
-    float width = 0.f; // the button's
+    float width = 0.f;  // the button's or plate's
+    float margin = 0.f; // left free at each end
 };
 
 float Attribute(const pugi::xml_node& node, const char* child, const char* name, float fallback)
@@ -58,7 +60,7 @@ std::string LocalizedKey(std::string_view userData)
     return std::string(userData.substr(head.size(), userData.size() - head.size() - 1));
 }
 
-// Titles laid on fixed-size buttons as one line of a localized text.
+// One-line localized texts laid on fixed-size buttons, images and panels, and in one-line boxes.
 std::vector<Title> Titles()
 {
     std::vector<Title> titles;
@@ -71,11 +73,16 @@ std::vector<Title> Titles()
         if (!document.load_file(entry.path().c_str()))
             continue;
         const std::string layout = fs::relative(entry.path(), VELMORA_RESOURCES_DIR).string();
-        for (const pugi::xpath_node& found :
-             document.select_nodes("//AbstractNodeData[@ctype='ButtonObjectData']"))
+        for (const pugi::xpath_node& found : document.select_nodes(
+                 "//AbstractNodeData[@ctype='ButtonObjectData' or @ctype='ImageViewObjectData' or "
+                 "@ctype='PanelObjectData']"))
         {
             const pugi::xml_node button = found.node();
             const float width = Attribute(button, "Size", "X", 0.f);
+            const bool isButton =
+                std::string_view(button.attribute("ctype").as_string()) == "ButtonObjectData";
+            if (width <= 0.f)
+                continue;
             for (const pugi::xml_node& child : button.child("Children").children("AbstractNodeData"))
             {
                 const std::string key = LocalizedKey(child.attribute("UserData").as_string());
@@ -83,13 +90,26 @@ std::vector<Title> Titles()
                     key.empty() || child.attribute("IsCustomSize").as_bool() ||
                     !child.attribute("VisibleForFrame").as_bool(true))
                     continue;
-                titles.push_back({layout, button.attribute("Name").as_string(), key,
-                                  child.child("FontResource").attribute("Path").as_string(),
-                                  child.attribute("FontSize").as_float(20.f),
-                                  Attribute(child, "Scale", "ScaleX", 1.f),
-                                  Attribute(child, "Position", "X", 0.f),
-                                  Attribute(child, "AnchorPoint", "ScaleX", 0.f), width});
+                titles.push_back(
+                    {layout, button.attribute("Name").as_string(), key,
+                     child.child("FontResource").attribute("Path").as_string(),
+                     child.attribute("FontSize").as_float(20.f), Attribute(child, "Scale", "ScaleX", 1.f),
+                     Attribute(child, "Position", "X", 0.f), Attribute(child, "AnchorPoint", "ScaleX", 0.f),
+                     width, isButton ? kMargin : 0.f});
             }
+        }
+        // A box of one line a text is laid out in: it must hold the line.
+        for (const pugi::xpath_node& found :
+             document.select_nodes("//AbstractNodeData[@ctype='TextObjectData' and @IsCustomSize='True']"))
+        {
+            const pugi::xml_node box = found.node();
+            const std::string key = LocalizedKey(box.attribute("UserData").as_string());
+            const float fontSize = box.attribute("FontSize").as_float(20.f);
+            if (key.empty() || Attribute(box, "Size", "Y", 0.f) >= 2.f * fontSize)
+                continue;
+            titles.push_back({layout, box.attribute("Name").as_string(), key,
+                              box.child("FontResource").attribute("Path").as_string(), fontSize, 1.f, 0.f,
+                              0.f, Attribute(box, "Size", "X", 0.f), 0.f});
         }
     }
     return titles;
@@ -130,7 +150,7 @@ protected:
     }
 };
 
-TEST_F(ButtonTitlesFit, EveryLocalizedTitleStaysWithinItsButtonInEveryLanguage)
+TEST_F(ButtonTitlesFit, EveryLocalizedTitleStaysWithinItsButtonOrPlateInEveryLanguage)
 {
     const std::vector<Title> titles = Titles();
     ASSERT_GT(titles.size(), 50u) << "the layouts' button titles were not found";
@@ -151,7 +171,7 @@ TEST_F(ButtonTitlesFit, EveryLocalizedTitleStaysWithinItsButtonInEveryLanguage)
             ASSERT_NE(label, nullptr) << code << " " << title.key;
             const float wide = label->getContentSize().width * title.scale;
             const float left = title.x - title.anchorX * wide;
-            if (left < kMargin || left + wide > title.width - kMargin)
+            if (left < title.margin || left + wide > title.width - title.margin)
                 misfits.push_back(code + " " + title.layout + " " + title.button + " \"" +
                                   std::string(*text) + "\": " + std::to_string(static_cast<int>(wide)) +
                                   " wide from " + std::to_string(static_cast<int>(left)) + " on " +
@@ -161,7 +181,7 @@ TEST_F(ButtonTitlesFit, EveryLocalizedTitleStaysWithinItsButtonInEveryLanguage)
     std::string report;
     for (const std::string& misfit : misfits)
         report += "\n  " + misfit;
-    EXPECT_TRUE(misfits.empty()) << misfits.size() << " titles leave their buttons:" << report;
+    EXPECT_TRUE(misfits.empty()) << misfits.size() << " titles leave their buttons or plates:" << report;
 }
 
 } // namespace
