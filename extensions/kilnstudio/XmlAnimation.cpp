@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "extensions/kilnstudio/XmlLayoutConverter.h"
+#include "extensions/kilnstudio/XmlValues.h"
 
 namespace
 {
@@ -138,8 +138,8 @@ private:
 };
 
 XmlAnimationReader::XmlAnimationReader(std::string_view sceneText, std::string_view fileName,
-                                       const std::vector<NodeTag>& tags, XmlLayoutConverter& converter)
-    : _text(sceneText), _fileName(fileName), _tags(tags), _converter(converter)
+                                       const std::vector<NodeTag>& tags, XmlResources& resources)
+    : _text(sceneText), _fileName(fileName), _tags(tags), _resources(resources)
 {
 }
 
@@ -475,9 +475,9 @@ XmlAnimationReader::keyFrame(const pugi::xml_node& frame, std::string_view prope
     case Kind::Texture:
     {
         const std::string_view type = attributes.has("Type") ? attributes.text("Type") : "Normal";
-        if (_converter.resourceTypeFromName(type) == 1 && !attributes.has("Plist"))
+        if (_resources.isSheetFrame(type) && !attributes.has("Plist"))
             refuse(frame, "a sprite-sheet frame without its \"Plist\"");
-        const auto texture = _converter.createResourceRef(frame, builder);
+        const auto texture = _resources.textureResource(frame, builder);
         const auto key = schema::CreateTextureKeyOption(builder, index, tween, texture, ease);
         return schema::CreateKeyFrameOption(builder, 0, 0, 0, key);
     }

@@ -13,7 +13,17 @@
 namespace kilnstudio
 {
 
-class XmlLayoutConverter;
+// What the animation reader asks of its scene's converter for texture key frames.
+class XmlResources
+{
+public:
+    virtual ~XmlResources() = default;
+    // Whether a "Type" text names a frame of a sprite sheet (which needs its "Plist").
+    virtual bool isSheetFrame(std::string_view type) const = 0;
+    // The frame's resource element ("Path", "Plist", "Type") in the builder, its sheet recorded.
+    virtual flatbuffers::Offset<schema::ResourceRef>
+    textureResource(const pugi::xml_node& frame, flatbuffers::FlatBufferBuilder& builder) = 0;
+};
 
 // The animation of an XML scene: the "Animation" element beside its root object, with one "Timeline" per
 // animated property of a node (found by its action tag), the key frames of each and the named clips. The
@@ -39,9 +49,9 @@ public:
     };
 
     // `sceneText` is the text the document was parsed from (for line numbers), `fileName` names it in
-    // messages; both, the tags and the converter are borrowed for the reader's life.
+    // messages; both, the tags and the resources are borrowed for the reader's life.
     XmlAnimationReader(std::string_view sceneText, std::string_view fileName,
-                       const std::vector<NodeTag>& tags, XmlLayoutConverter& converter);
+                       const std::vector<NodeTag>& tags, XmlResources& resources);
 
     // The element's action and clips in the builder; empty (logged) when the animation is refused, and the
     // builder then holds unused tables.
@@ -68,7 +78,7 @@ private:
     std::string_view _text;
     std::string_view _fileName;
     const std::vector<NodeTag>& _tags;
-    XmlLayoutConverter& _converter;
+    XmlResources& _resources;
 };
 
 } // namespace kilnstudio

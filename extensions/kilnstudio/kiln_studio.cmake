@@ -30,6 +30,7 @@ velmora_library(kiln_studio
     reader/XmlOptionSupport.cpp
     XmlAnimation.cpp
     XmlLayoutConverter.cpp
+    XmlValues.cpp
   DEPS kiln_studio_bone kiln_studio_components kiln_studio_uiaction kiln_studio_json kiln_studio_timeline kiln_studio_schema kiln_ui
     velmora_rapidjson velmora_flatbuffers pugixml::pugixml)
 # The JSON parser's stack adds to a null pointer on its first push, which the pointer-overflow check of
