@@ -613,8 +613,9 @@ void Director::purgeDirector()
     FontFreeType::releaseFreeType();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
-    // The task pool's workers and the texture loader use the file layer: they are stopped and joined
-    // before it goes.
+    // The task pool's workers, the texture loader and the audio decoders use the file layer: they are
+    // stopped and joined before it goes (a node that went with its scene may have started a sound).
+    AudioEngine::end();
     if (_textureCache != nullptr)
     {
         _textureCache->stopLoader();

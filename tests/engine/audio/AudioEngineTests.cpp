@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/Scene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioEngineImpl.h"
 #include "engine/base/BaseUtils.h"
@@ -310,6 +311,32 @@ TEST_F(AudioEngineFrontEnd, EndReleasesEverythingAndALaterPlayStartsAgain)
     EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0u);
     const int id = playStarted(clip);
     EXPECT_EQ(id, 1) << "a new implementation counts from 1 again";
+}
+
+// A node that plays a sound as it goes, as a screen's node may when its scene is torn down.
+class NoisyNode : public Node
+{
+public:
+    explicit NoisyNode(std::string clip) : _clip(std::move(clip)) {}
+    ~NoisyNode() override { AudioEngine::play2d(_clip); }
+
+private:
+    std::string _clip;
+};
+
+// The decode workers read through the file layer, which the director's teardown destroys: a sound started
+// while the scenes go is ended before it.
+TEST_F(AudioEngineFrontEnd, ASoundStartedWhileTheDirectorTearsItsScenesDownEndsBeforeTheFilesGo)
+{
+    Scene* scene = Scene::create();
+    auto* noisy = new NoisyNode(clip);
+    scene->addChild(noisy);
+    noisy->release();
+    Director::getInstance()->runWithScene(scene);
+    PoolManager::getInstance()->getCurrentPool()->clear(); // the director's stack holds the scene alone
+    Director::destroyInstance();
+    EXPECT_EQ(AudioEngine::getImpl(), nullptr) << "the audio engine outlived the file layer";
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0u);
 }
 
 } // namespace
