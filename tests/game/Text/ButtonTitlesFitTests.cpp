@@ -1,7 +1,7 @@
 // Every one-line text of the game's own that a layout lays on a button, an image or a panel of fixed size
 // fits within it in every language the game offers, with the language's font: a title running up to or over
-// a button's rounded ends reads as cut, a text over a plate's edge as spilt; so does every such text in a box
-// one line high.
+// a button's rounded ends reads as cut, a text over a plate's edge as spilt. A text laid out in a box holds
+// in it: on one line when the box is one line high, else in the lines it wraps to at the box's width.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,7 @@ struct Title
     float anchorX = 0.5f;
     float width = 0.f;  // the button's or plate's
     float margin = 0.f; // left free at each end
+    float height = 0.f; // a box of several lines: its height, which the text wrapped to its width must fit
 };
 
 float Attribute(const pugi::xml_node& node, const char* child, const char* name, float fallback)
@@ -98,18 +99,20 @@ std::vector<Title> Titles()
                      width, isButton ? kMargin : 0.f});
             }
         }
-        // A box of one line a text is laid out in: it must hold the line.
+        // A box a text is laid out in: one line high, it must hold the line; higher, the lines it wraps to.
         for (const pugi::xpath_node& found :
              document.select_nodes("//AbstractNodeData[@ctype='TextObjectData' and @IsCustomSize='True']"))
         {
             const pugi::xml_node box = found.node();
             const std::string key = LocalizedKey(box.attribute("UserData").as_string());
             const float fontSize = box.attribute("FontSize").as_float(20.f);
-            if (key.empty() || Attribute(box, "Size", "Y", 0.f) >= 2.f * fontSize)
+            const float height = Attribute(box, "Size", "Y", 0.f);
+            if (key.empty())
                 continue;
             titles.push_back({layout, box.attribute("Name").as_string(), key,
                               box.child("FontResource").attribute("Path").as_string(), fontSize, 1.f, 0.f,
-                              0.f, Attribute(box, "Size", "X", 0.f), 0.f});
+                              0.f, Attribute(box, "Size", "X", 0.f), 0.f,
+                              height >= 2.f * fontSize ? height : 0.f});
         }
     }
     return titles;
@@ -163,12 +166,25 @@ TEST_F(ButtonTitlesFit, EveryLocalizedTitleStaysWithinItsButtonOrPlateInEveryLan
         for (const Title& title : titles)
         {
             const std::optional<std::string_view> text = texts.Find(title.key);
-            if (!text || text->find('\n') != std::string_view::npos)
+            if (!text || (title.height == 0.f && text->find('\n') != std::string_view::npos))
                 continue;
             kiln::Label* label = kiln::Label::createWithTTF(
                 std::string(*text), BundleFont(KilnStudio::ChooseLanguageFont(title.font, fonts)),
                 title.fontSize);
             ASSERT_NE(label, nullptr) << code << " " << title.key;
+            if (title.height > 0.f)
+            {
+                label->setDimensions(title.width, 0.f);
+                // A line's leading may stand out of the box by a quarter line, no more.
+                const float high = label->getContentSize().height;
+                const int lines = std::max(1, label->getStringNumLines());
+                if (high > title.height + 0.25f * high / static_cast<float>(lines))
+                    misfits.push_back(code + " " + title.layout + " " + title.button + " \"" +
+                                      std::string(*text) + "\": " + std::to_string(lines) + " lines, " +
+                                      std::to_string(static_cast<int>(high)) + " high in a box " +
+                                      std::to_string(static_cast<int>(title.height)) + " high");
+                continue;
+            }
             const float wide = label->getContentSize().width * title.scale;
             const float left = title.x - title.anchorX * wide;
             if (left < title.margin || left + wide > title.width - title.margin)
