@@ -34,7 +34,7 @@ constexpr float kMargin = 6.f;
 struct Title
 {
     std::string layout;
-    std::string button;
+    std::string node; // the button, plate or box
     std::string key;
     std::string font;
     float fontSize = 0.f;
@@ -179,7 +179,7 @@ TEST_F(ButtonTitlesFit, EveryLocalizedTitleStaysWithinItsButtonOrPlateInEveryLan
                 const float high = label->getContentSize().height;
                 const int lines = std::max(1, label->getStringNumLines());
                 if (high > title.height + 0.25f * high / static_cast<float>(lines))
-                    misfits.push_back(code + " " + title.layout + " " + title.button + " \"" +
+                    misfits.push_back(code + " " + title.layout + " " + title.node + " \"" +
                                       std::string(*text) + "\": " + std::to_string(lines) + " lines, " +
                                       std::to_string(static_cast<int>(high)) + " high in a box " +
                                       std::to_string(static_cast<int>(title.height)) + " high");
@@ -188,9 +188,9 @@ TEST_F(ButtonTitlesFit, EveryLocalizedTitleStaysWithinItsButtonOrPlateInEveryLan
             const float wide = label->getContentSize().width * title.scale;
             const float left = title.x - title.anchorX * wide;
             if (left < title.margin || left + wide > title.width - title.margin)
-                misfits.push_back(code + " " + title.layout + " " + title.button + " \"" +
-                                  std::string(*text) + "\": " + std::to_string(static_cast<int>(wide)) +
-                                  " wide from " + std::to_string(static_cast<int>(left)) + " on " +
+                misfits.push_back(code + " " + title.layout + " " + title.node + " \"" + std::string(*text) +
+                                  "\": " + std::to_string(static_cast<int>(wide)) + " wide from " +
+                                  std::to_string(static_cast<int>(left)) + " on " +
                                   std::to_string(static_cast<int>(title.width)));
         }
     }
