@@ -51,57 +51,54 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
-TEST_F(BundleTest, WritableFolderComesFromTheSettingThenTheEnvironment)
+// The documents and the caches folders follow one rule, each with its own setting and variables.
+TEST_F(BundleTest, UserFoldersComeFromTheSettingThenTheEnvironment)
 {
-    struct Case
+    struct Folder
     {
-        const char* variable;
-        std::string value;
-        std::string expected;
+        const char* name;
+        std::string (*get)();
+        void (*set)(std::string_view);
+        const char* xdg;
+        const char* own;
+        const char* underHome;
     };
-    const Case cases[] = {
-        {"HOME", folder + "/home", folder + "/home/.local/share/velmora"},
-        {"XDG_DATA_HOME", folder + "/data", folder + "/data/velmora"},
-        {"VELMORA_WRITABLE_PATH", folder + "/chosen/", folder + "/chosen"},
+    const Folder folders[] = {
+        {"documents", fs::documentsDirectory, fs::setDocumentsDirectory, "XDG_DATA_HOME",
+         "VELMORA_WRITABLE_PATH", "/home/.local/share/velmora"},
+        {"caches", fs::cachesDirectory, fs::setCachesDirectory, "XDG_CACHE_HOME", "VELMORA_CACHE_PATH",
+         "/home/.cache/velmora"},
     };
-    // Each later variable takes precedence over the ones before it.
-    for (const Case& c : cases)
+    for (const Folder& f : folders)
     {
-        setenv(c.variable, c.value.c_str(), 1);
-        EXPECT_EQ(fs::documentsDirectory(), c.expected) << c.variable;
-        EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << c.variable;
+        SCOPED_TRACE(f.name);
+        for (const Folder& other : folders)
+        {
+            unsetenv(other.xdg);
+            unsetenv(other.own);
+        }
+        const std::pair<const char*, std::string> cases[] = {
+            {"HOME", folder + "/home"},
+            {f.xdg, folder + "/xdg"},
+            {f.own, folder + "/chosen/"},
+        };
+        const std::string expected[] = {folder + f.underHome, folder + "/xdg/velmora", folder + "/chosen"};
+        // Each later variable takes precedence over the ones before it.
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+        {
+            setenv(cases[i].first, cases[i].second.c_str(), 1);
+            EXPECT_EQ(f.get(), expected[i]) << cases[i].first;
+            EXPECT_TRUE(std::filesystem::is_directory(expected[i])) << cases[i].first;
+        }
+        f.set(folder + "/set");
+        EXPECT_EQ(f.get(), folder + "/set");
+        setenv(f.xdg, "relative/dir", 1); // only an absolute XDG folder counts
+        unsetenv(f.own);
+        f.set("");
+        EXPECT_EQ(f.get(), folder + f.underHome);
     }
-    fs::setDocumentsDirectory(folder + "/set");
-    EXPECT_EQ(fs::documentsDirectory(), folder + "/set");
-    setenv("XDG_DATA_HOME", "relative/data", 1); // only an absolute XDG_DATA_HOME counts
-    unsetenv("VELMORA_WRITABLE_PATH");
-    fs::setDocumentsDirectory("");
-    EXPECT_EQ(fs::documentsDirectory(), folder + "/home/.local/share/velmora");
-}
-
-TEST_F(BundleTest, CachesFolderComesFromTheSettingThenTheEnvironment)
-{
-    struct Case
-    {
-        const char* variable;
-        std::string value;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"HOME", folder + "/home", folder + "/home/.cache/velmora"},
-        {"XDG_CACHE_HOME", folder + "/cache", folder + "/cache/velmora"},
-        {"VELMORA_CACHE_PATH", folder + "/chosen/", folder + "/chosen"},
-    };
-    for (const Case& c : cases)
-    {
-        setenv(c.variable, c.value.c_str(), 1);
-        EXPECT_EQ(fs::cachesDirectory(), c.expected) << c.variable;
-        EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << c.variable;
-    }
-    fs::setCachesDirectory(folder + "/set");
-    EXPECT_EQ(fs::cachesDirectory(), folder + "/set");
-    // The documents are a folder of their own.
-    EXPECT_EQ(fs::documentsDirectory(), folder + "/home/.local/share/velmora");
+    // Each is a folder of its own.
+    EXPECT_NE(fs::documentsDirectory(), fs::cachesDirectory());
 }
 
 TEST_F(BundleTest, ResourcesAreFoundInsideTheBundleFolder)
