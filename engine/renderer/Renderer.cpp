@@ -1008,12 +1008,14 @@ void Renderer::drawBatchedTriangles()
     std::uint32_t slottedHigh = 0;
     const auto writeSlotted = [&](std::uint32_t start, std::uint32_t count, std::uint32_t slot)
     {
-        if (slottedHigh <= slottedLow && _writesBuffersInPlace)
-            slottedMapped = static_cast<TextureSlotPrograms::SlottedVertex*>(
-                _slottedVertexBufferPool[_bufferPairIndex]->map((vertexBase + start) * slottedSize,
-                                                                (_queuedVertexCount - start) * slottedSize));
-        if (slottedHigh <= slottedLow)
+        if (slottedHigh <= slottedLow) // the flush's first
+        {
             slottedLow = start;
+            if (_writesBuffersInPlace)
+                slottedMapped = static_cast<TextureSlotPrograms::SlottedVertex*>(
+                    _slottedVertexBufferPool[_bufferPairIndex]->map(
+                        (vertexBase + start) * slottedSize, (_queuedVertexCount - start) * slottedSize));
+        }
         slottedHigh = start + count;
         const TexturedVertex* from = vertexTarget + start;
         TextureSlotPrograms::SlottedVertex* to =

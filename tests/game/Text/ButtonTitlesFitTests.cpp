@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,25 +116,8 @@ std::vector<Title> Titles()
     return titles;
 }
 
-void LoadLanguage(Text::Localization& texts, const std::string& code)
-{
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(fs::path(VELMORA_RESOURCES_DIR) / "Localization" / code))
-        if (entry.path().extension() == ".json")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    texts.Clear();
-    for (const fs::path& file : files)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream read;
-        read << in.rdbuf();
-        texts.LoadText(read.str());
-    }
-}
-
-// Measured with the bundle's fonts, which the game draws with.
+// Texts and fonts are the bundle's, which the game draws with. Its folder is searched first for the texts;
+// fonts are named by their path in it, since the fixture's fonts of the same names carry other faces.
 class ButtonTitlesFit : public kiln::testing::TextTest
 {
 protected:
@@ -145,11 +126,19 @@ protected:
         TextTest::SetUp();
         if (!fs::exists(fs::path(VELMORA_BUNDLE_DIR) / "Fonts"))
             GTEST_SKIP() << "the bundle has no fonts";
+        files->addSearchPath(VELMORA_BUNDLE_DIR, true);
     }
 
     static std::string BundleFont(const std::string& name)
     {
         return std::string(VELMORA_BUNDLE_DIR) + "/" + name;
+    }
+
+    static void LoadLanguage(Text::Localization& texts, const std::string& code)
+    {
+        texts.Clear();
+        for (const std::string& file : GetLocalizationFiles(code))
+            texts.Load(file);
     }
 };
 
