@@ -1006,7 +1006,8 @@ void Renderer::drawBatchedTriangles()
     TextureSlotPrograms::SlottedVertex* slottedMapped = nullptr;
     std::uint32_t slottedLow = VBO_SIZE;
     std::uint32_t slottedHigh = 0;
-    const auto writeSlotted = [&](std::uint32_t start, std::uint32_t count, std::uint32_t slot)
+    const auto writeSlotted =
+        [&](std::uint32_t start, std::uint32_t count, std::uint32_t slot, const TexturedVertex* from)
     {
         if (slottedHigh <= slottedLow) // the flush's first
         {
@@ -1017,7 +1018,6 @@ void Renderer::drawBatchedTriangles()
                         (vertexBase + start) * slottedSize, (_queuedVertexCount - start) * slottedSize));
         }
         slottedHigh = start + count;
-        const TexturedVertex* from = vertexTarget + start;
         TextureSlotPrograms::SlottedVertex* to =
             slottedMapped != nullptr ? slottedMapped + (start - slottedLow) : _slottedVerts.get() + start;
         const auto value = static_cast<float>(slot);
@@ -1055,7 +1055,13 @@ void Renderer::drawBatchedTriangles()
             continue;
         }
 
-        TexturedVertex* vertices = vertexTarget + _filledVertex;
+        // A command likely to join a batch over several textures is staged aside, in the caches, and
+        // written to the slotted vertices alone; the plain ones go only to a batch that reads them.
+        const TriBatchToDraw& current = _triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
+        const bool staysAside =
+            !first && !current.plain && current.textureCount >= 2 && vertexCount <= kAsideVertices;
+        TexturedVertex* const plainVertices = vertexTarget + _filledVertex;
+        TexturedVertex* vertices = staysAside ? _asideVertices.data() : plainVertices;
         const Mat4& mv = command->getMV();
         Extent extent{};
         // A translation rules the identity out without comparing the whole matrix (-0 and NaN aside).
@@ -1116,17 +1122,19 @@ void Renderer::drawBatchedTriangles()
                 if (++batch->textureCount == 2)
                 {
                     const std::uint32_t start = _stagedRuns[batch->firstRun].vertexStart;
-                    writeSlotted(start, run.vertexStart - start, 0);
+                    writeSlotted(start, run.vertexStart - start, 0, vertexTarget + start);
                 }
             }
             run.slot = static_cast<std::uint32_t>(slot);
             if (!batch->plain && batch->textureCount >= 2)
-                writeSlotted(run.vertexStart, run.vertexCount, run.slot);
+                writeSlotted(run.vertexStart, run.vertexCount, run.slot, vertices);
             ++batch->runCount;
             batch->large = batch->large || large;
         }
         else
         {
+            if (staysAside)
+                std::memcpy(plainVertices, vertices, vertexCount * sizeof(TexturedVertex));
             if (!first)
             {
                 const std::int32_t nextOffset = batch->offset + batch->indicesToDraw;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -325,6 +326,9 @@ private:
     ShareKeys _shareKeys;
     MallocPtr<TextureSlotPrograms::SlottedVertex> _slottedVerts;   // VBO_SIZE, made on first use
     std::vector<RefPtr<backend::Buffer>> _slottedVertexBufferPool; // parallel to the pairs, on demand
+    // A command joining a batch over several textures, staged here before its slotted vertices are written.
+    static constexpr std::uint32_t kAsideVertices = 64;
+    std::array<TexturedVertex, kAsideVertices> _asideVertices{};
     bool _batchesAcrossTextures = true;
     bool _writesBuffersInPlace = true;
 
