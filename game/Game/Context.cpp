@@ -153,7 +153,7 @@ Context::~Context()
 
 void Context::OnSave()
 {
-    if (mainTutorialProgress.IsRunning() || triggerTutorialProgress.IsRunning())
+    if (!WritesModel())
         return;
     if (state == nullptr || loop == nullptr)
         return;

@@ -82,8 +82,14 @@ public:
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
+    // Writes the model's values into the record, unless a tutorial stage runs (WritesModel).
     void OnSave();
     void SaveState() override { OnSave(); }
+    // Whether a save now carries the model's values: not while a stage of either tutorial runs.
+    bool WritesModel() const
+    {
+        return !mainTutorialProgress.IsRunning() && !triggerTutorialProgress.IsRunning();
+    }
 
     void AddLoopComponent(std::shared_ptr<ILoopComponent> component);
     void AddIncomeBuff(const QethGames::Utils::Value<double>& buff);

@@ -14,13 +14,15 @@ namespace Velmora::TutorialV3
 {
 
 // Skips three months of the player's life when the second job's stage starts, once per play-through, and
-// tells the end of the tutorial.
+// tells the end of the tutorial. The record says the months were skipped only from the first save that
+// carries the model with them: while a stage runs the model's values are not written, so a game ended
+// before such a save skips them again from the model it saved.
 class Context::ProgressHandler : public IStageHandler
 {
 public:
-    ProgressHandler(Context& context, std::shared_ptr<Progress> progress, std::shared_ptr<Game::Loop> loop,
+    ProgressHandler(Context& context, std::shared_ptr<Progress> progress, std::shared_ptr<Game::Context> game,
                     std::shared_ptr<State> state)
-        : context_(context), progress_(std::move(progress)), loop_(std::move(loop)), state_(std::move(state))
+        : context_(context), progress_(std::move(progress)), game_(std::move(game)), state_(std::move(state))
     {
         progress_->AddHandler(this, 0);
     }
@@ -30,18 +32,27 @@ public:
 
     void OnStageStarted(Stage stage) override
     {
-        if (stage != Stage::Job2Get || state_->WereMonthsSkipped())
+        // The stage may be told again in this run (after a screen change): the months go once.
+        if (stage != Stage::Job2Get || skipped_ || state_->WereMonthsSkipped())
             return;
-        state_->SetMonthsSkipped(true);
-        loop_->SkipMonths(3);
+        skipped_ = true;
+        game_->loop->SkipMonths(3);
     }
     void OnStageFinished(Stage) override { context_.TellFinished(); }
+
+    // Before each save.
+    void SaveState()
+    {
+        if (skipped_ && game_->WritesModel())
+            state_->SetMonthsSkipped(true);
+    }
 
 private:
     Context& context_;
     std::shared_ptr<Progress> progress_;
-    std::shared_ptr<Game::Loop> loop_;
+    std::shared_ptr<Game::Context> game_;
     std::shared_ptr<State> state_;
+    bool skipped_ = false;
 };
 
 Context::Context(ScriptManager::Services services, std::shared_ptr<const Text::Localization> localization,
@@ -51,7 +62,7 @@ Context::Context(ScriptManager::Services services, std::shared_ptr<const Text::L
     // Checked before the record hears of this context: a context that is not built leaves no handler.
     const Game::Context& game = Require(services.game, kFeature, "the game model");
     (void)Require(game.applicationContext->GetLibrary(), kFeature, "the item library");
-    std::shared_ptr<Game::Loop> loop = game.loop;
+    std::shared_ptr<Game::Context> model = services.game;
     state_->AddHandler(this);
     details_ = std::make_shared<const Text::TextDictionary>(
         localization_ ? localization_->GetMap("TutorialV3Details") : Text::TextDictionary());
@@ -60,7 +71,7 @@ Context::Context(ScriptManager::Services services, std::shared_ptr<const Text::L
     if (progress_->IsStageFinished(Stage::Job2Get))
         secondJob_ = false;
     finished_ = !progress_->IsActive();
-    progressHandler_ = std::make_unique<ProgressHandler>(*this, progress_, std::move(loop), state_);
+    progressHandler_ = std::make_unique<ProgressHandler>(*this, progress_, std::move(model), state_);
 }
 
 Context::~Context()
@@ -85,6 +96,8 @@ void Context::SaveState()
 {
     for (const Progress::Entry& entry : progress_->GetEntries())
         state_->SetFinished(entry.stage, entry.finished);
+    if (progressHandler_)
+        progressHandler_->SaveState();
 }
 
 void Context::AddDailyBonusAction(const std::function<void()>& action)

@@ -99,15 +99,16 @@ TEST_F(TutorialContextTest, TheSecondJobSkipsThreeMonthsOncePerPlayThrough)
     context->GetProgress()->SetRunningStage(Stage::Job2Get);
     const Date after = fixture.game->calendar->GetCurrentDate();
     EXPECT_NE(after, before);
-    EXPECT_TRUE(state->WereMonthsSkipped());
 
     context->GetProgress()->SetRunningStage(Stage::Shop);
     context->GetProgress()->SetRunningStage(Stage::Job2Get);
     EXPECT_EQ(fixture.game->calendar->GetCurrentDate(), after) << "a second start skips nothing";
 
     // A record saved after the skip does not skip again in a new session.
+    const kiln::ValueMap saved = Storage::MakeDocument(*state);
+    EXPECT_TRUE(state->WereMonthsSkipped());
     context.reset();
-    state = State::Load(Storage::MakeDocument(*state));
+    state = State::Load(saved);
     Make();
     context->GetProgress()->SetRunningStage(Stage::Job2Get);
     EXPECT_EQ(fixture.game->calendar->GetCurrentDate(), after);
@@ -118,6 +119,29 @@ TEST_F(TutorialContextTest, TheSecondJobSkipsThreeMonthsOncePerPlayThrough)
     state->SetFinished(Stage::Job2Get, true);
     Make();
     EXPECT_FALSE(context->GetSecondJobFlag()) << "the second job was taught before";
+}
+
+TEST_F(TutorialContextTest, MonthsSkippedWhileTheModelIsNotSavedAreSkippedAgainInTheNextSession)
+{
+    Make();
+    // As in the game: while a stage runs, the model writes none of its values into the save.
+    fixture.game->mainTutorialProgress = context->GetProgress();
+    context->GetProgress()->SetRunningStage(Stage::Job2Get);
+    const Date after = fixture.game->calendar->GetCurrentDate();
+    const kiln::ValueMap savedWhileRunning = Storage::MakeDocument(*state);
+    EXPECT_FALSE(State::Load(savedWhileRunning)->WereMonthsSkipped())
+        << "the save holds the model from before the skip";
+    context->GetProgress()->SetRunningStage(std::nullopt);
+    EXPECT_TRUE(State::Load(Storage::MakeDocument(*state))->WereMonthsSkipped())
+        << "once the model is written with the skip, so is the mark";
+
+    // A game ended after the first save: its next session skips the months again.
+    fixture.game->mainTutorialProgress.reset();
+    context.reset();
+    state = State::Load(savedWhileRunning);
+    Make();
+    context->GetProgress()->SetRunningStage(Stage::Job2Get);
+    EXPECT_NE(fixture.game->calendar->GetCurrentDate(), after);
 }
 
 TEST_F(TutorialContextTest, TheDailyBonusActionRunsOnEachStartOfItsStage)
