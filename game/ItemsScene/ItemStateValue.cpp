@@ -46,9 +46,11 @@ ItemStateValue::EducationItemState::EducationItemState(std::string_view id,
 {
 }
 
+// A finished course keeps its entry in the record: it reads as graduated, not as still studied.
 bool ItemStateValue::EducationItemState::IsInProgress() const
 {
-    return education_ != nullptr && education_->Find(id_) != nullptr;
+    return education_ != nullptr && education_->Find(id_) != nullptr &&
+           !Game::IsEducationCompleted(*education_, id_);
 }
 
 bool ItemStateValue::EducationItemState::IsActive() const

@@ -499,14 +499,20 @@ protected:
         if (layer->GetMessageLayer()->HasConfirmAction())
             if (kiln::Node* button = confirm(layer))
                 return button;
+        // Under an open dialog the screen's blocker, pointer and highlights wait: the dialog takes the
+        // touches. It may have an arrow of its own, shown while the tutorial runs.
+        if (kiln::Node* dialog = TopDialog())
+        {
+            if (kiln::Node* target = blocked(layer->GetBlocker());
+                target != nullptr && Velmora::Play::Testing::Within(target, dialog))
+                return target;
+            kiln::Node* arrow = player->Find("Pointer", dialog->getName());
+            return arrow != nullptr ? NearestControl(arrow, dialog) : nullptr;
+        }
         if (kiln::Node* target = blocked(layer->GetBlocker()))
             return target;
         if (layer->GetPointer()->IsShown() && layer->GetPointer()->GetArrow() != nullptr)
             return NearestControl(layer->GetPointer()->GetArrow(), player->GetScene());
-        // A dialog's own arrow, shown while the tutorial runs.
-        if (kiln::Node* dialog = TopDialog())
-            if (kiln::Node* arrow = player->Find("Pointer", dialog->getName()))
-                return NearestControl(arrow, dialog);
         for (kiln::Node* lit : layer->GetHighlighter()->GetNodes())
             if (TakesTaps(lit) && Shown(lit))
                 return lit;

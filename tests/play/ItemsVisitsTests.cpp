@@ -413,7 +413,7 @@ TEST_F(RichItemsVisits, ACourseStartedRunsAsDaysPassAndItsFeeIsAnExpense)
     const std::vector<kiln::Node*> rows = Shown("Content");
     ASSERT_GE(rows.size(), 3u);
     AcceptRow(*player, rows[2]);
-    ASSERT_EQ(Shown("InProgressLabel").size(), 1u) << "the course started is studied";
+    ASSERT_EQ(Shown("CourseSpeedUp").size(), 1u) << "the course started is studied, and can be sped up";
     const std::string months = Player::Text(player->Find("ProgressValue"));
     EXPECT_FALSE(months.empty());
     Shot("items-education-started");

@@ -716,7 +716,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             ASSERT_NO_FATAL_FAILURE(BackToMain(*player));
             ASSERT_NO_FATAL_FAILURE(OpenItems(*player, "EducationSceneButton"));
             ASSERT_NO_FATAL_FAILURE(BuyRow(*player, Shown(*player, "Content").at(2)));
-            EXPECT_EQ(Shown(*player, "InProgressLabel").size(), 1u) << "the course is studied";
+            EXPECT_EQ(Shown(*player, "CourseSpeedUp").size(), 1u) << "the course is studied";
             screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-10-course-started"));
             ASSERT_NO_FATAL_FAILURE(BackToMain(*player));
             ASSERT_NO_FATAL_FAILURE(OpenItems(*player, "JobSceneButton"));

@@ -49,6 +49,15 @@ inline long long PayOfMonthsSince(const Game::Context& game, const Date& from)
 }
 
 // The application's root among the running scene's children.
+// Whether the node lies under the ancestor (or is it).
+inline bool Within(const kiln::Node* node, const kiln::Node* ancestor)
+{
+    for (; node != nullptr; node = node->getParent())
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
 inline RootWidget* FindRoot(kiln::Node* scene)
 {
     if (scene == nullptr)

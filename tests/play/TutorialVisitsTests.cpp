@@ -226,17 +226,22 @@ protected:
         }
         if (layer->GetMessageLayer()->HasConfirmAction())
             return tap(ShownConfirm(layer));
-        if (layer->GetBlocker()->isTouchEnabled() && layer->GetBlocker()->GetTarget() != nullptr)
-            return tap(layer->GetBlocker()->GetTarget());
+        const Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player->GetScene());
+        const auto& scenes = root ? root->GetSceneContext() : nullptr;
+        Velmora::Scene::DialogComponent* dialog = scenes ? scenes->presenter->GetTop() : nullptr;
+        // Under an open dialog the screen's blocker waits, unless it lets a control of that dialog through.
+        if (kiln::Node* target =
+                layer->GetBlocker()->isTouchEnabled() ? layer->GetBlocker()->GetTarget() : nullptr;
+            target != nullptr &&
+            (dialog == nullptr || Velmora::Play::Testing::Within(target, dialog->getOwner())))
+            return tap(target);
         if (player->Find("Pointer", "ItemDialog") != nullptr)
             return tap(player->Find("AcceptButton", "ItemDialog"));
         if (Location() == Velmora::Scene::Location::RurirodeScene && layer->GetPointer()->IsShown())
             return tap(player->Find("PanelTouch"));
-        // A dialog the tutorial does not speak of (a slot machine's win) is answered the short way.
-        const Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player->GetScene());
-        const auto& scenes = root ? root->GetSceneContext() : nullptr;
-        if (Velmora::Scene::DialogComponent* dialog = scenes ? scenes->presenter->GetTop() : nullptr)
-            for (const char* name : {"CancelButton", "CloseButton", "Button"})
+        // A dialog the tutorial does not speak of (a slot machine's win, a reward) is answered the short way.
+        if (dialog != nullptr)
+            for (const char* name : {"CancelButton", "CloseButton", "OkButton", "Button"})
                 if (kiln::Node* button = player->Find(name, dialog->getOwner()->getName()))
                     return tap(button);
         return "";

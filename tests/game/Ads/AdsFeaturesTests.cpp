@@ -1171,7 +1171,10 @@ TEST_F(RewardDialogsTest, TheSpeedUpAndJobSpeedUpDialogsHoldTheDaysAndGrantTheir
         const int before = experience->Get(entry.placement);
         entry.performer->Perform(entry.placement);
         EXPECT_EQ(TopName(), entry.dialog) << entry.name;
-        EXPECT_EQ(Message(Top()), "") << entry.name << ": no amount shown";
+        const std::string message = Message(Top());
+        EXPECT_FALSE(message.empty()) << entry.name << ": the dialog says what it grants";
+        EXPECT_EQ(message.find_first_of("0123456789"), std::string::npos)
+            << entry.name << ": no amount shown";
         EXPECT_TRUE(executor->IsPaused()) << entry.name;
         EXPECT_EQ(experience->Get(entry.placement), before) << entry.name << ": nothing before the close";
         Run(0.5f);

@@ -125,7 +125,7 @@ TEST_F(ItemStateValueTest, EducationsInvestmentsAndWelfareItems)
     EXPECT_EQ(education->Get(), State::InProgress);
     EXPECT_EQ(counter.count, 1);
     play.game->education->AddProgress("Education1", 3);
-    EXPECT_EQ(education->Get(), State::InProgress) << "a finished education keeps its entry";
+    EXPECT_EQ(education->Get(), State::Active) << "a finished course is graduated, though it keeps its entry";
     EXPECT_GE(counter.count, 2);
     education->RemoveHandler(&counter);
 
