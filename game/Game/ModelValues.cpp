@@ -229,7 +229,8 @@ JobProgressValue::JobProgressValue(std::string_view id, std::shared_ptr<IJob> jo
     : job_(RequireModel(std::move(job), "JobProgressValue", "job")),
       experience_(RequireModel(experience, "JobProgressValue", "experience")), id_(id),
       experienceRegistration_(std::move(experience), static_cast<IExperienceHandler*>(this)),
-      dateRegistration_(std::move(calendar), static_cast<IDateHandler*>(this))
+      dateRegistration_(std::move(calendar), static_cast<IDateHandler*>(this)),
+      jobRegistration_(job_, static_cast<IJobHandler*>(this))
 {
 }
 
@@ -256,6 +257,11 @@ void JobProgressValue::OnChanged(const Calendar& calendar)
 {
     if (calendar.GetCurrentDate().dayIndex == 0)
         Notify();
+}
+
+void JobProgressValue::OnChanged(IJob&)
+{
+    Notify();
 }
 
 ExpensesValue::ExpensesValue(std::shared_ptr<Expenses> expenses)

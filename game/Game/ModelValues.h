@@ -213,7 +213,10 @@ private:
 
 // Months still to work in the current job before the job of this id opens; 0 unless that job is
 // the next one on the ladder. Negative once the requirement is exceeded.
-class JobProgressValue : public Utils::ValueDispatcher, public IDateHandler, public IExperienceHandler
+class JobProgressValue : public Utils::ValueDispatcher,
+                         public IDateHandler,
+                         public IExperienceHandler,
+                         public IJobHandler
 {
 public:
     JobProgressValue(std::string_view id, std::shared_ptr<IJob> job, std::shared_ptr<Experience> experience,
@@ -223,6 +226,8 @@ public:
     int Get() const;
     void OnExperienceChanged() override;
     void OnChanged(const Calendar& calendar) override;
+    // A job taken or left changes which job is next, with no change of experience.
+    void OnChanged(IJob& jobs) override;
 
 private:
     std::shared_ptr<IJob> job_;
@@ -230,6 +235,7 @@ private:
     std::string id_;
     HandlerRegistration<Experience, IExperienceHandler> experienceRegistration_;
     HandlerRegistration<Calendar, IDateHandler> dateRegistration_;
+    HandlerRegistration<IJob, IJobHandler> jobRegistration_;
 };
 
 // The monthly prices of the owned inventory items and of the educations in progress.

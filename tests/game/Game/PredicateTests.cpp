@@ -218,16 +218,18 @@ TEST_F(PredicateTest, JobProgressShowsOnlyOnTheNextJobOfTheLadder)
     EXPECT_EQ(next->Get(), 2);
     EXPECT_EQ(current->Get(), 0);
     EXPECT_EQ(later->Get(), 0);
+    const int taken = counter.calls;
+    EXPECT_GE(taken, 1) << "taking a job shows the next one's months at once";
 
     context->experience->Add("Job1.1", 3);
     EXPECT_EQ(next->Get(), -1); // requirement exceeded
-    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(counter.calls, taken + 1);
 
     // Day changes notify only on the first of a month: March 10 to April 1.
     for (int day = 0; day < 22; ++day)
         context->calendar->NextDay();
     EXPECT_EQ(context->calendar->GetCurrentDate().dayIndex, 0);
-    EXPECT_EQ(counter.calls, 2);
+    EXPECT_EQ(counter.calls, taken + 2);
     next->RemoveHandler(&counter);
 }
 
