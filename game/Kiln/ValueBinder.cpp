@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "framework/Kiln/AnimationComponent.h"
 #include "game/Kiln/ItemComponents.h"
@@ -11,6 +12,8 @@ namespace Velmora::Kiln
 
 namespace
 {
+
+constexpr kiln::Logger logger{"TOOLKIT"};
 
 template <class Visit> void ForSubtree(kiln::Node* node, const Visit& visit)
 {
@@ -135,7 +138,13 @@ void ResumeValueBinders(kiln::Node* node)
 
 bool AttachValueBinder(kiln::Node* node, ValueBinder* binder)
 {
-    return node != nullptr && binder != nullptr && node->addComponent(binder);
+    if (node == nullptr || binder == nullptr)
+        return false;
+    if (node->addComponent(binder))
+        return true;
+    // A layout that names two bound handlers on one node loses the second: said, so it is seen.
+    logger.warning("node \"{}\" keeps its first value binding: a node takes one", node->getName());
+    return false;
 }
 
 void BindItem(kiln::Node* node, const QethGames::Utils::Value<std::string_view>& value)
