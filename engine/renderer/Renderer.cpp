@@ -1057,9 +1057,9 @@ void Renderer::drawBatchedTriangles()
 
         // A command likely to join a batch over several textures is staged aside, in the caches, and
         // written to the slotted vertices alone; the plain ones go only to a batch that reads them.
-        const TriBatchToDraw& current = _triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
+        TriBatchToDraw* batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
         const bool staysAside =
-            !first && !current.plain && current.textureCount >= 2 && vertexCount <= kAsideVertices;
+            !first && !batch->plain && batch->textureCount >= 2 && vertexCount <= kAsideVertices;
         TexturedVertex* const plainVertices = vertexTarget + _filledVertex;
         TexturedVertex* vertices = staysAside ? _asideVertices.data() : plainVertices;
         const Mat4& mv = command->getMV();
@@ -1103,7 +1103,6 @@ void Renderer::drawBatchedTriangles()
         const bool large = texture != nullptr && areaOf(extent) >= slotMaxArea;
         const std::uint32_t materialID = command->getMaterialID();
         const bool sameMaterial = !command->isSkipBatching() && (first || materialID == prevMaterialID);
-        TriBatchToDraw* batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
         const int slot = first || batch->opaque != opaque || batch->white != white
                              ? -1
                              : joinSlot(*batch, command, key, sameMaterial, texture, large);
