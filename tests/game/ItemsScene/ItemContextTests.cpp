@@ -251,6 +251,23 @@ TEST_F(ItemContextTest, APricesMarksStandRightAfterItsTextAsThePriceChanges)
         << "the one-time mark stands before the monthly one";
 }
 
+TEST_F(ItemContextTest, APriceLineWithoutAMonthlyPriceHidesAsThePriceFalls)
+{
+    loader->RegisterHandler("BoxLayout", [](kiln::Node* node, std::string_view, std::string_view argument)
+                            { (void)node->addComponent(KilnStudio::CreateBoxLayout(argument)); });
+    const Testing::Stored<Pricing> price = game->Of(game->prices, "Food2");
+    SetAndNotify(price, Pricing{Coins{0}, Coins{105}, 3});
+    // A course row's line: a finished course costs nothing, and "Free" says so alone.
+    const Testing::Element line = Panel("Line", "BoxLayout(r,6,0.5);ItemPerMonthPriceStateVisibility",
+                                        {Label("Price", "ItemPriceLabel(PerMonth)")});
+    kiln::RefPtr<kiln::Node> row(LoadRow("Food2", Testing::Sized(Panel("Row", "", {line}), 600, 100),
+                                         static_cast<int>(ItemCategory::Food)));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(Find(row, "Line")->isVisible());
+    SetAndNotify(price, Pricing{Coins{0}, Coins{0}, 0});
+    EXPECT_FALSE(Find(row, "Line")->isVisible()) << Find<kiln::ui::Text>(row, "Price")->getString();
+}
+
 TEST_F(ItemContextTest, AJobRowShowsItsIncomeWhateverTheForm)
 {
     SetAndNotify(game->Of(game->prices, "Job1.1"), Pricing{Coins{0}, Coins{100}, 0});

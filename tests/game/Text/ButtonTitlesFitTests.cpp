@@ -1,12 +1,14 @@
 // Every one-line text of the game's own that a layout lays on a button, an image or a panel of fixed size
 // fits within it in every language the game offers, with the language's font: a title running up to or over
-// a button's rounded ends reads as cut, a text over a plate's edge as spilt. A text laid out in a box holds
-// in it: on one line when the box is one line high, else in the lines it wraps to at the box's width.
+// a button's rounded ends reads as cut, a text over a plate's edge as spilt, one over the button's icon as
+// pasted on it. A text laid out in a box holds in it: on one line when the box is one line high, else in the
+// lines it wraps to at the box's width.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,20 @@ namespace fs = std::filesystem;
 // What a title leaves free at each end of its button, in the layout's units: about a rounded end.
 constexpr float kMargin = 6.f;
 
+struct Span
+{
+    float low = 0.f;
+    float high = 0.f;
+    bool Meets(const Span& other) const { return low < other.high && high > other.low; }
+};
+
+struct Icon
+{
+    std::string name;
+    Span across; // along the width
+    Span up;     // along the height
+};
+
 struct Title
 {
     std::string layout;
@@ -42,6 +58,10 @@ struct Title
     float width = 0.f;  // the button's or plate's
     float margin = 0.f; // left free at each end
     float height = 0.f; // a box of several lines: its height, which the text wrapped to its width must fit
+    float y = 0.f;      // the anchor's height on its button or plate
+    float anchorY = 0.5f;
+    // The icons on its button, plate or panel.
+    std::vector<Icon> icons;
 };
 
 float Attribute(const pugi::xml_node& node, const char* child, const char* name, float fallback)
@@ -57,6 +77,26 @@ std::string LocalizedKey(std::string_view userData)
     if (userData.substr(0, head.size()) != head || userData.back() != ')')
         return {};
     return std::string(userData.substr(head.size(), userData.size() - head.size() - 1));
+}
+
+// The span of a node of `length` along an axis, scaled about its anchor.
+Span SpanOf(const pugi::xml_node& node, const char* axis, float length)
+{
+    const float scaled = length * Attribute(node, "Scale", axis[0] == 'X' ? "ScaleX" : "ScaleY", 1.f);
+    const float low = Attribute(node, "Position", axis, 0.f) -
+                      Attribute(node, "AnchorPoint", axis[0] == 'X' ? "ScaleX" : "ScaleY", 0.f) * scaled;
+    return {low, low + scaled};
+}
+
+// A sprite of a known size.
+std::optional<Icon> IconOf(const pugi::xml_node& sprite)
+{
+    const float width = Attribute(sprite, "Size", "X", 0.f);
+    const float height = Attribute(sprite, "Size", "Y", 0.f);
+    if (width <= 0.f || height <= 0.f)
+        return std::nullopt;
+    return Icon{sprite.attribute("Name").as_string(), SpanOf(sprite, "X", width),
+                SpanOf(sprite, "Y", height)};
 }
 
 // One-line localized texts laid on fixed-size buttons, images and panels, and in one-line boxes.
@@ -82,6 +122,12 @@ std::vector<Title> Titles()
                 std::string_view(button.attribute("ctype").as_string()) == "ButtonObjectData";
             if (width <= 0.f)
                 continue;
+            std::vector<Icon> icons;
+            for (const pugi::xml_node& child : button.child("Children").children("AbstractNodeData"))
+                if (std::string_view(child.attribute("ctype").as_string()) == "SpriteObjectData" &&
+                    child.attribute("VisibleForFrame").as_bool(true))
+                    if (const std::optional<Icon> icon = IconOf(child))
+                        icons.push_back(*icon);
             for (const pugi::xml_node& child : button.child("Children").children("AbstractNodeData"))
             {
                 const std::string key = LocalizedKey(child.attribute("UserData").as_string());
@@ -94,7 +140,8 @@ std::vector<Title> Titles()
                      child.child("FontResource").attribute("Path").as_string(),
                      child.attribute("FontSize").as_float(20.f), Attribute(child, "Scale", "ScaleX", 1.f),
                      Attribute(child, "Position", "X", 0.f), Attribute(child, "AnchorPoint", "ScaleX", 0.f),
-                     width, isButton ? kMargin : 0.f});
+                     width, isButton ? kMargin : 0.f, 0.f, Attribute(child, "Position", "Y", 0.f),
+                     Attribute(child, "AnchorPoint", "ScaleY", 0.f), icons});
             }
         }
         // A box a text is laid out in: one line high, it must hold the line; higher, the lines it wraps to.
@@ -107,10 +154,20 @@ std::vector<Title> Titles()
             const float height = Attribute(box, "Size", "Y", 0.f);
             if (key.empty())
                 continue;
-            titles.push_back({layout, box.attribute("Name").as_string(), key,
-                              box.child("FontResource").attribute("Path").as_string(), fontSize, 1.f, 0.f,
-                              0.f, Attribute(box, "Size", "X", 0.f), 0.f,
-                              height >= 2.f * fontSize ? height : 0.f});
+            titles.push_back({layout,
+                              box.attribute("Name").as_string(),
+                              key,
+                              box.child("FontResource").attribute("Path").as_string(),
+                              fontSize,
+                              1.f,
+                              0.f,
+                              0.f,
+                              Attribute(box, "Size", "X", 0.f),
+                              0.f,
+                              height >= 2.f * fontSize ? height : 0.f,
+                              0.f,
+                              0.5f,
+                              {}});
         }
     }
     return titles;
@@ -181,6 +238,18 @@ TEST_F(ButtonTitlesFit, EveryLocalizedTitleStaysWithinItsButtonOrPlateInEveryLan
                                   "\": " + std::to_string(static_cast<int>(wide)) + " wide from " +
                                   std::to_string(static_cast<int>(left)) + " on " +
                                   std::to_string(static_cast<int>(title.width)));
+            // The line's height is about its font's size.
+            const float tall = title.fontSize * title.scale;
+            const Span across{left, left + wide};
+            const Span up{title.y - title.anchorY * tall, title.y + (1.f - title.anchorY) * tall};
+            for (const Icon& icon : title.icons)
+                if (across.Meets(icon.across) && up.Meets(icon.up))
+                    misfits.push_back(code + " " + title.layout + " " + title.node + " \"" +
+                                      std::string(*text) + "\": from " +
+                                      std::to_string(static_cast<int>(left)) + " to " +
+                                      std::to_string(static_cast<int>(left + wide)) + " over " + icon.name +
+                                      " from " + std::to_string(static_cast<int>(icon.across.low)) + " to " +
+                                      std::to_string(static_cast<int>(icon.across.high)));
         }
     }
     std::string report;
