@@ -22,6 +22,9 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "game/Scene/ActivityIndicator.h"
+#include "game/SceneContext/RootWidget.h"
+#include "game/SceneContext/SceneContext.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/SavedGames.h"
@@ -125,6 +128,16 @@ protected:
         const std::string path = Velmora::Play::Testing::CheckedScreenshot(*player, name);
         ASSERT_FALSE(path.empty()) << name;
         screens.push_back(path);
+    }
+
+    // How many tasks the activity indicator over the screens shows.
+    int Indicated() const
+    {
+        for (kiln::Node* child : player->GetScene()->getChildren())
+            if (auto* root = dynamic_cast<Velmora::RootWidget*>(child))
+                if (const std::shared_ptr<Velmora::SceneContext> scenes = root->GetSceneContext())
+                    return scenes->activityIndicator->GetCount();
+        return 0;
     }
 
     void BackToMain()
@@ -427,16 +440,19 @@ TEST_F(RichItemsVisits, ACourseStartedRunsAsDaysPassAndItsFeeIsAnExpense)
     EXPECT_TRUE(ran) << "the months left count down: still " << months;
 }
 
-TEST_F(RichItemsVisits, APremiumInvestmentIsTakenThroughItsDialogOnceAndThenShowsAsOwned)
+TEST_F(RichItemsVisits, APremiumInvestmentIsSoldInTheStoreAndThenShowsAsOwned)
 {
     Open("AccommodationSceneButton");
-    const std::vector<kiln::Node*> rows = Shown("Content");
+    std::vector<kiln::Node*> rows = Shown("Content");
     ASSERT_GE(rows.size(), 3u);
-    // The list's first row is its premium investment, free to take.
+    // The list's first row is its premium investment, which the store sells: the row leads there.
     kiln::Node* premium = rows[0];
-    std::vector<kiln::Node*> offer;
-    CollectShown(premium, "Free", &offer);
-    ASSERT_EQ(offer.size(), 1u);
+    std::vector<kiln::Node*> way;
+    CollectShown(premium, "StoreButton", &way);
+    ASSERT_EQ(way.size(), 1u);
+    std::vector<kiln::Node*> owned;
+    CollectShown(premium, "ActiveLabel", &owned);
+    EXPECT_TRUE(owned.empty());
     // Its words say what it is, not its name again.
     std::string title = Player::Text(premium->getChildByName("Title"));
     std::string words = Player::Text(premium->getChildByName("Description"));
@@ -446,30 +462,35 @@ TEST_F(RichItemsVisits, APremiumInvestmentIsTakenThroughItsDialogOnceAndThenShow
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(words.find(title), std::string::npos) << words;
     const std::string income = Player::Text(player->Find("Income"));
-    OpenDialog(*player, premium);
-    Shot("items-premium-investment-dialog");
-    const std::string earns = Player::Text(player->Find("Income", "ItemDialog"));
-    EXPECT_FALSE(earns.empty());
-    EXPECT_EQ(earns.front(), '+') << "the dialog says what it brings in: " << earns;
-    std::vector<kiln::Node*> price;
-    CollectShown(player->Find("ItemDialog"), "Pricing", &price);
-    EXPECT_TRUE(price.empty()) << "a free investment has no price to show";
-    AcceptDialog(*player);
+    // A tap on the card itself gives nothing away.
+    ASSERT_TRUE(player->Tap(premium));
+    player->Step(60);
+    EXPECT_EQ(player->Find("ItemDialog"), nullptr);
 
-    std::vector<kiln::Node*> owned;
-    CollectShown(premium, "ActiveLabel", &owned);
+    ASSERT_TRUE(player->Tap(way.front()));
+    ASSERT_TRUE(player->WaitFor("TabBar"));
+    const std::string cell = "StoreInvestPremium3";
+    ASSERT_TRUE(player->StepUntil([&] { return !Player::Text(player->Find("PriceLabel", cell)).empty(); }))
+        << "the store opens at its investments, priced";
+    player->Step(30);
+    EXPECT_TRUE(player->OnScreen(cell));
+    Shot("items-premium-investment-store");
+    ASSERT_TRUE(player->Tap(player->Find("PurchaseButton", cell)));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("OwnedLabel", cell) != nullptr; }, 240));
+    // The purchase is finished once it is saved; the indicator over the store stays two seconds more.
+    ASSERT_TRUE(player->StepUntil([&] { return Indicated() == 0; }, 240));
+    player->PassSeconds(3);
+    ASSERT_TRUE(player->Tap(player->Find("BackButton", "StoreScene")));
+    ASSERT_TRUE(player->StepUntil([&] { return !player->OnScreen("TabBar"); }, 240));
+
+    rows = Shown("Content");
+    ASSERT_FALSE(rows.empty());
+    CollectShown(rows.front(), "ActiveLabel", &owned);
     EXPECT_EQ(owned.size(), 1u) << "the row says it is held";
-    offer.clear();
-    CollectShown(premium, "Free", &offer);
-    EXPECT_TRUE(offer.empty()) << "and offers it no more";
+    way.clear();
+    CollectShown(rows.front(), "StoreButton", &way);
+    EXPECT_TRUE(way.empty()) << "and offers it no more";
     Shot("items-premium-investment-owned");
-    // Its dialog opens again, but cannot take it twice.
-    OpenDialog(*player, premium);
-    auto* accept = dynamic_cast<kiln::ui::Widget*>(player->Find("AcceptButton", "ItemDialog"));
-    ASSERT_NE(accept, nullptr);
-    EXPECT_FALSE(accept->isEnabled());
-    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "ItemDialog")));
-    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ItemDialog") == nullptr; }, 240));
     BackToMain();
     EXPECT_NE(Player::Text(player->Find("Income")), income) << "its income joins the month's";
 }
