@@ -104,7 +104,7 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
 
     auto bequest = std::make_shared<BequestCounter>(0, 0.25f);
     auto factory = std::make_shared<GameFactory>(gameApplicationContext->GetSettings(), app.calendar,
-                                                 std::vector<std::string>{});
+                                                 std::vector<std::string>{}, bequest);
     gameFactory = NewGameFactory(std::make_shared<GameFactoryStatisticsDecorator>(
         factory, statisticsContext->GetGameStatistics(), statisticsContext->GetGameReporter()));
     // {start age, start age + remaining life in years} of a new game: 17 and 103.

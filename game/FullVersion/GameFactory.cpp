@@ -1,20 +1,23 @@
 #include "game/FullVersion/GameFactory.h"
 
 #include "framework/System/Calendar.h"
+#include "game/FullVersion/BequestCounter.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Velmora::FullVersion
 {
 
 GameFactory::GameFactory(std::shared_ptr<const Game::Settings> settings,
                          std::shared_ptr<QethGames::System::ICalendar> calendar,
-                         std::vector<std::string> developerNames)
+                         std::vector<std::string> developerNames,
+                         std::shared_ptr<const BequestCounter> bequest)
     : settings_(std::move(settings)), calendar_(std::move(calendar)),
-      developerNames_(std::move(developerNames))
+      developerNames_(std::move(developerNames)), bequest_(std::move(bequest))
 {
 }
 
@@ -38,6 +41,17 @@ std::shared_ptr<GameState> GameFactory::Create(int number, const GameSettings& s
     game.tutorial = settings.tutorial;
     game.developmentMode =
         std::find(developerNames_.begin(), developerNames_.end(), settings.name) != developerNames_.end();
+    GameState* previous = settings.previousGame.get();
+    if (bequest_ != nullptr && game.modelState != nullptr && previous != nullptr &&
+        !previous->WasUsedForSuccessor() && previous->GetModelState() != nullptr)
+    {
+        const long long coins = std::max(0LL, bequest_->Count(*previous->GetModelState()));
+        long long& balance = game.modelState->balance;
+        balance = coins > std::numeric_limits<long long>::max() - balance
+                      ? std::numeric_limits<long long>::max()
+                      : balance + coins;
+        previous->MarkUsedForSuccessor();
+    }
     return std::make_shared<GameState>(std::move(game));
 }
 

@@ -59,7 +59,7 @@ struct GameSettings
     std::string nameLanguage;
     // The game starts with the main tutorial.
     bool tutorial = false;
-    // The game the new one is started from; may be empty. Carried along, not read by the factory.
+    // The game the new one is started from, which leaves it its bequest; may be empty.
     std::shared_ptr<GameState> previousGame;
 };
 
@@ -106,6 +106,8 @@ public:
     bool HasTutorial() const { return tutorial_; }
     bool IsDevelopmentMode() const { return developmentMode_; }
     bool WasUsedForSuccessor() const { return successorCreated_; }
+    // The game has left its bequest to a new one: it leaves none again.
+    void MarkUsedForSuccessor() { successorCreated_ = true; }
     bool IsPushChecked() const { return pushCheck_; }
     void SetPushChecked(bool checked) { pushCheck_ = checked; }
     bool IsPaused() const { return paused_; }

@@ -60,7 +60,10 @@ void NewGameSceneContext::StartGame(const NewGameScene::NewGameRequest& request)
     settings.name = request.name;
     settings.nameLanguage = request.language;
     settings.tutorial = request.tutorial;
-    settings.previousGame = previousGame_;
+    // From the start screen the new game replaces the saved one, which leaves it its bequest.
+    settings.previousGame = previousGame_ != nullptr           ? previousGame_
+                            : applicationState_->games.empty() ? nullptr
+                                                               : applicationState_->games.front();
     std::shared_ptr<GameState> game = gameFactory_(settings);
     KILN_CHECK_RETURN(game != nullptr, , logger, "new game refused: the game factory made no game");
     applicationState_->games.push_back(game);

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "framework/System/Calendar.h"
+#include "game/FullVersion/BequestCounter.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Settings.h"
@@ -68,6 +69,32 @@ TEST_F(GameStateTest, ANewGameHasItsNumberIdentityCharacterAndStartDate)
     const auto leapDay = GameFactory(application->GetSettings(), CalendarAt(k2024February29), {})
                              .Create(1, Testing::Settings(CharacterModel::Jordan, "Bo", "en"));
     EXPECT_EQ(leapDay->GetModelState()->startDate, (Date{0, 2, 2023})); // 1 March
+}
+
+TEST_F(GameStateTest, AGameStartedFromAnotherGetsItsBequestOnceAndTheMarkIsSaved)
+{
+    const GameFactory heirs(application->GetSettings(), CalendarAt(k2024March5), {},
+                            std::make_shared<BequestCounter>(0, 0.25f));
+    GameSettings settings = Testing::Settings(CharacterModel::Jordan, "Bo", "en");
+    settings.previousGame = heirs.Create(1, settings);
+    settings.previousGame->GetModelState()->balance = 298'141;
+
+    const auto heir = heirs.Create(2, settings);
+    EXPECT_EQ(heir->GetModelState()->balance, 1000 + 74'535) << "a quarter, truncated";
+    EXPECT_TRUE(settings.previousGame->WasUsedForSuccessor());
+    const auto read = GameState::Load(Saved(*settings.previousGame));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->WasUsedForSuccessor()) << "saved, so a restart leaves it no second bequest";
+    EXPECT_EQ(heirs.Create(3, settings)->GetModelState()->balance, 1000) << "a game leaves one bequest";
+
+    // Debts leave nothing, and a factory without a counter leaves the coins as they are.
+    settings.previousGame = heirs.Create(4, Testing::Settings(CharacterModel::Jordan, "Cy", "en"));
+    settings.previousGame->GetModelState()->balance = -5000;
+    EXPECT_EQ(heirs.Create(5, settings)->GetModelState()->balance, 1000);
+    settings.previousGame = heirs.Create(6, Testing::Settings(CharacterModel::Jordan, "Di", "en"));
+    settings.previousGame->GetModelState()->balance = 8000;
+    EXPECT_EQ(factory.Create(7, settings)->GetModelState()->balance, 1000);
+    EXPECT_FALSE(settings.previousGame->WasUsedForSuccessor());
 }
 
 TEST_F(GameStateTest, ADeveloperNameGivesDevelopmentModeWhichIsSavedAndRead)
