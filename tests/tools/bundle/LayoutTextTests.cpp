@@ -42,7 +42,6 @@ struct FilledByCode
 };
 constexpr FilledByCode kFilledByCode[] = {
     {"BusinessScene/Dialog/DialogUpgrade.xml", "TitleLabel", "the next level's heading"},
-    {"BusinessScene/Item/Item.xml", "Description", "the business's name"},
     {"BusinessScene/Item/Item.xml", "ZZZ", "a sleeping business's snore, the same in every language"},
     {"DailyChallenge/Item.xml", "DayText", "the level"},
     {"DailyChallenge/Layer.xml", "TextJob", "the job's title"},
