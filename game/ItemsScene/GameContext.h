@@ -123,6 +123,9 @@ public:
     virtual QethGames::Utils::Value<bool> GetEducation(std::string_view id) = 0;
     // False while the row's icon is shown washed out.
     virtual QethGames::Utils::Value<bool> GetVisibility(std::string_view id) = 0;
+    // Whether the player owns the store's premium product of the id (kept from life to life); false
+    // without a store.
+    virtual QethGames::Utils::Value<bool> IsPremiumOwned(std::string_view /*id*/) { return false; }
     virtual QethGames::Utils::Value<bool> GetBusiness(std::string name) = 0;
     // Buys, takes, uses or starts the item of the id.
     virtual std::function<void(std::string_view)> GetActivationAction() = 0;

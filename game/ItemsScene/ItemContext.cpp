@@ -220,6 +220,16 @@ ItemContext::BindNodeInvestitionLoader(ItemContext* context, const std::shared_p
             const std::string text = texts->FormatCoins(entry->price);
             Bind(label, [label, text] { label->setString(text); });
         });
+    // Argument 1: shown while the player owns the row's premium product; any other: while not.
+    loader->RegisterHandler(
+        "PremiumOwned",
+        [context](kiln::Node* node, std::string_view, std::string_view argument)
+        {
+            const Value<bool> owned = context->gameContext->IsPremiumOwned(context->itemId);
+            const bool when = KilnStudio::ParseIntArgument(argument) == 1;
+            Bind(
+                node, [node, owned, when] { node->setVisible(owned.Get() == when); }, owned);
+        });
     loader->RegisterHandler("IsInvestitionFree",
                             [entryOf](kiln::Node* node, std::string_view, std::string_view argument)
                             {

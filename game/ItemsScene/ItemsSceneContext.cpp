@@ -253,6 +253,11 @@ Value<bool> ItemsSceneContext::GetEducation(std::string_view id)
     return Value<bool>(std::make_shared<Game::EducationValue>(id, game_->education));
 }
 
+Value<bool> ItemsSceneContext::IsPremiumOwned(std::string_view id)
+{
+    return Value<bool>(std::make_shared<PremiumIsActiveValue>(store_->GetPremium(), id));
+}
+
 Value<bool> ItemsSceneContext::GetVisibility(std::string_view id)
 {
     if (library_->IsPremium(id))

@@ -111,6 +111,7 @@ public:
     QethGames::Utils::Value<bool> GetEducation(std::string_view id) override;
     // Premium items always; others while open to the player or once held before.
     QethGames::Utils::Value<bool> GetVisibility(std::string_view id) override;
+    QethGames::Utils::Value<bool> IsPremiumOwned(std::string_view id) override;
     QethGames::Utils::Value<bool> GetBusiness(std::string name) override;
     std::function<void(std::string_view)> GetActivationAction() override;
     std::shared_ptr<HintDetector> GetHintDetector() override;

@@ -84,6 +84,7 @@ public:
     {
         return Of(visibility, id, true);
     }
+    QethGames::Utils::Value<bool> IsPremiumOwned(std::string_view id) override { return Of(premiums, id); }
     QethGames::Utils::Value<bool> GetBusiness(std::string name) override { return Of(businesses, name); }
     std::function<void(std::string_view)> GetActivationAction() override
     {
@@ -119,6 +120,7 @@ public:
     std::map<std::string, Stored<bool>, std::less<>> educations;
     std::map<std::string, Stored<bool>, std::less<>> visibility;
     std::map<std::string, Stored<bool>, std::less<>> businesses;
+    std::map<std::string, Stored<bool>, std::less<>> premiums;
     std::map<std::string, Coins> refunds;
     std::vector<std::string> activated;
     std::shared_ptr<FakeDefaults> defaults;

@@ -268,6 +268,21 @@ TEST_F(ItemContextTest, APriceLineWithoutAMonthlyPriceHidesAsThePriceFalls)
     EXPECT_FALSE(Find(row, "Line")->isVisible()) << Find<kiln::ui::Text>(row, "Price")->getString();
 }
 
+TEST_F(ItemContextTest, APremiumRowOffersTheStoreUntilItsProductIsOwnedAndThenTheTake)
+{
+    const Testing::Stored<bool> owned = game->Of(game->premiums, "Food2");
+    kiln::RefPtr<kiln::Node> row(LoadRow(
+        "Food2", Panel("Row", "", {Plain("ToStore", "PremiumOwned(0)"), Plain("Take", "PremiumOwned(1)")}),
+        static_cast<int>(ItemCategory::Food)));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(Find(row, "ToStore")->isVisible());
+    EXPECT_FALSE(Find(row, "Take")->isVisible());
+    // Bought in the store, in this life or an earlier one.
+    SetAndNotify(owned, true);
+    EXPECT_FALSE(Find(row, "ToStore")->isVisible());
+    EXPECT_TRUE(Find(row, "Take")->isVisible());
+}
+
 TEST_F(ItemContextTest, AJobRowShowsItsIncomeWhateverTheForm)
 {
     SetAndNotify(game->Of(game->prices, "Job1.1"), Pricing{Coins{0}, Coins{100}, 0});
