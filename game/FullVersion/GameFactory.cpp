@@ -3,11 +3,11 @@
 #include "framework/System/Calendar.h"
 #include "game/FullVersion/BequestCounter.h"
 #include "game/Game/Calendar.h"
+#include "game/Game/Coins.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace Velmora::FullVersion
 {
@@ -46,10 +46,7 @@ std::shared_ptr<GameState> GameFactory::Create(int number, const GameSettings& s
         !previous->WasUsedForSuccessor() && previous->GetModelState() != nullptr)
     {
         const long long coins = std::max(0LL, bequest_->Count(*previous->GetModelState()));
-        long long& balance = game.modelState->balance;
-        balance = coins > std::numeric_limits<long long>::max() - balance
-                      ? std::numeric_limits<long long>::max()
-                      : balance + coins;
+        game.modelState->balance = SaturatingAdd(game.modelState->balance, coins);
         previous->MarkUsedForSuccessor();
     }
     return std::make_shared<GameState>(std::move(game));

@@ -23,7 +23,6 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Scene/ActivityIndicator.h"
-#include "game/SceneContext/RootWidget.h"
 #include "game/SceneContext/SceneContext.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
@@ -133,11 +132,10 @@ protected:
     // How many tasks the activity indicator over the screens shows.
     int Indicated() const
     {
-        for (kiln::Node* child : player->GetScene()->getChildren())
-            if (auto* root = dynamic_cast<Velmora::RootWidget*>(child))
-                if (const std::shared_ptr<Velmora::SceneContext> scenes = root->GetSceneContext())
-                    return scenes->activityIndicator->GetCount();
-        return 0;
+        Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player->GetScene());
+        const std::shared_ptr<Velmora::SceneContext> scenes =
+            root != nullptr ? root->GetSceneContext() : nullptr;
+        return scenes != nullptr ? scenes->activityIndicator->GetCount() : 0;
     }
 
     void BackToMain()
@@ -466,6 +464,17 @@ TEST_F(RichItemsVisits, APremiumInvestmentIsSoldInTheStoreAndThenShowsAsOwned)
     ASSERT_TRUE(player->Tap(premium));
     player->Step(60);
     EXPECT_EQ(player->Find("ItemDialog"), nullptr);
+    // The investment beside it, bought with coins, opens its dialog, which says what it costs and brings in.
+    OpenDialog(*player, rows[1]);
+    Shot("items-investment-dialog");
+    const std::string earns = Player::Text(player->Find("Income", "ItemDialog"));
+    EXPECT_FALSE(earns.empty());
+    EXPECT_EQ(earns.front(), '+') << "the dialog says what it brings in: " << earns;
+    std::vector<kiln::Node*> price;
+    CollectShown(player->Find("ItemDialog"), "Pricing", &price);
+    EXPECT_EQ(price.size(), 1u) << "an investment bought with coins shows its price";
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "ItemDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ItemDialog") == nullptr; }, 240));
 
     ASSERT_TRUE(player->Tap(way.front()));
     ASSERT_TRUE(player->WaitFor("TabBar"));

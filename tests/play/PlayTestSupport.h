@@ -48,7 +48,6 @@ inline long long PayOfMonthsSince(const Game::Context& game, const Date& from)
     return months * RawCoins(Game::GetSalary(*game.job));
 }
 
-// The application's root among the running scene's children.
 // Whether the node lies under the ancestor (or is it).
 inline bool Within(const kiln::Node* node, const kiln::Node* ancestor)
 {
@@ -58,6 +57,7 @@ inline bool Within(const kiln::Node* node, const kiln::Node* ancestor)
     return false;
 }
 
+// The application's root among the running scene's children.
 inline RootWidget* FindRoot(kiln::Node* scene)
 {
     if (scene == nullptr)
