@@ -48,6 +48,7 @@
 #include "engine/base/Console.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/HotHeap.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/Renderer.h"
@@ -133,9 +134,11 @@ struct MemoryBreakdown
     double resident = 0.0; // VmRSS, of it anonymous pages and pages of files (libraries, mapped files)
     double anonymous = 0.0;
     double files = 0.0;
-    double heapInUse = 0.0;  // mallinfo2: bytes in use in the arenas
-    double heapFree = 0.0;   // free chunks the arenas keep
-    double heapMapped = 0.0; // blocks of their own mappings
+    double heapInUse = 0.0;   // mallinfo2: bytes in use in the arenas
+    double heapFree = 0.0;    // free chunks the arenas keep
+    double heapMapped = 0.0;  // blocks of their own mappings
+    double hotReserved = 0.0; // the engine's line heap (nodes, program states, quads): chunks, slots in use
+    double hotInUse = 0.0;
     std::size_t textures = 0;
     double textureCache = 0.0;   // level 0 of the cached textures
     double deviceTextures = 0.0; // the storage the graphics device gave every texture alive
@@ -158,6 +161,8 @@ struct MemoryBreakdown
         now.heapInUse = static_cast<double>(heap.uordblks) / kMegabyte;
         now.heapFree = static_cast<double>(heap.fordblks) / kMegabyte;
         now.heapMapped = static_cast<double>(heap.hblkhd) / kMegabyte;
+        now.hotReserved = static_cast<double>(kiln::HotHeap::reservedBytes()) / kMegabyte;
+        now.hotInUse = static_cast<double>(kiln::HotHeap::usedBytes()) / kMegabyte;
         if (kiln::Director::hasInstance())
             if (const kiln::TextureCache* cache = kiln::Director::getInstance()->getTextureCache())
             {
@@ -180,14 +185,15 @@ struct MemoryBreakdown
 
     void Print(const char* when) const
     {
-        kiln::print("Memory %s (MB): peak %.1f, resident %.1f (anonymous %.1f, files %.1f)\n"
-                    "  heap: in use %.1f, free but kept %.1f, own mappings %.1f\n"
-                    "  textures: %zu cached, %.1f; device storage of all %.1f; decoded images alive %.1f\n"
-                    "  sprite frames %zu; layouts kept %.1f; glyph atlases %zu, %.1f; sounds %.1f; renderer "
-                    "buffers %.1f\n",
-                    when, peak, resident, anonymous, files, heapInUse, heapFree, heapMapped, textures,
-                    textureCache, deviceTextures, imagePixels, spriteFrames, layouts, atlases, atlasTextures,
-                    audio, rendererBuffers);
+        kiln::print(
+            "Memory %s (MB): peak %.1f, resident %.1f (anonymous %.1f, files %.1f)\n"
+            "  heap: in use %.1f, free but kept %.1f, own mappings %.1f; line heap %.1f, in use %.1f\n"
+            "  textures: %zu cached, %.1f; device storage of all %.1f; decoded images alive %.1f\n"
+            "  sprite frames %zu; layouts kept %.1f; glyph atlases %zu, %.1f; sounds %.1f; renderer "
+            "buffers %.1f\n",
+            when, peak, resident, anonymous, files, heapInUse, heapFree, heapMapped, hotReserved, hotInUse,
+            textures, textureCache, deviceTextures, imagePixels, spriteFrames, layouts, atlases,
+            atlasTextures, audio, rendererBuffers);
     }
 };
 

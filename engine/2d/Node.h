@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include "engine/base/Color.h"
+#include "engine/base/HotHeap.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
@@ -53,6 +55,17 @@ class ProgramState;
 class Node : public Ref
 {
 public:
+    // Nodes are walked every frame: they live side by side in the hot heap.
+    static void* operator new(std::size_t size) { return HotHeap::allocate(size); }
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+    {
+        return HotHeap::tryAllocate(size);
+    }
+    static void operator delete(void* pointer, std::size_t size) noexcept
+    {
+        HotHeap::deallocate(pointer, size);
+    }
+
     // Visit flags passed down the tree.
     static constexpr std::uint32_t FLAGS_TRANSFORM_DIRTY = 1;
     static constexpr std::uint32_t FLAGS_CONTENT_SIZE_DIRTY = 2;

@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/base/HotHeap.h"
+
 namespace kiln
 {
 
@@ -46,8 +48,8 @@ public:
         // A block's memory is only touched as its objects are handed out.
         if (_usedInLast == kBlockItems)
         {
-            _blocks.emplace_back(
-                static_cast<T*>(::operator new (sizeof(T) * kBlockItems, std::align_val_t{alignof(T)})));
+            static_assert(alignof(T) <= 64, "the hot heap aligns to cache lines");
+            _blocks.emplace_back(static_cast<T*>(HotHeap::allocate(sizeof(T) * kBlockItems)));
             _usedInLast = 0;
         }
         return new (_blocks.back().get() + _usedInLast++) T{};
@@ -77,7 +79,7 @@ public:
 private:
     struct BlockDeleter
     {
-        void operator()(T* block) const { ::operator delete (block, std::align_val_t{alignof(T)}); }
+        void operator()(T* block) const { HotHeap::deallocate(block, sizeof(T) * kBlockItems); }
     };
 
     mutable std::mutex _mutex;

@@ -6,5 +6,6 @@ velmora_library(kiln_core
     Log.cpp
     SaturatingCast.h
     BlockPool.h
+    HotHeap.cpp
     ../platform/ConvertUTF.cpp
   DEPS tsl::robin_map fmt::fmt)

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/HotHeap.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/backend/Program.h"
@@ -35,6 +37,17 @@ struct TextureInfo
 class ProgramState : public Ref
 {
 public:
+    // A sprite's state is read with the sprite every frame: it lives in the hot heap with the nodes.
+    static void* operator new(std::size_t size) { return HotHeap::allocate(size); }
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+    {
+        return HotHeap::tryAllocate(size);
+    }
+    static void operator delete(void* pointer, std::size_t size) noexcept
+    {
+        HotHeap::deallocate(pointer, size);
+    }
+
     using UniformCallback = std::function<void(ProgramState*, const UniformLocation&)>;
 
     // Retains the program, shares its vertex layout and makes both uniform buffers zero-filled.

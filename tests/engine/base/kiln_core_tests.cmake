@@ -1,6 +1,7 @@
 velmora_tests(kiln_core_tests
   SOURCES
     DataTests.cpp
+    HotHeapTests.cpp
     LogTests.cpp
     StringUtilsTests.cpp
     ValueTests.cpp
