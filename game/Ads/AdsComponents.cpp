@@ -462,9 +462,21 @@ namespace
 constexpr int kPictureZOrder = 100000;
 constexpr const char* kFont = "Fonts/RobotoCondensed-Bold.ttf";
 
+StandInTexts& Texts()
+{
+    static StandInTexts texts;
+    return texts;
+}
+
+std::string TextOf(std::string_view key)
+{
+    return Texts().text ? Texts().text(key) : std::string(key);
+}
+
 kiln::Label* MakeLabel(const std::string& text, float size)
 {
-    kiln::Label* label = kiln::Label::createWithTTF(text, kFont, size);
+    const std::string font = Texts().font ? Texts().font() : std::string();
+    kiln::Label* label = kiln::Label::createWithTTF(text, font.empty() ? kFont : font, size);
     if (label == nullptr)
         label = kiln::Label::createWithSystemFont(text, "DejaVu Sans", size);
     return label;
@@ -519,15 +531,19 @@ std::function<void()> PresentCard(platform::ads::AdFormat format, float seconds,
     card->setName("AdCard");
     card->setPosition(origin);
 
-    if (kiln::Label* title = MakeLabel("Advertisement", size.width * 0.08f))
+    if (kiln::Label* title = MakeLabel(TextOf("StandIn.Title"), size.width * 0.08f))
     {
         title->setName("AdCardTitle");
         title->setPosition(size.width / 2, size.height * 0.58f);
         card->addChild(title);
     }
-    const std::string kind = format == platform::ads::AdFormat::Rewarded ? "Rewarded video" : "Interstitial";
+    const std::string kind =
+        TextOf(format == platform::ads::AdFormat::Rewarded ? "StandIn.Rewarded" : "StandIn.Interstitial");
     if (kiln::Label* subtitle = MakeLabel(kind, size.width * 0.045f))
     {
+        // A long line in some languages: wrapped, centred, within the card's margins.
+        subtitle->setMaxLineWidth(size.width * 0.86f);
+        subtitle->setAlignment(kiln::TextHAlignment::CENTER, kiln::TextVAlignment::CENTER);
         subtitle->setPosition(size.width / 2, size.height * 0.52f);
         subtitle->setColor(kiln::Color3B(170, 180, 200));
         card->addChild(subtitle);
@@ -561,8 +577,9 @@ std::function<void()> PresentCard(platform::ads::AdFormat format, float seconds,
         button->setPosition(kiln::Vec2(size.width * 0.8f, size.height - size.width * 0.12f));
         button->setTouchEnabled(true);
         button->addClickEventListener([skip](kiln::Ref*) { skip(); });
-        if (kiln::Label* text =
-                MakeLabel(format == platform::ads::AdFormat::Rewarded ? "Close" : "Skip", size.width * 0.05f))
+        if (kiln::Label* text = MakeLabel(
+                TextOf(format == platform::ads::AdFormat::Rewarded ? "StandIn.Close" : "StandIn.Skip"),
+                size.width * 0.05f))
         {
             text->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
             button->addChild(text);
@@ -606,7 +623,7 @@ void PresentStrip(bool visible, float x, float y, float width, float height)
         if (strip == nullptr)
             return;
         strip->setName("AdBannerStrip");
-        if (kiln::Label* label = MakeLabel("Ad", height * ratio * 0.45f))
+        if (kiln::Label* label = MakeLabel(TextOf("StandIn.Banner"), height * ratio * 0.45f))
         {
             label->setColor(kiln::Color3B(90, 96, 110));
             label->setPosition(width * ratio / 2, height * ratio / 2);
@@ -620,8 +637,9 @@ void PresentStrip(bool visible, float x, float y, float width, float height)
 }
 } // namespace
 
-void InstallAdStandInPictures()
+void InstallAdStandInPictures(StandInTexts texts)
 {
+    Texts() = std::move(texts);
     platform::ads::setDisplayPresenter(PresentCard);
     platform::ads::setBannerPresenter(PresentStrip);
 }
@@ -630,6 +648,7 @@ void UninstallAdStandInPictures()
 {
     platform::ads::setDisplayPresenter(nullptr);
     platform::ads::setBannerPresenter(nullptr);
+    Texts() = {};
 }
 
 } // namespace Velmora::FullVersion

@@ -273,11 +273,18 @@ private:
     HandlerRegistration<Scene::Stack, Scene::ITransferHandler> connection_;
 };
 
-// The stand-in ad client's pictures over the running scene: a full-screen card ("Advertisement", the
-// seconds left, a skip button: "AdSkipButton" on an interstitial, "AdCloseButton" on a rewarded video,
-// which closes it unrewarded) while a display runs, and a plain strip ("AdBannerStrip")
-// where a banner is visible. Installed for the process; `Uninstall` takes both presenters away.
-void InstallAdStandInPictures();
+// The stand-in ad client's pictures over the running scene: a full-screen card (its title
+// "AdCardTitle", the seconds left, a skip button: "AdSkipButton" on an interstitial, "AdCloseButton" on a
+// rewarded video, which closes it unrewarded) while a display runs, and a plain strip ("AdBannerStrip")
+// where a banner is visible. Their words are the "StandIn.*" texts in the game's language, in its bold
+// font, both asked for each time a picture is made. Installed for the process; `Uninstall` takes both
+// presenters away.
+struct StandInTexts
+{
+    std::function<std::string(std::string_view key)> text; // the key itself where none is found
+    std::function<std::string()> font;
+};
+void InstallAdStandInPictures(StandInTexts texts);
 void UninstallAdStandInPictures();
 
 } // namespace Velmora::FullVersion

@@ -34,6 +34,7 @@
 #include "game/Storage/Storage.h"
 #include "game/Store/IPremium.h"
 #include "game/Store/Store.h"
+#include "game/Text/Languages.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/ITutorialContext.h"
@@ -103,7 +104,8 @@ void SetAdsPolicyClock(std::shared_ptr<QethGames::System::ITime> time)
     PolicyClock() = std::move(time);
 }
 
-std::shared_ptr<Ads::Context> MakeAdsPolicy(std::shared_ptr<Ads::State> state)
+std::shared_ptr<Ads::Context> MakeAdsPolicy(std::shared_ptr<Ads::State> state,
+                                            const std::shared_ptr<TextContext>& text)
 {
     if (!state)
         state = std::make_shared<Ads::State>();
@@ -125,7 +127,13 @@ std::shared_ptr<Ads::Context> MakeAdsPolicy(std::shared_ptr<Ads::State> state)
         return Ads::Context::Screen{director->getVisibleSize().height, current->getFrameSize().height,
                                     current->getContentScaleFactor()};
     };
-    InstallAdStandInPictures();
+    InstallAdStandInPictures({[text](std::string_view key) { return TextOf(text, key); },
+                              [text]
+                              {
+                                  const auto found =
+                                      text ? LanguageFonts.find(text->GetLanguage()) : LanguageFonts.end();
+                                  return found != LanguageFonts.end() ? found->second.Bold : std::string();
+                              }});
     return std::make_shared<Ads::Context>(std::move(platform), std::move(state));
 }
 

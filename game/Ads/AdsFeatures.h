@@ -105,9 +105,10 @@ class TutorialBannerDecorator;
 
 // The application's ad policy over the ad client's units (the stand-in's, answering through the client's
 // main-thread poster) and the saved record, with the stand-in's card and strip drawn over the running
-// scene; a policy that never shows an ad when the client has no poster. The banner's window is the view's
-// size in points.
-std::shared_ptr<Ads::Context> MakeAdsPolicy(std::shared_ptr<Ads::State> state);
+// scene in the texts' language; a policy that never shows an ad when the client has no poster. The
+// banner's window is the view's size in points.
+std::shared_ptr<Ads::Context> MakeAdsPolicy(std::shared_ptr<Ads::State> state,
+                                            const std::shared_ptr<TextContext>& text);
 // The clock of the cooldowns of policies made from here on; the system clock when empty (tests and the
 // scripted player move their own).
 void SetAdsPolicyClock(std::shared_ptr<QethGames::System::ITime> time);

@@ -93,7 +93,7 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
     else
         storeApplicationContext = std::make_shared<Store::ApplicationContext>();
     sceneContext = scenes;
-    adsContext = MakeAdsPolicy(saved.adsState);
+    adsContext = MakeAdsPolicy(saved.adsState, text);
     vibrationContext = std::make_shared<ApplicationVibrationContext>(app.vibration, state);
 
     statisticsApplicationContext = std::make_shared<StatisticsApplicationContext>(

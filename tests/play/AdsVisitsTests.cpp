@@ -21,6 +21,7 @@
 #include "game/Ads/IBanner.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardPerformer.h"
+#include "game/Application/ApplicationContext.h"
 #include "game/Composition/GameContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameState.h"
@@ -28,7 +29,11 @@
 #include "game/Game/Coins.h"
 #include "game/Game/Context.h"
 #include "game/Game/IBalance.h"
+#include "game/SceneContext/RootWidget.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Storage/KeptRecord.h"
+#include "game/Text/Localization.h"
+#include "game/Text/TextContext.h"
 #include "game/TutorialV3/Progress.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -74,11 +79,14 @@ protected:
     }
     void TearDown() override { Velmora::FullVersion::SetAdsPolicyClock(nullptr); }
 
-    // A new game played to the main screen, with the ad client started and its units loaded.
-    std::unique_ptr<Velmora::Play::Player> NewGame(std::vector<std::string>& screens)
+    // A new game played to the main screen, with the ad client started and its units loaded; in the
+    // phone's language when one is given.
+    std::unique_ptr<Velmora::Play::Player> NewGame(std::vector<std::string>& screens,
+                                                   const std::string& language = "")
     {
-        std::unique_ptr<Velmora::Play::Player> player =
-            Velmora::Play::Player::Start(GameScreens(), AdsOptions(save));
+        Velmora::Play::PlayerOptions options = AdsOptions(save);
+        options.language = language;
+        std::unique_ptr<Velmora::Play::Player> player = Velmora::Play::Player::Start(GameScreens(), options);
         std::string date;
         if (!player || !Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1))
         {
@@ -162,6 +170,32 @@ TEST_F(AdsVisits, TheMainScreensVideoPlaysTheStandInAndItsCoinsDialogPaysOnceAls
     EXPECT_EQ(player->Find("CoinsDialog"), nullptr) << "no reward waits to be paid again";
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
+}
+
+TEST_F(AdsVisits, TheStandInsCardSpeaksTheGamesLanguage)
+{
+    std::vector<std::string> screens;
+    std::unique_ptr<Velmora::Play::Player> player = NewGame(screens, "de");
+    ASSERT_NE(player, nullptr);
+    Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player->GetScene());
+    ASSERT_NE(root, nullptr);
+    const std::shared_ptr<Velmora::Text::Localization> german =
+        root->GetSceneContext()->applicationContext->text->GetLocalization();
+    ASSERT_NE(german, nullptr);
+    const auto text = [&](std::string_view key) { return std::string(german->Find(key).value_or(key)); };
+    ASSERT_EQ(text("StandIn.Title"), "Werbung");
+
+    ASSERT_TRUE(player->WaitFor("MainVideoButton"));
+    player->PassSeconds(2);
+    ASSERT_TRUE(player->Tap("MainVideoButton"));
+    ASSERT_TRUE(player->WaitFor("AdCard", 30));
+    player->Step(10);
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("AdCardTitle")), text("StandIn.Title"));
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("AdCloseButton")->getChildren().at(0)),
+              text("StandIn.Close"));
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "ads-10-card-in-german").empty());
+    ASSERT_TRUE(player->Tap("AdCloseButton"));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("AdCard") == nullptr; }, 10));
 }
 
 TEST_F(AdsVisits, AnInterstitialAfterItsCooldownHoldsTheDaysOnTheNextArrivalAtTheMainScreen)
