@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -51,21 +50,11 @@ class ProgramState;
 // Children are ordered by local Z order and then by arrival; sorting happens at the next visit.
 //
 // A node is added below at most one parent and never below itself: such adds are refused and logged
-// ("NODE: ..."). Everything here runs on the main thread.
-class Node : public Ref
+// ("NODE: ..."). Everything here runs on the main thread. Nodes are walked every frame: they live side by
+// side in the hot heap.
+class Node : public Ref, public HotHeapAllocated
 {
 public:
-    // Nodes are walked every frame: they live side by side in the hot heap.
-    static void* operator new(std::size_t size) { return HotHeap::allocate(size); }
-    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-    {
-        return HotHeap::tryAllocate(size);
-    }
-    static void operator delete(void* pointer, std::size_t size) noexcept
-    {
-        HotHeap::deallocate(pointer, size);
-    }
-
     // Visit flags passed down the tree.
     static constexpr std::uint32_t FLAGS_TRANSFORM_DIRTY = 1;
     static constexpr std::uint32_t FLAGS_CONTENT_SIZE_DIRTY = 2;

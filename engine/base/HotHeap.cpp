@@ -1,5 +1,7 @@
 #include "engine/base/HotHeap.h"
 
+#include "engine/base/LineHeap.h"
+
 #include <sys/mman.h>
 
 #include <cstdint>

@@ -1,56 +1,14 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <map>
-#include <mutex>
-#include <vector>
+#include <new>
 
 namespace kiln
 {
 
-// An allocator of slots sized in cache lines and line-aligned, carved from 2 MB chunks that, past the
-// first, ask the kernel for huge pages. A freed slot is handed out next to an object of its line count.
-// Chunks go back to the system only with the heap.
-class LineHeap
-{
-public:
-    static constexpr std::size_t kLine = 64;
-    static constexpr std::size_t kChunk = std::size_t{2} << 20;
-
-    LineHeap() = default;
-    LineHeap(const LineHeap&) = delete;
-    LineHeap& operator=(const LineHeap&) = delete;
-    ~LineHeap();
-
-    // Null when the size exceeds a chunk or the system has no memory left.
-    void* allocate(std::size_t size) noexcept;
-    // Takes back a slot of this heap, given with the size it was asked with.
-    void deallocate(void* pointer, std::size_t size) noexcept;
-
-    // Bytes of the chunks taken from the system, and of slots handed out and not given back.
-    std::size_t reservedBytes() const;
-    std::size_t usedBytes() const;
-
-private:
-    static constexpr std::size_t kLargestSmall = 4096;
-
-    // The first free slot of a line count; each free slot holds the next.
-    void*& freeList(std::size_t slot);
-    bool newChunk();
-
-    mutable std::mutex _mutex;
-    std::array<void*, kLargestSmall / kLine> _small{};
-    std::map<std::size_t, void*> _large; // slots over 4 KB (the pools' blocks), by size
-    std::vector<void*> _chunks;
-    char* _next = nullptr;
-    char* _end = nullptr;
-    std::size_t _used = 0;
-};
-
 // Memory for the objects each frame walks one by one (nodes, their program states, the pools of quads
-// and commands): the process's line heap, so that a walk over thousands of nodes does not miss the
-// address translation cache at every page. Sizes beyond a chunk come from the global heap. Under the
+// and commands): the process's line heap (LineHeap.h), so that a walk over thousands of nodes does not miss
+// the address translation cache at every page. Sizes beyond a chunk come from the global heap. Under the
 // address sanitizer it is all the global heap, so that the sanitizer still sees every object.
 namespace HotHeap
 {
@@ -62,5 +20,19 @@ void deallocate(void* pointer, std::size_t size) noexcept;
 std::size_t reservedBytes();
 std::size_t usedBytes();
 } // namespace HotHeap
+
+// A base whose objects are allocated in the hot heap (class-specific new and sized delete).
+struct HotHeapAllocated
+{
+    static void* operator new(std::size_t size) { return HotHeap::allocate(size); }
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+    {
+        return HotHeap::tryAllocate(size);
+    }
+    static void operator delete(void* pointer, std::size_t size) noexcept
+    {
+        HotHeap::deallocate(pointer, size);
+    }
+};
 
 } // namespace kiln

@@ -7,5 +7,6 @@ velmora_library(kiln_core
     SaturatingCast.h
     BlockPool.h
     HotHeap.cpp
+    LineHeap.h
     ../platform/ConvertUTF.cpp
   DEPS tsl::robin_map fmt::fmt)

@@ -127,12 +127,13 @@ std::shared_ptr<Ads::Context> MakeAdsPolicy(std::shared_ptr<Ads::State> state,
         return Ads::Context::Screen{director->getVisibleSize().height, current->getFrameSize().height,
                                     current->getContentScaleFactor()};
     };
-    InstallAdStandInPictures({[text](std::string_view key) { return TextOf(text, key); },
-                              [text]
+    // Weak: the pictures are installed for the process, the texts belong to the application.
+    const std::weak_ptr<TextContext> texts = text;
+    InstallAdStandInPictures({[texts](std::string_view key) { return TextOf(texts.lock(), key); },
+                              [texts]
                               {
-                                  const auto found =
-                                      text ? LanguageFonts.find(text->GetLanguage()) : LanguageFonts.end();
-                                  return found != LanguageFonts.end() ? found->second.Bold : std::string();
+                                  const std::shared_ptr<TextContext> locked = texts.lock();
+                                  return locked ? FontsOfLanguage(locked->GetLanguage()).Bold : std::string();
                               }});
     return std::make_shared<Ads::Context>(std::move(platform), std::move(state));
 }

@@ -19,8 +19,6 @@ namespace
 using QethGames::Text::Formatter;
 using QethGames::Utils::Value;
 
-constexpr std::string_view kDefaultLanguage = "en";
-
 struct NamePrinter
 {
     QethGames::Text::Format::Parsed pattern{"$0"};
@@ -42,10 +40,7 @@ void RegisterLabel(QethGames::KilnStudio::NodeLoader& loader, std::string_view n
 
 std::string FontOfLanguage(std::string_view language)
 {
-    auto found = LanguageFonts.find(std::string(language));
-    if (found == LanguageFonts.end())
-        found = LanguageFonts.find(std::string(kDefaultLanguage));
-    return found != LanguageFonts.end() ? found->second.Regular : std::string();
+    return FontsOfLanguage(language).Regular;
 }
 
 void SetLanguageFont(kiln::ui::Text* label, std::string_view language)

@@ -48,6 +48,15 @@ bool DecodeUtf8(std::string_view text, std::u32string& out)
 const std::unordered_map<std::string, LanguageFont> LanguageFonts = MakeFonts();
 const std::vector<std::string> KeepCaseLanguages{"ja", "ko"};
 
+const LanguageFont& FontsOfLanguage(std::string_view language)
+{
+    auto found = LanguageFonts.find(std::string(language));
+    if (found == LanguageFonts.end())
+        found = LanguageFonts.find("en");
+    static const LanguageFont kNone;
+    return found != LanguageFonts.end() ? found->second : kNone;
+}
+
 bool KeepsCase(std::string_view language)
 {
     return std::find(KeepCaseLanguages.begin(), KeepCaseLanguages.end(), language) != KeepCaseLanguages.end();

@@ -29,6 +29,8 @@ struct LanguageFont
 
 // The font files of every supported language.
 extern const std::unordered_map<std::string, LanguageFont> LanguageFonts;
+// The language's fonts; English's for a language without its own.
+const LanguageFont& FontsOfLanguage(std::string_view language);
 
 // Languages whose texts are never upper-cased.
 extern const std::vector<std::string> KeepCaseLanguages;

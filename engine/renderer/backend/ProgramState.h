@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -33,21 +32,11 @@ struct TextureInfo
 
 // Everything one draw needs besides the geometry: the program, the bytes of both stages' uniforms, the
 // textures bound to its samplers and the vertex layout, plus the batch id the renderer folds into
-// material ids. Main thread only.
-class ProgramState : public Ref
+// material ids. Main thread only. A sprite's state is read with the sprite every frame: it lives in the
+// hot heap with the nodes.
+class ProgramState : public Ref, public HotHeapAllocated
 {
 public:
-    // A sprite's state is read with the sprite every frame: it lives in the hot heap with the nodes.
-    static void* operator new(std::size_t size) { return HotHeap::allocate(size); }
-    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-    {
-        return HotHeap::tryAllocate(size);
-    }
-    static void operator delete(void* pointer, std::size_t size) noexcept
-    {
-        HotHeap::deallocate(pointer, size);
-    }
-
     using UniformCallback = std::function<void(ProgramState*, const UniformLocation&)>;
 
     // Retains the program, shares its vertex layout and makes both uniform buffers zero-filled.

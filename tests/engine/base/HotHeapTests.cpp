@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/HotHeap.h"
+#include "engine/base/LineHeap.h"
 
 namespace kiln
 {
