@@ -558,10 +558,11 @@ std::uint32_t Node::processParentFlags(const Mat4& parentTransform, std::uint32_
 namespace
 {
 // Children lie over the heap: the visit asks for a child's first lines this many children ahead, and
-// for the rest of what it reads half as far ahead, once the child's first lines have come.
-constexpr std::size_t kChildrenAhead = 4;
-// The lines that hold a node's first 320 bytes (what a visit reads; Node.h) wherever in a line it starts.
-constexpr std::size_t kNodeLinesAhead = 320 / 64 + 1;
+// for what they point to half as far ahead, once those lines have come.
+constexpr std::size_t kChildrenAhead = 8;
+// A node's first 768 bytes: what a visit reads of a node (its first 320; Node.h) and of a sprite (its
+// texture and its command's place, after the node's members). Nodes sit line-aligned in the line heap.
+constexpr std::size_t kNodeLinesAhead = 768 / 64;
 } // namespace
 
 void Node::prefetchChild(std::size_t index) const

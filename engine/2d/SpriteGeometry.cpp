@@ -489,12 +489,10 @@ void Sprite::flipY()
 void Sprite::prefetchForVisit() const
 {
     Node::prefetchForVisit();
-    // The members a draw reads, from the texture to the triangles.
-    const auto* first = reinterpret_cast<const char*>(&_texture);
-    const auto* last = reinterpret_cast<const char*>(&_polyInfo.triangles + 1);
-    for (const char* line = first; line < last; line += 64)
-        __builtin_prefetch(line);
-    __builtin_prefetch(last - 1);
+    // The command a draw fills, in its pool: the sprite's own members came with the node's lines.
+    const auto* command = reinterpret_cast<const char*>(&_trianglesCommand);
+    for (std::size_t offset = 0; offset < sizeof(TrianglesCommand); offset += 64)
+        __builtin_prefetch(command + offset);
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)

@@ -20,7 +20,7 @@ struct Mat4
     static const Mat4 IDENTITY;
     static const Mat4 ZERO;
 
-    Mat4();
+    Mat4() : m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1} {}
     Mat4(const Mat4&) = default;
     Mat4& operator=(const Mat4&) = default;
     // Values given row by row, stored column-major.

@@ -757,8 +757,8 @@ bool drawsOpaque(const TrianglesCommand& command, const TexturedVertex* vertices
     const backend::BlendDescriptor& blend = command.getPipelineDescriptor().blendDescriptor;
     const auto keepsSource = [](BlendFactor factor)
     { return factor == BlendFactor::ONE || factor == BlendFactor::SRC_ALPHA; };
-    // Translucent colours first: most sprites of a busy frame stop there.
-    if (count < 3 || vertices[0].colors.a != 255 || command.is3D() ||
+    // Small and translucent ones first: most sprites of a busy frame stop there.
+    if (!(areaOf(extent) >= minArea) || count < 3 || vertices[0].colors.a != 255 || command.is3D() ||
         command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR || !blend.blendEnabled ||
         blend.writeMask != backend::ColorWriteMask::ALL ||
         blend.rgbBlendOperation != backend::BlendOperation::ADD ||
@@ -772,7 +772,7 @@ bool drawsOpaque(const TrianglesCommand& command, const TexturedVertex* vertices
             return false;
     const auto [x0, x1, y0, y1, u0, u1, v0, v1] = extent;
     backend::TextureBackend* texture = command.getTexture();
-    if (!(areaOf(extent) >= minArea) || !samplesItsTextureAlone(command))
+    if (!samplesItsTextureAlone(command))
         return false;
     // A sample at u reads the texels whose centres lie within one texel of it; one of them further
     // weighs under 1/1024, which no 8-bit result shows, so interpolation's rounding needs no more.
@@ -794,10 +794,10 @@ bool drawsOpaque(const TrianglesCommand& command, const TexturedVertex* vertices
 // commands of at least `minArea` (in vertex units) are asked: for a smaller one the sample costs little.
 bool samplesWhite(const TrianglesCommand& command, std::uint32_t count, const Extent& extent, float minArea)
 {
-    if (count < 3 || command.is3D() ||
-        command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR)
-        return false;
-    if (!(areaOf(extent) >= minArea) || !samplesItsTextureAlone(command))
+    // Small ones first: most commands of a busy frame stop there.
+    if (!(areaOf(extent) >= minArea) || count < 3 || command.is3D() ||
+        command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR ||
+        !samplesItsTextureAlone(command))
         return false;
     backend::TextureBackend* texture = command.getTexture();
     const std::optional<std::array<int, 4>> read = texelsRead(*texture, extent);
@@ -825,11 +825,9 @@ bool zerosDrawNothing(const backend::BlendDescriptor& blend)
 bool trimToVisible(const TrianglesCommand& command, TexturedVertex* vertices, std::uint32_t count,
                    const Extent& extent, float minArea)
 {
-    if (count != 4 || command.getIndexCount() != 6 || command.is3D() ||
+    if (!(areaOf(extent) >= minArea) || count != 4 || command.getIndexCount() != 6 || command.is3D() ||
         command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR ||
         !zerosDrawNothing(command.getPipelineDescriptor().blendDescriptor))
-        return false;
-    if (!(areaOf(extent) >= minArea))
         return false;
     for (std::uint32_t i = 1; i < 4; ++i)
         if (vertices[i].colors != vertices[0].colors)
