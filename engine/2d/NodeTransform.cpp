@@ -3,6 +3,7 @@
 // camera masks. Main thread only; the matrix caches are not protected.
 
 #include <cmath>
+#include <utility>
 
 #include "engine/2d/Camera.h"
 #include "engine/2d/Node.h"
@@ -560,9 +561,16 @@ namespace
 // Children lie over the heap: the visit asks for a child's first lines this many children ahead, and
 // for what they point to half as far ahead, once those lines have come.
 constexpr std::size_t kChildrenAhead = 8;
-// A node's first 768 bytes: what a visit reads of a node (its first 320; Node.h) and of a sprite (its
-// texture and its command's place, after the node's members). Nodes sit line-aligned in the line heap.
-constexpr std::size_t kNodeLinesAhead = 768 / 64;
+// What a visit reads of a node, its first five lines (Node.h), and the first three lines of a node
+// kind's own members after the node's, such as a sprite's texture and its command's place. Nodes sit
+// line-aligned in the line heap.
+constexpr std::size_t kNodeLines = 320 / 64;
+constexpr std::size_t kKindLine = sizeof(Node) / 64;
+
+template <std::size_t... Lines> void prefetchLines(const char* bytes, std::index_sequence<Lines...>)
+{
+    (__builtin_prefetch(bytes + Lines * 64), ...);
+}
 } // namespace
 
 void Node::prefetchChild(std::size_t index) const
@@ -572,8 +580,8 @@ void Node::prefetchChild(std::size_t index) const
         if (const Node* ahead = _children[index + kChildrenAhead])
         {
             const auto* bytes = reinterpret_cast<const char*>(ahead);
-            for (std::size_t line = 0; line < kNodeLinesAhead; ++line)
-                __builtin_prefetch(bytes + line * 64);
+            prefetchLines(bytes, std::make_index_sequence<kNodeLines>{});
+            prefetchLines(bytes + kKindLine * 64, std::make_index_sequence<3>{});
         }
     }
     if (index + kChildrenAhead / 2 < _children.size())

@@ -750,11 +750,6 @@ const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const
     return _modelViewMatrixStack.back();
 }
 
-std::uint64_t Director::getProjectionVersion() const
-{
-    return _projectionVersions.empty() ? 0 : _projectionVersions.back();
-}
-
 size_t Director::getMatrixStackSize(MATRIX_STACK_TYPE type) const
 {
     if (type == MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION)

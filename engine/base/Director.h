@@ -178,7 +178,10 @@ public:
     const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
     // Names the projection on top of its stack: equal versions hold equal matrices (a version is never
     // reused), and loading the same matrix again keeps it.
-    std::uint64_t getProjectionVersion() const;
+    std::uint64_t getProjectionVersion() const
+    {
+        return _projectionVersions.empty() ? 0 : _projectionVersions.back();
+    }
     size_t getMatrixStackSize(MATRIX_STACK_TYPE type) const;
     void initMatrixStack();
     void resetMatrixStack() { initMatrixStack(); }

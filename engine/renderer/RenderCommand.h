@@ -38,7 +38,17 @@ public:
     // Stores the global order. With FLAGS_RENDER_AS_3D the command is 3D and, while a camera visits the
     // scene, its depth is that camera's depth of the transform; otherwise it is 2D with depth 0. The
     // transform itself is not stored here.
-    void init(float globalOrder, const Mat4& modelViewTransform, std::uint32_t flags);
+    void init(float globalOrder, const Mat4& modelViewTransform, std::uint32_t flags)
+    {
+        _globalOrder = globalOrder;
+        if ((flags & FLAGS_RENDER_AS_3D) != 0)
+        {
+            init3D(modelViewTransform);
+            return;
+        }
+        _is3D = false;
+        _depth = 0.0f;
+    }
 
     Type getType() const { return _type; }
     float getGlobalOrder() const { return _globalOrder; }
@@ -61,6 +71,9 @@ protected:
     friend class Renderer; // resets pooled commands
 
     explicit RenderCommand(Type type) : _type(type) {}
+
+    // init's 3D part: the flag and the visiting camera's depth.
+    void init3D(const Mat4& modelViewTransform);
 
     // Blending on with the factors for colour and alpha alike.
     void enableBlending(backend::BlendFactor source, backend::BlendFactor destination)

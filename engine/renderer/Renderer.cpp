@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -53,12 +54,20 @@ using backend::TargetBufferFlags;
 void RenderQueue::push_back(RenderCommand* command)
 {
     const float z = command->getGlobalOrder();
+    if (z == 0.0f && !command->is3D()) [[likely]] // a 2D node's, as most are
+        _commands[GLOBALZ_ZERO].push_back(command);
+    else
+        pushOther(command, z);
+}
+
+void RenderQueue::pushOther(RenderCommand* command, float z)
+{
     if (z < 0.0f)
         _commands[GLOBALZ_NEG].push_back(command);
     else if (z > 0.0f)
         _commands[GLOBALZ_POS].push_back(command);
     else if (!command->is3D())
-        _commands[GLOBALZ_ZERO].push_back(command);
+        _commands[GLOBALZ_ZERO].push_back(command); // NaN
     else if (command->isTransparent())
         _commands[TRANSPARENT_3D].push_back(command);
     else
@@ -71,14 +80,6 @@ std::size_t RenderQueue::size() const
     for (const auto& list : _commands)
         total += list.size();
     return total;
-}
-
-bool RenderQueue::empty() const
-{
-    for (const auto& list : _commands)
-        if (!list.empty())
-            return false;
-    return true;
 }
 
 void RenderQueue::sort()
@@ -385,9 +386,8 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
     const float hh = size.height / 2.0f;
     Vec3 centre;
     transform.transformPoint(Vec3(hw, hh, 0.0f), &centre);
-    const Vec2 screen = pass != nullptr
-                            ? VisitingCamera::projectThrough(pass->viewProjection, pass->window, centre)
-                            : camera->projectToScreen(centre);
+    const Vec2 screen =
+        pass != nullptr ? VisitingCamera::projectThrough(*pass, centre) : camera->projectToScreen(centre);
 
     const float* m = transform.m;
     const float ex = std::max(std::abs(m[0] * hw + m[4] * hh), std::abs(m[0] * hw - m[4] * hh));
@@ -467,7 +467,11 @@ void Renderer::visitList(std::size_t queueIndex, RenderQueue::QUEUE_GROUP group)
         const std::vector<RenderCommand*>& commands = _renderGroups[queueIndex].getSubQueue(group);
         if (i + kCommandsAhead < commands.size())
             prefetchHead(commands[i + kCommandsAhead]);
-        processRenderCommand(commands[i]);
+        RenderCommand* command = commands[i];
+        if (command->getType() == RenderCommand::Type::TRIANGLES_COMMAND)
+            queueTriangles(static_cast<TrianglesCommand*>(command));
+        else
+            processRenderCommand(command);
     }
     drawBatchedTriangles();
 }
@@ -525,19 +529,38 @@ void Renderer::queueTriangles(TrianglesCommand* command)
 {
     const std::uint32_t vertexCount = command->getVertexCount();
     const std::uint32_t indexCount = command->getIndexCount();
-    KILN_CHECK_RETURN(vertexCount <= VBO_SIZE && indexCount <= INDEX_VBO_SIZE, , logger,
+    // Most commands: with their arrays, and room for them in the current pair.
+    const bool fits = vertexCount <= VBO_SIZE && indexCount <= INDEX_VBO_SIZE &&
+                      (vertexCount == 0 || command->getVertices() != nullptr) &&
+                      (indexCount == 0 || command->getIndices() != nullptr) && _vertexBuffer != nullptr &&
+                      _queuedTotalVertexCount + vertexCount <= VBO_SIZE &&
+                      _queuedTotalIndexCount + indexCount <= INDEX_VBO_SIZE;
+    if (!fits && !makeRoomFor(command)) [[unlikely]]
+        return;
+    _queuedTriangleCommands.push_back(command);
+    _queuedTotalVertexCount += vertexCount;
+    _queuedTotalIndexCount += indexCount;
+    _queuedVertexCount += vertexCount;
+    _queuedIndexCount += indexCount;
+}
+
+bool Renderer::makeRoomFor(TrianglesCommand* command)
+{
+    const std::uint32_t vertexCount = command->getVertexCount();
+    const std::uint32_t indexCount = command->getIndexCount();
+    KILN_CHECK_RETURN(vertexCount <= VBO_SIZE && indexCount <= INDEX_VBO_SIZE, false, logger,
                       "triangles command of {} vertices and {} indices skipped: a batch holds at most {} "
                       "and {}",
                       vertexCount, indexCount, VBO_SIZE, INDEX_VBO_SIZE);
     KILN_CHECK_RETURN((vertexCount == 0 || command->getVertices() != nullptr) &&
                           (indexCount == 0 || command->getIndices() != nullptr),
-                      , logger, "triangles command without vertex or index array skipped");
+                      false, logger, "triangles command without vertex or index array skipped");
     if (_vertexBuffer == nullptr)
     {
         if (!_batchingUnavailable)
             logger.warning("no batching buffers: triangles are not drawn");
         _batchingUnavailable = true;
-        return;
+        return false;
     }
 
     if (_queuedTotalVertexCount + vertexCount > VBO_SIZE ||
@@ -552,12 +575,7 @@ void Renderer::queueTriangles(TrianglesCommand* command)
         if (!nextBufferPair())
             logger.warning("no further batching buffers: the current pair is reused");
     }
-
-    _queuedTriangleCommands.push_back(command);
-    _queuedTotalVertexCount += vertexCount;
-    _queuedTotalIndexCount += indexCount;
-    _queuedVertexCount += vertexCount;
-    _queuedIndexCount += indexCount;
+    return true;
 }
 
 namespace
@@ -599,6 +617,20 @@ std::uint32_t copyIndices(const unsigned short* source, std::uint32_t count, std
     return highest;
 }
 
+// copyIndices of a quad's six, unrolled.
+std::uint32_t copyQuadIndices(const unsigned short* source, std::uint16_t offset, std::uint16_t* target)
+{
+    const std::uint32_t i0 = source[0], i1 = source[1], i2 = source[2];
+    const std::uint32_t i3 = source[3], i4 = source[4], i5 = source[5];
+    target[0] = static_cast<std::uint16_t>(i0 + offset);
+    target[1] = static_cast<std::uint16_t>(i1 + offset);
+    target[2] = static_cast<std::uint16_t>(i2 + offset);
+    target[3] = static_cast<std::uint16_t>(i3 + offset);
+    target[4] = static_cast<std::uint16_t>(i4 + offset);
+    target[5] = static_cast<std::uint16_t>(i5 + offset);
+    return std::max(std::max(std::max(i0, i1), std::max(i2, i3)), std::max(i4, i5));
+}
+
 // The box of the vertices' positions (x, y) and of their texture coordinates.
 struct Extent
 {
@@ -630,6 +662,43 @@ Extent stageTransformed(const TexturedVertex* source, std::uint32_t count, const
     const __m128 c1 = _mm_loadu_ps(m + 4);
     const __m128 c2 = _mm_loadu_ps(m + 8);
     const __m128 c3 = _mm_loadu_ps(m + 12);
+    if (count == 4)
+    {
+        // A quad's four, each read and written in two moves: the position and colour, then the texture
+        // coordinates. The box's lanes take min and max as widen does (the new value first, so a NaN
+        // leaves the box as it was).
+        static_assert(offsetof(TexturedVertex, colors) == 12 && offsetof(TexturedVertex, texCoords) == 16);
+        const auto stage = [&](std::uint32_t i)
+        {
+            // x, y, z and the colour's four bytes.
+            const __m128 read = _mm_loadu_ps(reinterpret_cast<const float*>(&source[i]));
+            const __m128 moved = _mm_add_ps(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(read, read, _MM_SHUFFLE(0, 0, 0, 0))),
+                                      _mm_mul_ps(c1, _mm_shuffle_ps(read, read, _MM_SHUFFLE(1, 1, 1, 1)))),
+                           _mm_mul_ps(c2, _mm_shuffle_ps(read, read, _MM_SHUFFLE(2, 2, 2, 2)))),
+                c3);
+            // (z, z, colour, colour), then (x, y, z, colour).
+            const __m128 zColour = _mm_shuffle_ps(moved, read, _MM_SHUFFLE(3, 3, 2, 2));
+            _mm_storeu_ps(reinterpret_cast<float*>(&target[i]),
+                          _mm_shuffle_ps(moved, zColour, _MM_SHUFFLE(2, 0, 1, 0)));
+            std::memcpy(&target[i].texCoords, &source[i].texCoords, sizeof(Tex2F));
+            return moved;
+        };
+        const __m128 first = stage(0);
+        __m128 low = first;
+        __m128 high = first;
+        for (std::uint32_t i = 1; i < 4; ++i)
+        {
+            const __m128 moved = stage(i);
+            low = _mm_min_ps(moved, low);
+            high = _mm_max_ps(moved, high);
+        }
+        float lows[4];
+        float highs[4];
+        _mm_storeu_ps(lows, low);
+        _mm_storeu_ps(highs, high);
+        return Extent{lows[0], highs[0], lows[1], highs[1], 0.0f, 0.0f, 0.0f, 0.0f};
+    }
     for (std::uint32_t i = 0; i < count; ++i)
     {
         const Vec3& p = source[i].vertices;
@@ -1004,8 +1073,9 @@ void Renderer::drawBatchedTriangles()
     TextureSlotPrograms::SlottedVertex* slottedMapped = nullptr;
     std::uint32_t slottedLow = VBO_SIZE;
     std::uint32_t slottedHigh = 0;
-    const auto writeSlotted =
-        [&](std::uint32_t start, std::uint32_t count, std::uint32_t slot, const TexturedVertex* from)
+    // Inline: out of line, what it shares with the loop would live in memory.
+    const auto writeSlotted = [&](std::uint32_t start, std::uint32_t count, std::uint32_t slot,
+                                  const TexturedVertex* from) __attribute__((always_inline))
     {
         if (slottedHigh <= slottedLow) // the flush's first
         {
@@ -1019,11 +1089,21 @@ void Renderer::drawBatchedTriangles()
         TextureSlotPrograms::SlottedVertex* to =
             slottedMapped != nullptr ? slottedMapped + (start - slottedLow) : _slottedVerts.get() + start;
         const auto value = static_cast<float>(slot);
-        for (std::uint32_t v = 0; v < count; ++v)
+        const auto copy = [&](std::uint32_t v)
         {
             std::memcpy(&to[v].vertex, &from[v], sizeof(TexturedVertex));
             to[v].slot = value;
+        };
+        if (count == 4) // a quad's, unrolled
+        {
+            copy(0);
+            copy(1);
+            copy(2);
+            copy(3);
+            return;
         }
+        for (std::uint32_t v = 0; v < count; ++v)
+            copy(v);
     };
 
     const std::size_t queuedCount = _queuedTriangleCommands.size();
@@ -1045,7 +1125,7 @@ void Renderer::drawBatchedTriangles()
         std::uint16_t* indices = indexTarget + _filledIndex;
         // A quad's six, the usual case, with a constant count the copy unrolls.
         const std::uint32_t highest = indexCount == 6
-                                          ? copyIndices(sourceIndices, 6, offset, indices)
+                                          ? copyQuadIndices(sourceIndices, offset, indices)
                                           : copyIndices(sourceIndices, indexCount, offset, indices);
         if (indexCount > 0 && highest >= vertexCount)
         {
@@ -1083,20 +1163,23 @@ void Renderer::drawBatchedTriangles()
                                        ? _shareKeys.of(*command, _slotPrograms.get())
                                        : ShareKeys::Key{};
         backend::TextureBackend* texture = key.texture;
-        // Texture coordinates matter only to the tests of commands of at least opaqueMinArea.
+        // The opaque, white and trim tests ask only commands of at least opaqueMinArea, and need their
+        // texture coordinates; most commands of a busy frame are smaller.
+        bool white = false;
+        bool opaque = false;
         if (vertexCount > 0 && areaOf(extent) >= opaqueMinArea)
-            addTexCoordsExtent(extent, vertices, vertexCount);
-        // One over white texels draws without its texture, with its own state.
-        const bool white =
-            _slotPrograms != nullptr && samplesWhite(*command, vertexCount, extent, opaqueMinArea);
-        if (white)
-            texture = nullptr;
-
-        const bool opaque = drawsOpaque(*command, vertices, vertexCount, extent, opaqueMinArea);
-        if (!opaque && mayTrim && trimToVisible(*command, vertices, vertexCount, extent, opaqueMinArea))
         {
-            ++_trimmedQuads;
-            extent = extentOf(vertices, vertexCount);
+            addTexCoordsExtent(extent, vertices, vertexCount);
+            // One over white texels draws without its texture, with its own state.
+            white = _slotPrograms != nullptr && samplesWhite(*command, vertexCount, extent, opaqueMinArea);
+            if (white)
+                texture = nullptr;
+            opaque = drawsOpaque(*command, vertices, vertexCount, extent, opaqueMinArea);
+            if (!opaque && mayTrim && trimToVisible(*command, vertices, vertexCount, extent, opaqueMinArea))
+            {
+                ++_trimmedQuads;
+                extent = extentOf(vertices, vertexCount);
+            }
         }
         const bool large = texture != nullptr && areaOf(extent) >= slotMaxArea;
         const std::uint32_t materialID = command->getMaterialID();

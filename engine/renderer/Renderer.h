@@ -58,7 +58,12 @@ public:
     void push_back(RenderCommand* command);
     // Commands in all lists.
     std::size_t size() const;
-    bool empty() const;
+    bool empty() const
+    {
+        return _commands[GLOBALZ_NEG].empty() && _commands[OPAQUE_3D].empty() &&
+               _commands[TRANSPARENT_3D].empty() && _commands[GLOBALZ_ZERO].empty() &&
+               _commands[GLOBALZ_POS].empty();
+    }
     // Stable: 3D transparent by depth, far first; negative and positive lists by global order.
     void sort();
     // Empties every list.
@@ -67,6 +72,9 @@ public:
     std::size_t getSubQueueSize(QUEUE_GROUP group) const { return _commands[group].size(); }
 
 private:
+    // The lists but the 2D one with global order zero.
+    void pushOther(RenderCommand* command, float z);
+
     std::vector<RenderCommand*> _commands[QUEUE_COUNT];
 };
 
@@ -258,6 +266,9 @@ private:
     void visitList(std::size_t queueIndex, RenderQueue::QUEUE_GROUP group);
     void processGroupCommand(GroupCommand* command);
     void queueTriangles(TrianglesCommand* command);
+    // The checks queueTriangles makes of a command that does not plainly fit, with their log lines, and the
+    // flush to a further pair when the current one is full; false when the command is skipped.
+    [[gnu::noinline]] bool makeRoomFor(TrianglesCommand* command);
     void drawBatchedTriangles();
     void drawCustomCommand(CustomCommand* command);
     // Opens a pass on the current target with the current state; false when there is nothing to draw on.

@@ -27,8 +27,6 @@ bool sameBytes(std::pair<const std::uint8_t*, std::size_t> a, std::pair<const st
     return a.second == b.second && (a.second == 0 || std::memcmp(a.first, b.first, a.second) == 0);
 }
 
-// Bits 0 to 24 hold the descriptor, 25 to 32 the blend function.
-constexpr std::uint64_t kDescriptorBits = (std::uint64_t{1} << 25) - 1;
 constexpr std::size_t kMaxContents = 1 << 16;
 
 // The blend descriptor's fields and the blend function in their bits (4, 1, 2, 2, 4, 4, 4, 4, 4, 4 from bit
@@ -103,41 +101,35 @@ ShareKeys::Key ShareKeys::of(const TrianglesCommand& command, TextureSlotProgram
     key.packed =
         packBlend(command.getPipelineDescriptor().blendDescriptor, command.getBlendType(), key.blend);
 
-    backend::ProgramState::DerivedKey& derived = state->derivedKey();
-    if (derived.version != state->getVersion() || derived.epoch != _epoch)
-    {
-        _record.clear();
-        const backend::Program* program = state->getProgram();
-        const std::uint32_t batchId = state->getBatchId();
-        const auto [vertexBytes, vertexSize] = state->getVertexUniformBuffer();
-        const auto [fragmentBytes, fragmentSize] = state->getFragmentUniformBuffer();
-        append(_record, &program, sizeof(program));
-        append(_record, &batchId, sizeof(batchId));
-        append(_record, &vertexSize, sizeof(vertexSize));
-        append(_record, vertexBytes, vertexSize);
-        append(_record, &fragmentSize, sizeof(fragmentSize));
-        append(_record, fragmentBytes, fragmentSize);
-        const auto next = static_cast<std::uint32_t>(_contents.size() + 1);
-        derived.key = _contents.try_emplace(_record, next).first->second;
-        derived.texture = nullptr;
-        if (slots == nullptr || !slots->canShare(state, &derived.texture))
-            derived.texture = nullptr;
-        derived.version = state->getVersion();
-        derived.epoch = _epoch;
-    }
+    const backend::ProgramState::DerivedKey& derived = state->derivedKey();
+    if (derived.version != state->getVersion() || derived.epoch != _epoch) [[unlikely]]
+        derive(*state, slots);
     key.content = derived.key;
     key.texture = derived.texture;
     return key;
 }
 
-bool ShareKeys::alike(const Key& a, const Key& b, const TrianglesCommand& commandA,
-                      const TrianglesCommand& commandB)
+void ShareKeys::derive(const backend::ProgramState& state, TextureSlotPrograms* slots)
 {
-    if (!a.packed || !b.packed)
-        return drawsAlike(commandA, commandB);
-    if (a.state == b.state)
-        return (a.blend & kDescriptorBits) == (b.blend & kDescriptorBits);
-    return a.content == b.content && a.blend == b.blend;
+    backend::ProgramState::DerivedKey& derived = state.derivedKey();
+    _record.clear();
+    const backend::Program* program = state.getProgram();
+    const std::uint32_t batchId = state.getBatchId();
+    const auto [vertexBytes, vertexSize] = state.getVertexUniformBuffer();
+    const auto [fragmentBytes, fragmentSize] = state.getFragmentUniformBuffer();
+    append(_record, &program, sizeof(program));
+    append(_record, &batchId, sizeof(batchId));
+    append(_record, &vertexSize, sizeof(vertexSize));
+    append(_record, vertexBytes, vertexSize);
+    append(_record, &fragmentSize, sizeof(fragmentSize));
+    append(_record, fragmentBytes, fragmentSize);
+    const auto next = static_cast<std::uint32_t>(_contents.size() + 1);
+    derived.key = _contents.try_emplace(_record, next).first->second;
+    derived.texture = nullptr;
+    if (slots == nullptr || !slots->canShare(&state, &derived.texture))
+        derived.texture = nullptr;
+    derived.version = state.getVersion();
+    derived.epoch = _epoch;
 }
 
 } // namespace kiln

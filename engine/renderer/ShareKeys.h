@@ -47,11 +47,24 @@ public:
 
     // Whether the commands of the two keys draw alike (drawsAlike).
     static bool alike(const Key& a, const Key& b, const TrianglesCommand& commandA,
-                      const TrianglesCommand& commandB);
+                      const TrianglesCommand& commandB)
+    {
+        if (!a.packed || !b.packed)
+            return drawsAlike(commandA, commandB);
+        if (a.state == b.state)
+            return (a.blend & kDescriptorBits) == (b.blend & kDescriptorBits);
+        return a.content == b.content && a.blend == b.blend;
+    }
+
+    // The bits of a packed blend that hold the blend descriptor (0 to 24; 25 to 32 hold the function).
+    static constexpr std::uint64_t kDescriptorBits = (std::uint64_t{1} << 25) - 1;
 
     std::size_t contentsSeen() const { return _contents.size(); }
 
 private:
+    // Numbers the state's content and names its texture again, beside the state.
+    [[gnu::noinline]] void derive(const backend::ProgramState& state, TextureSlotPrograms* slots);
+
     std::unordered_map<std::string, std::uint32_t> _contents; // program, batch id and uniform bytes
     std::uint64_t _epoch = 0;
     std::string _record; // reused for each content looked up

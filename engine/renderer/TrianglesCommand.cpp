@@ -27,7 +27,12 @@ void TrianglesCommand::init(float globalOrder, backend::TextureBackend* texture,
 
     if (_programType == programType && _texture == texture && _blendType == blendType && _batchId == batchId)
         return;
+    setMaterial(texture, blendType, programType, batchId);
+}
 
+void TrianglesCommand::setMaterial(backend::TextureBackend* texture, const BlendFunc& blendType,
+                                   std::uint32_t programType, std::uint32_t batchId)
+{
     _programType = programType;
     _texture = texture;
     _blendType = blendType;

@@ -39,6 +39,10 @@ public:
     backend::TextureBackend* getTexture() const { return _texture; }
 
 protected:
+    // What init takes when the texture, blend, program type or batch id changed, and the material id.
+    [[gnu::noinline]] void setMaterial(backend::TextureBackend* texture, const BlendFunc& blendType,
+                                       std::uint32_t programType, std::uint32_t batchId);
+
     std::uint32_t _materialID = 0;
     Triangles _triangles;
     BlendFunc _blendType;

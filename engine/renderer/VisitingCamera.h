@@ -36,6 +36,8 @@ public:
         Size window;
         bool culls = false;
         Rect visible;
+        // The view-projection's last row is 0, 0, 0, 1 (an orthographic camera's): a point's w is 1.
+        bool affine = false;
     };
     // This camera's pass, or null outside one (projectToScreen then reads the camera as it is).
     const Pass* getPass() const { return _passKept ? &_pass : nullptr; }
@@ -49,10 +51,25 @@ public:
                 window.height * (clip.y / clip.w + 1.0f) * 0.5f};
     }
 
+    // projectThrough of the pass's view-projection and window. Where w is 1 the division by it, which
+    // leaves finite coordinates as they are, is left out.
+    [[gnu::always_inline]] static Vec2 projectThrough(const Pass& pass, const Vec3& point)
+    {
+        if (!pass.affine)
+            return projectThrough(pass.viewProjection, pass.window, point);
+        // transformVector's sums with w = 1.
+        const float* m = pass.viewProjection.m;
+        const float x = point.x * m[0] + point.y * m[4] + point.z * m[8] + m[12];
+        const float y = point.x * m[1] + point.y * m[5] + point.z * m[9] + m[13];
+        return {pass.window.width * (x + 1.0f) * 0.5f, pass.window.height * (y + 1.0f) * 0.5f};
+    }
+
 protected:
     void keepPass(const Mat4& viewProjection, const Size& window, bool culls, const Rect& visible)
     {
-        _pass = Pass{viewProjection, window, culls, visible};
+        const float* m = viewProjection.m;
+        const bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
+        _pass = Pass{viewProjection, window, culls, visible, affine};
         _passKept = true;
     }
     void endPass() { _passKept = false; }
