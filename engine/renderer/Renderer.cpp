@@ -418,6 +418,25 @@ void Renderer::render()
     _isRendering = false;
 }
 
+inline void Renderer::queueTriangles(TrianglesCommand* command)
+{
+    const std::uint32_t vertexCount = command->getVertexCount();
+    const std::uint32_t indexCount = command->getIndexCount();
+    // Most commands: with their arrays, and room for them in the current pair.
+    const bool fits = vertexCount <= VBO_SIZE && indexCount <= INDEX_VBO_SIZE &&
+                      (vertexCount == 0 || command->getVertices() != nullptr) &&
+                      (indexCount == 0 || command->getIndices() != nullptr) && _vertexBuffer != nullptr &&
+                      _queuedTotalVertexCount + vertexCount <= VBO_SIZE &&
+                      _queuedTotalIndexCount + indexCount <= INDEX_VBO_SIZE;
+    if (!fits && !makeRoomFor(command)) [[unlikely]]
+        return;
+    _queuedTriangleCommands.push_back(command);
+    _queuedTotalVertexCount += vertexCount;
+    _queuedTotalIndexCount += indexCount;
+    _queuedVertexCount += vertexCount;
+    _queuedIndexCount += indexCount;
+}
+
 void Renderer::visitRenderQueue(int renderQueueID)
 {
     const auto id = static_cast<std::size_t>(renderQueueID);
@@ -523,25 +542,6 @@ void Renderer::processGroupCommand(GroupCommand* command)
     setCullMode(backend::CullMode::NONE);
     visitRenderQueue(command->getQueueId());
     popStateBlock();
-}
-
-void Renderer::queueTriangles(TrianglesCommand* command)
-{
-    const std::uint32_t vertexCount = command->getVertexCount();
-    const std::uint32_t indexCount = command->getIndexCount();
-    // Most commands: with their arrays, and room for them in the current pair.
-    const bool fits = vertexCount <= VBO_SIZE && indexCount <= INDEX_VBO_SIZE &&
-                      (vertexCount == 0 || command->getVertices() != nullptr) &&
-                      (indexCount == 0 || command->getIndices() != nullptr) && _vertexBuffer != nullptr &&
-                      _queuedTotalVertexCount + vertexCount <= VBO_SIZE &&
-                      _queuedTotalIndexCount + indexCount <= INDEX_VBO_SIZE;
-    if (!fits && !makeRoomFor(command)) [[unlikely]]
-        return;
-    _queuedTriangleCommands.push_back(command);
-    _queuedTotalVertexCount += vertexCount;
-    _queuedTotalIndexCount += indexCount;
-    _queuedVertexCount += vertexCount;
-    _queuedIndexCount += indexCount;
 }
 
 bool Renderer::makeRoomFor(TrianglesCommand* command)

@@ -265,7 +265,8 @@ private:
     void visitRenderQueue(int renderQueueID);
     void visitList(std::size_t queueIndex, RenderQueue::QUEUE_GROUP group);
     void processGroupCommand(GroupCommand* command);
-    void queueTriangles(TrianglesCommand* command);
+    // Inline in the walk over a queue, which meets one for each sprite.
+    [[gnu::always_inline]] inline void queueTriangles(TrianglesCommand* command);
     // The checks queueTriangles makes of a command that does not plainly fit, with their log lines, and the
     // flush to a further pair when the current one is full; false when the command is skipped.
     [[gnu::noinline]] bool makeRoomFor(TrianglesCommand* command);
