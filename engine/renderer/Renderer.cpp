@@ -992,8 +992,9 @@ bool trimToVisible(const TrianglesCommand& command, TexturedVertex* vertices, st
 }
 } // namespace
 
-int Renderer::joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, const ShareKeys::Key& key,
-                       bool sameMaterial, backend::TextureBackend* texture, bool large)
+inline int Renderer::joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command,
+                              const ShareKeys::Key& key, bool sameMaterial, backend::TextureBackend* texture,
+                              bool large)
 {
     if (batch.plain)
         return sameMaterial ? 0 : -1;

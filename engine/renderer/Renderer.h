@@ -284,8 +284,9 @@ private:
     backend::Buffer* slottedVertexBuffer();
     // Where the command joins the current batch (its texture's slot), or -1 when it starts a new one.
     // A large command picks no texture among slots: that costs more per pixel than a draw of its own.
-    int joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, const ShareKeys::Key& key,
-                 bool sameMaterial, backend::TextureBackend* texture, bool large);
+    [[gnu::always_inline]] inline int joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command,
+                                               const ShareKeys::Key& key, bool sameMaterial,
+                                               backend::TextureBackend* texture, bool large);
     void clearNow(backend::TargetBufferFlags flags, const Color4F& color, float depth, unsigned int stencil);
 
     RefPtr<backend::RenderPipeline> _renderPipeline;
