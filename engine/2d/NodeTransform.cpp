@@ -549,7 +549,12 @@ std::uint32_t Node::processParentFlags(const Mat4& parentTransform, std::uint32_
     }
     if ((flags & FLAGS_DIRTY_MASK) != 0)
     {
-        Mat4::multiply(parentTransform, getNodeToParentTransform(), &_modelViewTransform);
+        // A parent whose matrix is the identity passes the identity itself (visit): the product is the
+        // node's own matrix.
+        if (&parentTransform == &Mat4::IDENTITY)
+            _modelViewTransform = getNodeToParentTransform();
+        else
+            Mat4::multiply(parentTransform, getNodeToParentTransform(), &_modelViewTransform);
     }
     _transformUpdated = false;
     _contentSizeDirty = false;
@@ -613,6 +618,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t 
     const bool drawable = isVisitableByVisitingCamera();
     if (!_children.empty())
     {
+        const Mat4& childrenParent = _modelViewTransform.isIdentity() ? Mat4::IDENTITY : _modelViewTransform;
         sortAllChildren();
         std::size_t i = 0;
         for (; i < _children.size(); ++i)
@@ -623,7 +629,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t 
                 break;
             }
             prefetchChild(i);
-            child->visit(renderer, _modelViewTransform, flags);
+            child->visit(renderer, childrenParent, flags);
         }
         if (drawable)
         {
@@ -634,7 +640,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t 
             prefetchChild(i);
             if (Node* child = _children[i])
             {
-                child->visit(renderer, _modelViewTransform, flags);
+                child->visit(renderer, childrenParent, flags);
             }
         }
     }

@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/renderer/TrianglesCommand.h"
+
 namespace kiln
 {
 
@@ -13,14 +15,14 @@ class ProgramState;
 class TextureBackend;
 } // namespace backend
 class TextureSlotPrograms;
-class TrianglesCommand;
 
 // Whether two commands would draw alike but for their textures: one program, batch id and blend, and the
 // same uniform bytes. Both commands have a program state.
 bool drawsAlike(const TrianglesCommand& a, const TrianglesCommand& b);
 
-// The batching tests of one command as integers, so that joining a batch compares numbers rather than
-// reading both program states: two commands' keys are alike (ShareKeys::alike) exactly when drawsAlike
+// The batching tests of one command's program state as integers, so that joining a batch compares numbers
+// and the two commands' blends rather than reading both program states: two commands' keys are alike
+// (ShareKeys::alike) exactly when drawsAlike
 // holds for them, and a key names the texture the command may share a draw with (TextureSlotPrograms::
 // canShare). What a key says of its program state is kept beside the state (ProgramState::derivedKey)
 // and derived again only after the state changed. Main thread only.
@@ -31,8 +33,6 @@ public:
     {
         const backend::ProgramState* state = nullptr; // borrowed
         std::uint32_t content = 0; // equal for states of one program, batch id and uniform bytes
-        std::uint64_t blend = 0;   // the blend function and descriptor, packed
-        bool packed = false;       // false: the blend did not fit the packing, or there is no state
         backend::TextureBackend* texture = nullptr; // what canShare gave, or null
     };
 
@@ -49,15 +49,12 @@ public:
     static bool alike(const Key& a, const Key& b, const TrianglesCommand& commandA,
                       const TrianglesCommand& commandB)
     {
-        if (!a.packed || !b.packed)
-            return drawsAlike(commandA, commandB);
+        const bool sameDescriptor = commandA.getPipelineDescriptor().blendDescriptor ==
+                                    commandB.getPipelineDescriptor().blendDescriptor;
         if (a.state == b.state)
-            return (a.blend & kDescriptorBits) == (b.blend & kDescriptorBits);
-        return a.content == b.content && a.blend == b.blend;
+            return sameDescriptor;
+        return sameDescriptor && a.content == b.content && commandA.getBlendType() == commandB.getBlendType();
     }
-
-    // The bits of a packed blend that hold the blend descriptor (0 to 24; 25 to 32 hold the function).
-    static constexpr std::uint64_t kDescriptorBits = (std::uint64_t{1} << 25) - 1;
 
     std::size_t contentsSeen() const { return _contents.size(); }
 
