@@ -22,10 +22,9 @@ bool drawsAlike(const TrianglesCommand& a, const TrianglesCommand& b);
 
 // The batching tests of one command's program state as integers, so that joining a batch compares numbers
 // and the two commands' blends rather than reading both program states: two commands' keys are alike
-// (ShareKeys::alike) exactly when drawsAlike
-// holds for them, and a key names the texture the command may share a draw with (TextureSlotPrograms::
-// canShare). What a key says of its program state is kept beside the state (ProgramState::derivedKey)
-// and derived again only after the state changed. Main thread only.
+// (ShareKeys::alike) exactly when drawsAlike holds for them, and a key names the texture the command may
+// share a draw with (TextureSlotPrograms::canShare). What a key says of its program state is kept beside
+// the state (ProgramState::derivedKey) and derived again only after the state changed. Main thread only.
 class ShareKeys
 {
 public:
