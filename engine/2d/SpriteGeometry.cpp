@@ -17,7 +17,6 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
-#include "engine/renderer/backend/ProgramState.h"
 
 namespace kiln
 {
@@ -494,23 +493,6 @@ void Sprite::prefetchForVisit() const
     const auto* command = reinterpret_cast<const char*>(&_trianglesCommand);
     for (std::size_t offset = 0; offset < sizeof(TrianglesCommand); offset += 64)
         __builtin_prefetch(command + offset);
-}
-
-// Beside draw, which it is inlined into.
-void Sprite::writeProjection()
-{
-    backend::ProgramState* state = _trianglesCommand.getPipelineDescriptor().programState;
-    if (state != nullptr && _mvpMatrixLocation.isValid())
-    {
-        // Most draws find the state holding this projection already: the director's version says so
-        // without reading the matrix.
-        const std::uint64_t version = _director->getProjectionVersion();
-        if (version != 0 && state->getProjectionVersion() == version)
-            return;
-        const Mat4& projection = _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
-        state->setUniform(_mvpMatrixLocation, projection.m, sizeof(projection.m));
-        state->setProjectionVersion(version);
-    }
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)

@@ -487,6 +487,7 @@ void Renderer::visitList(std::size_t queueIndex, RenderQueue::QUEUE_GROUP group)
         if (i + kCommandsAhead < commands.size())
             prefetchHead(commands[i + kCommandsAhead]);
         RenderCommand* command = commands[i];
+        // Triangles, most commands, without the dispatch.
         if (command->getType() == RenderCommand::Type::TRIANGLES_COMMAND)
             queueTriangles(static_cast<TrianglesCommand*>(command));
         else
@@ -817,17 +818,17 @@ std::optional<std::array<int, 4>> texelsRead(const backend::TextureBackend& text
 
 // Whether the command gives the same pixels drawn without blending as with it: the sprite program
 // (vertex colour times texel) under a blend that keeps only the source where its alpha is 1, every vertex
-// opaque and every texel its triangles can sample opaque. Only commands of at least `minArea` (in vertex
-// units) are asked: a smaller one would cost a draw of its own for little.
+// opaque and every texel its triangles can sample opaque. The batch loop asks only commands of at least
+// its opaqueMinArea: a smaller one would cost a draw of its own for little.
 bool drawsOpaque(const TrianglesCommand& command, const TexturedVertex* vertices, std::uint32_t count,
-                 const Extent& extent, float minArea)
+                 const Extent& extent)
 {
     using backend::BlendFactor;
     const backend::BlendDescriptor& blend = command.getPipelineDescriptor().blendDescriptor;
     const auto keepsSource = [](BlendFactor factor)
     { return factor == BlendFactor::ONE || factor == BlendFactor::SRC_ALPHA; };
-    // Small and translucent ones first: most sprites of a busy frame stop there.
-    if (!(areaOf(extent) >= minArea) || count < 3 || vertices[0].colors.a != 255 || command.is3D() ||
+    // Translucent ones first: most sprites of a busy frame stop there.
+    if (count < 3 || vertices[0].colors.a != 255 || command.is3D() ||
         command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR || !blend.blendEnabled ||
         blend.writeMask != backend::ColorWriteMask::ALL ||
         blend.rgbBlendOperation != backend::BlendOperation::ADD ||
@@ -859,12 +860,11 @@ bool drawsOpaque(const TrianglesCommand& command, const TexturedVertex* vertices
 }
 
 // Whether the command draws the sprite program over texels that are all white wherever its triangles
-// sample: then it draws alike with the sample left out (TextureSlotPrograms::untexturedState). Only
-// commands of at least `minArea` (in vertex units) are asked: for a smaller one the sample costs little.
-bool samplesWhite(const TrianglesCommand& command, std::uint32_t count, const Extent& extent, float minArea)
+// sample: then it draws alike with the sample left out (TextureSlotPrograms::untexturedState). The batch
+// loop asks only commands of at least its opaqueMinArea: for a smaller one the sample costs little.
+bool samplesWhite(const TrianglesCommand& command, std::uint32_t count, const Extent& extent)
 {
-    // Small ones first: most commands of a busy frame stop there.
-    if (!(areaOf(extent) >= minArea) || count < 3 || command.is3D() ||
+    if (count < 3 || command.is3D() ||
         command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR ||
         !samplesItsTextureAlone(command))
         return false;
@@ -889,12 +889,13 @@ bool zerosDrawNothing(const backend::BlendDescriptor& blend)
 // A sprite's quad over a picture with margins of zeros around what it shows is drawn over the box of its
 // texels that are not all zero (and the filter's reach) only: past it every fragment is zero, which
 // `zerosDrawNothing` blends away. Its corners move in place along the quad's own texture mapping, so
-// what remains samples as before. True when the vertices were moved. Only one-coloured quads of at
-// least `minArea` whose corners are the corners of their texture rectangle are asked.
+// what remains samples as before. True when the vertices were moved. Only one-coloured quads whose
+// corners are the corners of their texture rectangle are trimmed; the batch loop asks only those of at
+// least its opaqueMinArea.
 bool trimToVisible(const TrianglesCommand& command, TexturedVertex* vertices, std::uint32_t count,
-                   const Extent& extent, float minArea)
+                   const Extent& extent)
 {
-    if (!(areaOf(extent) >= minArea) || count != 4 || command.getIndexCount() != 6 || command.is3D() ||
+    if (count != 4 || command.getIndexCount() != 6 || command.is3D() ||
         command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR ||
         !zerosDrawNothing(command.getPipelineDescriptor().blendDescriptor))
         return false;
@@ -1124,7 +1125,7 @@ void Renderer::drawBatchedTriangles()
         const unsigned short* sourceIndices = command->getIndices();
         const auto offset = static_cast<std::uint16_t>(vertexBase + _filledVertex);
         std::uint16_t* indices = indexTarget + _filledIndex;
-        // A quad's six, the usual case, with a constant count the copy unrolls.
+        // A quad's six, the usual case, unrolled.
         const std::uint32_t highest = indexCount == 6
                                           ? copyQuadIndices(sourceIndices, offset, indices)
                                           : copyIndices(sourceIndices, indexCount, offset, indices);
@@ -1172,11 +1173,11 @@ void Renderer::drawBatchedTriangles()
         {
             addTexCoordsExtent(extent, vertices, vertexCount);
             // One over white texels draws without its texture, with its own state.
-            white = _slotPrograms != nullptr && samplesWhite(*command, vertexCount, extent, opaqueMinArea);
+            white = _slotPrograms != nullptr && samplesWhite(*command, vertexCount, extent);
             if (white)
                 texture = nullptr;
-            opaque = drawsOpaque(*command, vertices, vertexCount, extent, opaqueMinArea);
-            if (!opaque && mayTrim && trimToVisible(*command, vertices, vertexCount, extent, opaqueMinArea))
+            opaque = drawsOpaque(*command, vertices, vertexCount, extent);
+            if (!opaque && mayTrim && trimToVisible(*command, vertices, vertexCount, extent))
             {
                 ++_trimmedQuads;
                 extent = extentOf(vertices, vertexCount);
