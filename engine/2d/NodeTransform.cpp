@@ -3,6 +3,7 @@
 // camera masks. Main thread only; the matrix caches are not protected.
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/2d/Camera.h"
@@ -291,72 +292,88 @@ const Mat4& Node::getNodeToParentTransform() const
     {
         float x = _position.x;
         float y = _position.y;
-        const float z = _positionZ;
+        float z = _positionZ;
         if (_ignoreAnchorPointForPosition)
         {
             x += _anchorPointInPoints.x;
             y += _anchorPointInPoints.y;
         }
-        const bool needsSkew = _skewX != 0.0f || _skewY != 0.0f;
 
-        Mat4::createRotation(_rotationQuat, &_transform);
-        float* m = _transform.m;
+        // The upper 3x3 is made in locals and stored once: stored and read back entry by entry, each read
+        // would wait on the store before it.
+        const Quaternion& q = _rotationQuat;
+        const float x2 = q.x + q.x, y2 = q.y + q.y, z2 = q.z + q.z;
+        const float xx2 = q.x * x2, yy2 = q.y * y2, zz2 = q.z * z2;
+        const float xy2 = q.x * y2, xz2 = q.x * z2, yz2 = q.y * z2;
+        const float wx2 = q.w * x2, wy2 = q.w * y2, wz2 = q.w * z2;
+        float m0 = 1.0f - yy2 - zz2, m1 = xy2 + wz2, m2 = xz2 - wy2;
+        float m4 = xy2 - wz2, m5 = 1.0f - xx2 - zz2, m6 = yz2 + wx2;
+        float m8 = xz2 + wy2, m9 = yz2 - wx2, m10 = 1.0f - xx2 - yy2;
         if (_rotationZ_X != _rotationZ_Y)
         {
             const float radX = -_rotationZ_X * DEGREES_TO_RADIANS;
             const float radY = -_rotationZ_Y * DEGREES_TO_RADIANS;
             const float cosX = std::cos(radX), sinX = std::sin(radX);
             const float cosY = std::cos(radY), sinY = std::sin(radY);
-            const float m0 = m[0], m1 = m[1], m4 = m[4], m5 = m[5], m8 = m[8], m9 = m[9];
-            m[0] = cosY * m0 - sinX * m1;
-            m[4] = cosY * m4 - sinX * m5;
-            m[8] = cosY * m8 - sinX * m9;
-            m[1] = sinY * m0 + cosX * m1;
-            m[5] = sinY * m4 + cosX * m5;
-            m[9] = sinY * m8 + cosX * m9;
+            const float r0 = m0, r1 = m1, r4 = m4, r5 = m5, r8 = m8, r9 = m9;
+            m0 = cosY * r0 - sinX * r1;
+            m4 = cosY * r4 - sinX * r5;
+            m8 = cosY * r8 - sinX * r9;
+            m1 = sinY * r0 + cosX * r1;
+            m5 = sinY * r4 + cosX * r5;
+            m9 = sinY * r8 + cosX * r9;
         }
-
-        // Translation × rotation: the rotation's columns with the translation as the last one (the
-        // rotation has no translation and a last row of 0, 0, 0, 1), without the full product.
-        m[12] = x;
-        m[13] = y;
-        m[14] = z;
 
         if (_scaleX != 1.0f)
         {
-            m[0] *= _scaleX;
-            m[1] *= _scaleX;
-            m[2] *= _scaleX;
+            m0 *= _scaleX;
+            m1 *= _scaleX;
+            m2 *= _scaleX;
         }
         if (_scaleY != 1.0f)
         {
-            m[4] *= _scaleY;
-            m[5] *= _scaleY;
-            m[6] *= _scaleY;
+            m4 *= _scaleY;
+            m5 *= _scaleY;
+            m6 *= _scaleY;
         }
         if (_scaleZ != 1.0f)
         {
-            m[8] *= _scaleZ;
-            m[9] *= _scaleZ;
-            m[10] *= _scaleZ;
+            m8 *= _scaleZ;
+            m9 *= _scaleZ;
+            m10 *= _scaleZ;
         }
 
-        if (needsSkew)
+        // Times the skew matrix (the identity with tan(skewY) at [1] and tan(skewX) at [4]): its first
+        // two columns mix, in the order of the full product's sums.
+        if (_skewX != 0.0f || _skewY != 0.0f)
         {
-            Mat4 skew;
-            skew.m[1] = std::tan(_skewY * DEGREES_TO_RADIANS);
-            skew.m[4] = std::tan(_skewX * DEGREES_TO_RADIANS);
-            Mat4::multiply(_transform, skew, &_transform);
+            const float tanY = std::tan(_skewY * DEGREES_TO_RADIANS);
+            const float tanX = std::tan(_skewX * DEGREES_TO_RADIANS);
+            const float c0[3] = {m0, m1, m2};
+            const float c1[3] = {m4, m5, m6};
+            m0 = c0[0] + c1[0] * tanY;
+            m1 = c0[1] + c1[1] * tanY;
+            m2 = c0[2] + c1[2] * tanY;
+            m4 = c0[0] * tanX + c1[0];
+            m5 = c0[1] * tanX + c1[1];
+            m6 = c0[2] * tanX + c1[2];
         }
 
+        // Translation × the rest: the translation as the last column, moved by the anchor.
         const float ax = _anchorPointInPoints.x;
         const float ay = _anchorPointInPoints.y;
         if (ax != 0.0f || ay != 0.0f)
         {
-            m[12] += -ax * m[0] - ay * m[4];
-            m[13] += -ax * m[1] - ay * m[5];
-            m[14] += -ax * m[2] - ay * m[6];
+            x += -ax * m0 - ay * m4;
+            y += -ax * m1 - ay * m5;
+            z += -ax * m2 - ay * m6;
         }
+        // A column a store: whoever copies the matrix next reads whole columns, which a read of what
+        // four stores wrote would wait on.
+        using Column = float __attribute__((vector_size(16)));
+        const Column columns[4] = {
+            {m0, m1, m2, 0.0f}, {m4, m5, m6, 0.0f}, {m8, m9, m10, 0.0f}, {x, y, z, 1.0f}};
+        std::memcpy(_transform.m, columns, sizeof(columns));
     }
 
     if (_additionalTransform)

@@ -593,15 +593,25 @@ void prefetchCommand(const TrianglesCommand* command)
 // share key reads.
 void prefetchInputs(const TrianglesCommand* command)
 {
-    const auto* vertices = reinterpret_cast<const char*>(command->getVertices());
-    const std::size_t size = command->getVertexCount() * sizeof(TexturedVertex);
-    for (std::size_t offset = 0; offset < size && offset < 256; offset += 64)
-        __builtin_prefetch(vertices + offset);
+    // Every line the first 256 bytes touch: a quad's 96 span three lines unless they start a line.
+    const auto start = reinterpret_cast<std::uintptr_t>(command->getVertices());
+    const std::size_t size = std::min<std::size_t>(command->getVertexCount() * sizeof(TexturedVertex), 256);
+    for (std::uintptr_t line = start & ~std::uintptr_t{63}; line < start + size; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
     if (const backend::ProgramState* state = command->getPipelineDescriptor().programState)
     {
         __builtin_prefetch(state);
         __builtin_prefetch(&state->derivedKey());
     }
+}
+
+// Field by field: the key's fields sit in registers, and a copy of the whole would store them apart
+// and read them back together, which waits on the stores.
+inline void keepKey(ShareKeys::Key& to, const ShareKeys::Key& key)
+{
+    to.state = key.state;
+    to.content = key.content;
+    to.texture = key.texture;
 }
 
 // The indices moved by offset into target; the highest of them as they were (0 for none).
@@ -669,10 +679,19 @@ Extent stageTransformed(const TexturedVertex* source, std::uint32_t count, const
         // coordinates. The box's lanes take min and max as widen does (the new value first, so a NaN
         // leaves the box as it was).
         static_assert(offsetof(TexturedVertex, colors) == 12 && offsetof(TexturedVertex, texCoords) == 16);
+        // All four read before any is written: a read after a write waits until their addresses are
+        // known apart.
+        const __m128 reads[4] = {_mm_loadu_ps(reinterpret_cast<const float*>(&source[0])),
+                                 _mm_loadu_ps(reinterpret_cast<const float*>(&source[1])),
+                                 _mm_loadu_ps(reinterpret_cast<const float*>(&source[2])),
+                                 _mm_loadu_ps(reinterpret_cast<const float*>(&source[3]))};
+        Tex2F texCoords[4];
+        for (std::uint32_t i = 0; i < 4; ++i)
+            std::memcpy(&texCoords[i], &source[i].texCoords, sizeof(Tex2F));
         const auto stage = [&](std::uint32_t i)
         {
             // x, y, z and the colour's four bytes.
-            const __m128 read = _mm_loadu_ps(reinterpret_cast<const float*>(&source[i]));
+            const __m128 read = reads[i];
             const __m128 moved = _mm_add_ps(
                 _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(read, read, _MM_SHUFFLE(0, 0, 0, 0))),
                                       _mm_mul_ps(c1, _mm_shuffle_ps(read, read, _MM_SHUFFLE(1, 1, 1, 1)))),
@@ -682,18 +701,16 @@ Extent stageTransformed(const TexturedVertex* source, std::uint32_t count, const
             const __m128 zColour = _mm_shuffle_ps(moved, read, _MM_SHUFFLE(3, 3, 2, 2));
             _mm_storeu_ps(reinterpret_cast<float*>(&target[i]),
                           _mm_shuffle_ps(moved, zColour, _MM_SHUFFLE(2, 0, 1, 0)));
-            std::memcpy(&target[i].texCoords, &source[i].texCoords, sizeof(Tex2F));
+            std::memcpy(&target[i].texCoords, &texCoords[i], sizeof(Tex2F));
             return moved;
         };
+        // Unrolled, so that what was read stays in registers.
         const __m128 first = stage(0);
-        __m128 low = first;
-        __m128 high = first;
-        for (std::uint32_t i = 1; i < 4; ++i)
-        {
-            const __m128 moved = stage(i);
-            low = _mm_min_ps(moved, low);
-            high = _mm_max_ps(moved, high);
-        }
+        const __m128 second = stage(1);
+        const __m128 third = stage(2);
+        const __m128 fourth = stage(3);
+        const __m128 low = _mm_min_ps(fourth, _mm_min_ps(third, _mm_min_ps(second, first)));
+        const __m128 high = _mm_max_ps(fourth, _mm_max_ps(third, _mm_max_ps(second, first)));
         float lows[4];
         float highs[4];
         _mm_storeu_ps(lows, low);
@@ -1114,10 +1131,10 @@ void Renderer::drawBatchedTriangles()
         TrianglesCommand* command = _queuedTriangleCommands[q];
         // Queued commands need not lie together (sprites' sit side by side in their pool, others' anywhere),
         // nor do their vertices and states: the next ones are asked for early.
+        if (q + 4 < queuedCount)
+            prefetchCommand(_queuedTriangleCommands[q + 4]);
         if (q + 2 < queuedCount)
-            prefetchCommand(_queuedTriangleCommands[q + 2]);
-        if (q + 1 < queuedCount)
-            prefetchInputs(_queuedTriangleCommands[q + 1]);
+            prefetchInputs(_queuedTriangleCommands[q + 2]);
         const std::uint32_t vertexCount = command->getVertexCount();
         const std::uint32_t indexCount = command->getIndexCount();
 
@@ -1193,7 +1210,7 @@ void Renderer::drawBatchedTriangles()
         {
             batch->indicesToDraw += static_cast<std::int32_t>(indexCount);
             batch->cmd = command;
-            batch->key = key;
+            keepKey(batch->key, key);
             prevMaterialID = materialID;
             if (!batch->plain && texture == nullptr)
                 batch->plain = true; // one texture: it draws with this command's state
@@ -1225,7 +1242,7 @@ void Renderer::drawBatchedTriangles()
                 batch->offset = nextOffset;
             }
             batch->cmd = command;
-            batch->key = key;
+            keepKey(batch->key, key);
             batch->indicesToDraw = static_cast<std::int32_t>(indexCount);
             batch->firstRun = static_cast<std::uint32_t>(_stagedRuns.size());
             batch->runCount = 1;

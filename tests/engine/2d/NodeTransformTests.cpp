@@ -108,6 +108,46 @@ TEST_F(NodeTransformTest, SkewShearsAlongTheAngles)
     EXPECT_TRUE(near(apply(node->getNodeToParentTransform(), 1, 0), 1.0f, std::tan(45 * kRadians)));
 }
 
+// Every part at once equals the product of its matrices: translation, rotation (the two axes apart),
+// scale, skew, then the anchor moved to the origin.
+TEST_F(NodeTransformTest, AllPartsComposeAsTheirProduct)
+{
+    RefPtr<Node> node(Node::create());
+    node->setContentSize(Size(80, 40));
+    node->setAnchorPoint(Vec2(0.25f, 0.75f));
+    node->setPosition3D(Vec3(30, -20, 5));
+    node->setRotationSkewX(20);
+    node->setRotationSkewY(35);
+    node->setScaleX(1.5f);
+    node->setScaleY(-0.5f);
+    node->setScaleZ(2.0f);
+    node->setSkewX(10);
+    node->setSkewY(-15);
+
+    Mat4 rotation;
+    rotation.m[0] = std::cos(35 * kRadians);
+    rotation.m[1] = -std::sin(35 * kRadians);
+    rotation.m[4] = std::sin(20 * kRadians);
+    rotation.m[5] = std::cos(20 * kRadians);
+    Mat4 scale;
+    scale.m[0] = 1.5f;
+    scale.m[5] = -0.5f;
+    scale.m[10] = 2.0f;
+    Mat4 skew;
+    skew.m[1] = std::tan(-15 * kRadians);
+    skew.m[4] = std::tan(10 * kRadians);
+    Mat4 expected;
+    Mat4::createTranslation(30, -20, 5, &expected);
+    Mat4 anchor;
+    Mat4::createTranslation(-20, -30, 0, &anchor);
+    for (const Mat4* factor : {&rotation, &scale, &skew, &anchor})
+        Mat4::multiply(expected, *factor, &expected);
+
+    const Mat4& m = node->getNodeToParentTransform();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(m.m[i], expected.m[i], kTolerance) << "entry " << i;
+}
+
 TEST_F(NodeTransformTest, BoundingBoxAndHitTest)
 {
     RefPtr<Node> node(Node::create());
