@@ -4,6 +4,9 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <new>
 
@@ -119,13 +122,24 @@ namespace HotHeap
 {
 #if defined(KILN_HOT_HEAP_IS_GLOBAL)
 
+namespace
+{
+std::atomic<std::size_t> used{0}; // in lines, as the line heap counts them
+} // namespace
+
 void* tryAllocate(std::size_t size) noexcept
 {
-    return ::operator new (size, std::align_val_t{LineHeap::kLine}, std::nothrow);
+    void* pointer = ::operator new (size, std::align_val_t{LineHeap::kLine}, std::nothrow);
+    if (pointer != nullptr)
+        used += roundToLines(size);
+    return pointer;
 }
 
-void deallocate(void* pointer, std::size_t) noexcept
+void deallocate(void* pointer, std::size_t size) noexcept
 {
+    if (pointer == nullptr)
+        return;
+    used -= roundToLines(size);
     ::operator delete (pointer, std::align_val_t{LineHeap::kLine});
 }
 
@@ -136,7 +150,7 @@ std::size_t reservedBytes()
 
 std::size_t usedBytes()
 {
-    return 0;
+    return used;
 }
 
 #else
@@ -189,6 +203,45 @@ void* allocate(std::size_t size)
     if (void* pointer = tryAllocate(size))
         return pointer;
     throw std::bad_alloc();
+}
+
+namespace
+{
+// This thread's latest nothrow allocations and their sizes, oldest overwritten first. An object whose
+// constructor throws is the newest of those still being made at its address: no allocation inside its
+// constructor can be given that address while it lives.
+struct Noted
+{
+    void* pointer = nullptr;
+    std::size_t size = 0;
+};
+constexpr std::size_t kNoted = 32;
+thread_local std::array<Noted, kNoted> noted;
+thread_local std::size_t notedCount = 0;
+} // namespace
+
+void* tryAllocateNoted(std::size_t size) noexcept
+{
+    void* pointer = tryAllocate(size);
+    if (pointer != nullptr)
+        noted[notedCount++ % kNoted] = Noted{pointer, size};
+    return pointer;
+}
+
+void deallocateNoted(void* pointer) noexcept
+{
+    for (std::size_t back = 1; back <= std::min(notedCount, kNoted); ++back)
+    {
+        Noted& entry = noted[(notedCount - back) % kNoted];
+        if (entry.pointer == pointer)
+        {
+            deallocate(pointer, entry.size);
+            entry = Noted{};
+            return;
+        }
+    }
+    // Not among the latest: its constructor made more than kNoted objects before it threw, and the slot
+    // stays taken.
 }
 } // namespace HotHeap
 

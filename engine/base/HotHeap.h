@@ -16,7 +16,12 @@ namespace HotHeap
 void* allocate(std::size_t size);
 void* tryAllocate(std::size_t size) noexcept;
 void deallocate(void* pointer, std::size_t size) noexcept;
-// The process's line heap's reservedBytes and usedBytes (0 when it is the global heap).
+// tryAllocate for a nothrow new, noting the size for deallocateNoted: when a constructor under a nothrow
+// new throws, the language gives its memory back through a deallocation that is told no size.
+void* tryAllocateNoted(std::size_t size) noexcept;
+void deallocateNoted(void* pointer) noexcept;
+// The process's line heap's reservedBytes (0 when it is the global heap) and usedBytes (there, what was
+// handed out and not given back, counted in lines as the line heap counts it).
 std::size_t reservedBytes();
 std::size_t usedBytes();
 } // namespace HotHeap
@@ -27,7 +32,12 @@ struct HotHeapAllocated
     static void* operator new(std::size_t size) { return HotHeap::allocate(size); }
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept
     {
-        return HotHeap::tryAllocate(size);
+        return HotHeap::tryAllocateNoted(size);
+    }
+    // Called only when the constructor under a nothrow new throws.
+    static void operator delete(void* pointer, const std::nothrow_t&) noexcept
+    {
+        HotHeap::deallocateNoted(pointer);
     }
     static void operator delete(void* pointer, std::size_t size) noexcept
     {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/base/HotHeap.h"
@@ -87,6 +89,34 @@ TEST(HotHeapTest, LargeSizesComeFromTheGlobalHeapAndGoBackThere)
     EXPECT_EQ(address(pointer) % LineHeap::kLine, 0u);
     std::memset(pointer, 1, size);
     HotHeap::deallocate(pointer, size);
+}
+
+// A constructor that throws under a nothrow new gives its slot back through the nothrow placement delete,
+// which finds the size its allocation noted, also past an object its constructor made first. Under the
+// address sanitizer, where the hot heap is the global one, the leak checker sees a slot not given back.
+struct Inner : HotHeapAllocated
+{
+    char bytes[100];
+};
+
+struct Throwing : HotHeapAllocated
+{
+    explicit Throwing(bool nested) : inner(nested ? new (std::nothrow) Inner : nullptr)
+    {
+        throw std::runtime_error("refused");
+    }
+    std::unique_ptr<Inner> inner;
+    char bytes[300];
+};
+
+TEST(HotHeapTest, AConstructorThrowingUnderNothrowNewGivesItsSlotBack)
+{
+    const std::size_t used = HotHeap::usedBytes();
+    for (const bool nested : {false, true})
+    {
+        EXPECT_THROW((void)new (std::nothrow) Throwing(nested), std::runtime_error);
+        EXPECT_EQ(HotHeap::usedBytes(), used) << (nested ? "with an object made first" : "alone");
+    }
 }
 
 } // namespace
