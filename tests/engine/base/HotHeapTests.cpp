@@ -92,8 +92,9 @@ TEST(HotHeapTest, LargeSizesComeFromTheGlobalHeapAndGoBackThere)
 }
 
 // A constructor that throws under a nothrow new gives its slot back through the nothrow placement delete,
-// which finds the size its allocation noted, also past an object its constructor made first. Under the
-// address sanitizer, where the hot heap is the global one, the leak checker sees a slot not given back.
+// which finds the size its allocation noted, also past an object its constructor made first. The hot
+// heap's count of what it has handed out shows a slot not given back, over the line heap and the global
+// heap alike.
 struct Inner : HotHeapAllocated
 {
     char bytes[100];
