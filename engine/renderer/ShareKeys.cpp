@@ -88,7 +88,6 @@ void ShareKeys::derive(const backend::ProgramState& state, TextureSlotPrograms* 
     append(_record, fragmentBytes, fragmentSize);
     const auto next = static_cast<std::uint32_t>(_contents.size() + 1);
     derived.key = _contents.try_emplace(_record, next).first->second;
-    derived.texture = nullptr;
     if (slots == nullptr || !slots->canShare(&state, &derived.texture))
         derived.texture = nullptr;
     derived.version = state.getVersion();
