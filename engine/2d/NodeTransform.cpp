@@ -9,6 +9,7 @@
 #include "engine/2d/Camera.h"
 #include "engine/2d/Node.h"
 #include "engine/base/Director.h"
+#include "engine/base/Prefetch.h"
 #include "engine/base/Touch.h"
 
 namespace kiln
@@ -585,13 +586,14 @@ namespace
 constexpr std::size_t kChildrenAhead = 8;
 // What a visit reads of a node, its first five lines (Node.h), and the first three lines of a node
 // kind's own members after the node's, such as a sprite's texture and its command's place. Nodes sit
-// line-aligned in the line heap.
+// line-aligned in the line heap. They are asked for to be written: the visit stores the node's matrices
+// and flags among them.
 constexpr std::size_t kNodeLines = 320 / 64;
 constexpr std::size_t kKindLine = sizeof(Node) / 64;
 
 template <std::size_t... Lines> void prefetchLines(const char* bytes, std::index_sequence<Lines...>)
 {
-    (__builtin_prefetch(bytes + Lines * 64), ...);
+    (prefetchForWrite(bytes + Lines * 64), ...);
 }
 } // namespace
 

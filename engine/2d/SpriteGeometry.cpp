@@ -14,6 +14,7 @@
 #include "engine/2d/Camera.h"
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/base/Director.h"
+#include "engine/base/Prefetch.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
@@ -489,10 +490,11 @@ void Sprite::flipY()
 void Sprite::prefetchForVisit() const
 {
     Node::prefetchForVisit();
-    // The command a draw fills, in its pool: the sprite's own members came with the node's lines.
+    // The command a draw fills, in its pool, asked for to be written: the sprite's own members came with
+    // the node's lines.
     const auto* command = reinterpret_cast<const char*>(&_trianglesCommand);
     for (std::size_t offset = 0; offset < sizeof(TrianglesCommand); offset += 64)
-        __builtin_prefetch(command + offset);
+        prefetchForWrite(command + offset);
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)

@@ -5,6 +5,7 @@ velmora_library(kiln_core
     Value.cpp
     Log.cpp
     SaturatingCast.h
+    Prefetch.h
     BlockPool.h
     HotHeap.cpp
     LineHeap.h
