@@ -624,7 +624,9 @@ void Node::prefetchForVisit() const
     }
 }
 
-void Node::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags)
+// Flattened: what it calls once a node (its flags and matrix, the look-ahead, the matrix stack) costs more
+// in the calls than in their work.
+[[gnu::flatten]] void Node::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags)
 {
     if (!_visible)
     {

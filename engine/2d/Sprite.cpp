@@ -313,22 +313,6 @@ bool Sprite::setProgramState(backend::ProgramState* programState, bool needsReta
     return true;
 }
 
-void Sprite::writeProjection()
-{
-    backend::ProgramState* state = _trianglesCommand.getPipelineDescriptor().programState;
-    if (state != nullptr && _mvpMatrixLocation.isValid())
-    {
-        // Most draws find the state holding this projection already: the director's version says so
-        // without reading the matrix.
-        const std::uint64_t version = _director->getProjectionVersion();
-        if (version != 0 && state->getProjectionVersion() == version)
-            return;
-        const Mat4& projection = _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
-        state->setUniform(_mvpMatrixLocation, projection.m, sizeof(projection.m));
-        state->setProjectionVersion(version);
-    }
-}
-
 void Sprite::setVertexLayout()
 {
     backend::ProgramState* state = getProgramState();

@@ -497,7 +497,24 @@ void Sprite::prefetchForVisit() const
         prefetchForWrite(command + offset);
 }
 
-void Sprite::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)
+void Sprite::writeProjection()
+{
+    backend::ProgramState* state = _trianglesCommand.getPipelineDescriptor().programState;
+    if (state != nullptr && _mvpMatrixLocation.isValid())
+    {
+        // Most draws find the state holding this projection already: the director's version says so
+        // without reading the matrix.
+        const std::uint64_t version = _director->getProjectionVersion();
+        if (version != 0 && state->getProjectionVersion() == version)
+            return;
+        const Mat4& projection = _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        state->setUniform(_mvpMatrixLocation, projection.m, sizeof(projection.m));
+        state->setProjectionVersion(version);
+    }
+}
+
+// Flattened, as the node's visit is: the projection, the culling and the command are inline.
+[[gnu::flatten]] void Sprite::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)
 {
     if (!_texture || _texture->getBackendTexture() == nullptr)
     {

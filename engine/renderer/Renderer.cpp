@@ -51,15 +51,6 @@ using backend::TargetBufferFlags;
 
 // ---- Render queue ---------------------------------------------------------------------------------------
 
-void RenderQueue::push_back(RenderCommand* command)
-{
-    const float z = command->getGlobalOrder();
-    if (z == 0.0f && !command->is3D()) [[likely]] // a 2D node's, as most are
-        _commands[GLOBALZ_ZERO].push_back(command);
-    else
-        pushOther(command, z);
-}
-
 void RenderQueue::pushOther(RenderCommand* command, float z)
 {
     if (z < 0.0f)
@@ -72,14 +63,6 @@ void RenderQueue::pushOther(RenderCommand* command, float z)
         _commands[TRANSPARENT_3D].push_back(command);
     else
         _commands[OPAQUE_3D].push_back(command);
-}
-
-std::size_t RenderQueue::size() const
-{
-    std::size_t total = 0;
-    for (const auto& list : _commands)
-        total += list.size();
-    return total;
 }
 
 void RenderQueue::sort()
@@ -97,6 +80,7 @@ void RenderQueue::clear()
 {
     for (auto& list : _commands)
         list.clear();
+    _count = 0;
 }
 
 // ---- Set-up and frame -----------------------------------------------------------------------------------
@@ -241,14 +225,9 @@ bool Renderer::nextBufferPair()
 
 // ---- Commands and groups --------------------------------------------------------------------------------
 
-void Renderer::addCommand(RenderCommand* command)
+void Renderer::refuseNullCommand()
 {
-    KILN_CHECK_RETURN(command != nullptr, , logger, "null render command refused");
-    const int id = _commandGroupStack.back();
-    RenderQueue& queue = _renderGroups[static_cast<std::size_t>(id)];
-    if (queue.empty())
-        _filledQueues.push_back(id);
-    queue.push_back(command);
+    ::kiln::log(logger, "null render command refused");
 }
 
 void Renderer::pushGroup(int renderQueueID)
@@ -361,42 +340,14 @@ void Renderer::clearNow(TargetBufferFlags flags, const Color4F& color, float dep
     _commandBuffer->endRenderPass();
 }
 
-bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
+bool Renderer::checkVisibilityOutsidePass(const VisitingCamera* camera, const Mat4& transform,
+                                          const Size& size)
 {
-    const VisitingCamera* camera = VisitingCamera::getCurrent();
-    // Within a pass what the test reads was kept when it started: no call for each node.
-    const VisitingCamera::Pass* pass = camera != nullptr ? camera->getPass() : nullptr;
-    Rect visible;
-    if (pass != nullptr)
-    {
-        if (!pass->culls)
-            return true;
-        visible = pass->visible;
-    }
-    else
-    {
-        Director* director = Director::getInstance();
-        if (director->getRunningScene() == nullptr || camera == nullptr ||
-            !camera->isRunningSceneDefaultCamera())
-            return true;
-        visible = Rect(director->getVisibleOrigin(), director->getVisibleSize());
-    }
-
-    const float hw = size.width / 2.0f;
-    const float hh = size.height / 2.0f;
-    Vec3 centre;
-    transform.transformPoint(Vec3(hw, hh, 0.0f), &centre);
-    const Vec2 screen =
-        pass != nullptr ? VisitingCamera::projectThrough(*pass, centre) : camera->projectToScreen(centre);
-
-    const float* m = transform.m;
-    const float ex = std::max(std::abs(m[0] * hw + m[4] * hh), std::abs(m[0] * hw - m[4] * hh));
-    const float ey = std::max(std::abs(m[1] * hw + m[5] * hh), std::abs(m[1] * hw - m[5] * hh));
-    visible.origin.x -= ex;
-    visible.origin.y -= ey;
-    visible.size.width += 2.0f * ex;
-    visible.size.height += 2.0f * ey;
-    return visible.containsPoint(screen);
+    Director* director = Director::getInstance();
+    if (director->getRunningScene() == nullptr || camera == nullptr || !camera->isRunningSceneDefaultCamera())
+        return true;
+    return boxMayShow(Rect(director->getVisibleOrigin(), director->getVisibleSize()), transform, size,
+                      [camera](const Vec3& point) { return camera->projectToScreen(point); });
 }
 
 // ---- Drawing --------------------------------------------------------------------------------------------
@@ -422,12 +373,8 @@ inline void Renderer::queueTriangles(TrianglesCommand* command)
 {
     const std::uint32_t vertexCount = command->getVertexCount();
     const std::uint32_t indexCount = command->getIndexCount();
-    // Most commands: with their arrays, and room for them in the current pair.
-    const bool fits = vertexCount <= VBO_SIZE && indexCount <= INDEX_VBO_SIZE &&
-                      (vertexCount == 0 || command->getVertices() != nullptr) &&
-                      (indexCount == 0 || command->getIndices() != nullptr) && _vertexBuffer != nullptr &&
-                      _queuedTotalVertexCount + vertexCount <= VBO_SIZE &&
-                      _queuedTotalIndexCount + indexCount <= INDEX_VBO_SIZE;
+    const bool fits =
+        _vertexBuffer != nullptr && plainlyFits(*command, _queuedTotalVertexCount, _queuedTotalIndexCount);
     if (!fits && !makeRoomFor(command)) [[unlikely]]
         return;
     _queuedTriangleCommands.push_back(command);
@@ -478,20 +425,54 @@ void prefetchHead(const RenderCommand* command)
 }
 } // namespace
 
+std::size_t Renderer::queueTrianglesRun(const std::vector<RenderCommand*>& commands, std::size_t from)
+{
+    if (_vertexBuffer == nullptr)
+        return from;
+    std::uint32_t totalVertices = _queuedTotalVertexCount;
+    std::uint32_t totalIndices = _queuedTotalIndexCount;
+    const std::uint32_t firstVertices = totalVertices;
+    const std::uint32_t firstIndices = totalIndices;
+    std::size_t i = from;
+    for (const std::size_t end = commands.size(); i < end; ++i)
+    {
+        if (i + kCommandsAhead < end)
+            prefetchHead(commands[i + kCommandsAhead]);
+        RenderCommand* command = commands[i];
+        if (command->getType() != RenderCommand::Type::TRIANGLES_COMMAND)
+            break;
+        auto* triangles = static_cast<TrianglesCommand*>(command);
+        if (!plainlyFits(*triangles, totalVertices, totalIndices))
+            break;
+        _queuedTriangleCommands.push_back(triangles);
+        totalVertices += triangles->getVertexCount();
+        totalIndices += triangles->getIndexCount();
+    }
+    _queuedTotalVertexCount = totalVertices;
+    _queuedTotalIndexCount = totalIndices;
+    _queuedVertexCount += totalVertices - firstVertices;
+    _queuedIndexCount += totalIndices - firstIndices;
+    return i;
+}
+
 void Renderer::visitList(std::size_t queueIndex, RenderQueue::QUEUE_GROUP group)
 {
     // By index: commands run here may add commands or queues, which moves the containers.
-    for (std::size_t i = 0; i < _renderGroups[queueIndex].getSubQueueSize(group); ++i)
+    for (std::size_t i = 0; i < _renderGroups[queueIndex].getSubQueueSize(group);)
     {
         const std::vector<RenderCommand*>& commands = _renderGroups[queueIndex].getSubQueue(group);
+        // Triangles, most commands, without the dispatch.
+        const std::size_t next = queueTrianglesRun(commands, i);
+        if (next != i)
+        {
+            i = next;
+            continue;
+        }
         if (i + kCommandsAhead < commands.size())
             prefetchHead(commands[i + kCommandsAhead]);
-        RenderCommand* command = commands[i];
-        // Triangles, most commands, without the dispatch.
-        if (command->getType() == RenderCommand::Type::TRIANGLES_COMMAND)
-            queueTriangles(static_cast<TrianglesCommand*>(command));
-        else
-            processRenderCommand(command);
+        // One the run left: another kind, or triangles that need room made (queueTriangles says why).
+        processRenderCommand(commands[i]);
+        ++i;
     }
     drawBatchedTriangles();
 }
@@ -1045,7 +1026,6 @@ void Renderer::drawBatchedTriangles()
     int batchesTotal = 0;
     _triBatchesToDraw[0] = TriBatchToDraw{};
     _triBatchesToDraw[0].offset = static_cast<std::int32_t>(indexBase);
-    _stagedRuns.clear();
     _batchTextures.clear();
     _shareKeys.trim();
     _filledVertex = 0;
@@ -1172,7 +1152,7 @@ void Renderer::drawBatchedTriangles()
             extent = stageTransformed(command->getVertices(), vertexCount, mv, vertices);
         }
 
-        StagedRun run{_filledVertex, vertexCount, 0};
+        const std::uint32_t vertexStart = _filledVertex;
         _filledIndex += indexCount;
         _filledVertex += vertexCount;
 
@@ -1220,14 +1200,12 @@ void Renderer::drawBatchedTriangles()
                 // Its second texture: the commands before sample slot 0.
                 if (++batch->textureCount == 2)
                 {
-                    const std::uint32_t start = _stagedRuns[batch->firstRun].vertexStart;
-                    writeSlotted(start, run.vertexStart - start, 0, vertexTarget + start);
+                    const std::uint32_t start = batch->firstVertex;
+                    writeSlotted(start, vertexStart - start, 0, vertexTarget + start);
                 }
             }
-            run.slot = static_cast<std::uint32_t>(slot);
             if (!batch->plain && batch->textureCount >= 2)
-                writeSlotted(run.vertexStart, run.vertexCount, run.slot, vertices);
-            ++batch->runCount;
+                writeSlotted(vertexStart, vertexCount, static_cast<std::uint32_t>(slot), vertices);
             batch->large = batch->large || large;
         }
         else
@@ -1244,8 +1222,7 @@ void Renderer::drawBatchedTriangles()
             batch->cmd = command;
             keepKey(batch->key, key);
             batch->indicesToDraw = static_cast<std::int32_t>(indexCount);
-            batch->firstRun = static_cast<std::uint32_t>(_stagedRuns.size());
-            batch->runCount = 1;
+            batch->firstVertex = vertexStart;
             batch->firstTexture = static_cast<std::uint32_t>(_batchTextures.size());
             batch->plain = texture == nullptr;
             batch->opaque = opaque;
@@ -1256,7 +1233,6 @@ void Renderer::drawBatchedTriangles()
                 _batchTextures.push_back(texture);
             prevMaterialID = command->isSkipBatching() ? 0 : materialID;
         }
-        _stagedRuns.push_back(run);
         first = false;
         if (static_cast<std::size_t>(batchesTotal) + 1 >= _triBatchesToDraw.size())
             _triBatchesToDraw.resize(

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -18,6 +20,7 @@
 #include "engine/renderer/RenderTypes.h"
 #include "engine/renderer/ShareKeys.h"
 #include "engine/renderer/TextureSlotPrograms.h"
+#include "engine/renderer/VisitingCamera.h"
 #include "engine/renderer/backend/Types.h"
 
 namespace kiln
@@ -55,15 +58,18 @@ public:
     };
 
     // Appends to the list the command's global order, 3D and transparent flags choose.
-    void push_back(RenderCommand* command);
-    // Commands in all lists.
-    std::size_t size() const;
-    bool empty() const
+    void push_back(RenderCommand* command)
     {
-        return _commands[GLOBALZ_NEG].empty() && _commands[OPAQUE_3D].empty() &&
-               _commands[TRANSPARENT_3D].empty() && _commands[GLOBALZ_ZERO].empty() &&
-               _commands[GLOBALZ_POS].empty();
+        ++_count;
+        const float z = command->getGlobalOrder();
+        if (z == 0.0f && !command->is3D()) [[likely]] // a 2D node's, as most are
+            _commands[GLOBALZ_ZERO].push_back(command);
+        else
+            pushOther(command, z);
     }
+    // Commands in all lists.
+    std::size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
     // Stable: 3D transparent by depth, far first; negative and positive lists by global order.
     void sort();
     // Empties every list.
@@ -76,6 +82,7 @@ private:
     void pushOther(RenderCommand* command, float z);
 
     std::vector<RenderCommand*> _commands[QUEUE_COUNT];
+    std::size_t _count = 0; // in all lists
 };
 
 // The engine's one command-queue renderer, owned by the director. Nodes add commands during the visit;
@@ -160,7 +167,16 @@ public:
     // ---- Commands and groups ----------------------------------------------------------------------------
 
     // Queues the command (borrowed until `render`) into the queue on top of the group stack.
-    void addCommand(RenderCommand* command);
+    void addCommand(RenderCommand* command)
+    {
+        if (command == nullptr) [[unlikely]]
+            return refuseNullCommand();
+        const int id = _commandGroupStack.back();
+        RenderQueue& queue = _renderGroups[static_cast<std::size_t>(id)];
+        if (queue.empty())
+            _filledQueues.push_back(id);
+        queue.push_back(command);
+    }
     void pushGroup(int renderQueueID);
     // The root group (queue 0) is never popped.
     void popGroup();
@@ -181,7 +197,17 @@ public:
     backend::TargetBufferFlags getClearFlags() const { return _clearFlags; }
 
     // Whether a node of that size under that transform may be on screen.
-    bool checkVisibility(const Mat4& transform, const Size& size);
+    bool checkVisibility(const Mat4& transform, const Size& size)
+    {
+        const VisitingCamera* camera = VisitingCamera::getCurrent();
+        // Within a pass what the test reads was kept when it started: no call for each node.
+        const VisitingCamera::Pass* pass = camera != nullptr ? camera->getPass() : nullptr;
+        if (pass == nullptr)
+            return checkVisibilityOutsidePass(camera, transform, size);
+        return !pass->culls ||
+               boxMayShow(pass->visible, transform, size,
+                          [pass](const Vec3& point) { return VisitingCamera::projectThrough(*pass, point); });
+    }
 
     // ---- Fixed-function state ---------------------------------------------------------------------------
 
@@ -231,15 +257,36 @@ public:
     backend::CommandBuffer* getCommandBuffer() const { return _commandBuffer.get(); }
 
 private:
+    [[gnu::cold]] void refuseNullCommand();
+    bool checkVisibilityOutsidePass(const VisitingCamera* camera, const Mat4& transform, const Size& size);
+    // Whether the node's box, its centre projected to the screen, overlaps the visible rectangle.
+    template <typename Project>
+    static bool boxMayShow(Rect visible, const Mat4& transform, const Size& size, const Project& project)
+    {
+        const float hw = size.width / 2.0f;
+        const float hh = size.height / 2.0f;
+        Vec3 centre;
+        transform.transformPoint(Vec3(hw, hh, 0.0f), &centre);
+        const Vec2 screen = project(centre);
+
+        const float* m = transform.m;
+        const float ex = std::max(std::abs(m[0] * hw + m[4] * hh), std::abs(m[0] * hw - m[4] * hh));
+        const float ey = std::max(std::abs(m[1] * hw + m[5] * hh), std::abs(m[1] * hw - m[5] * hh));
+        visible.origin.x -= ex;
+        visible.origin.y -= ey;
+        visible.size.width += 2.0f * ex;
+        visible.size.height += 2.0f * ey;
+        return visible.containsPoint(screen);
+    }
+
     struct TriBatchToDraw
     {
         TrianglesCommand* cmd = nullptr;
         std::int32_t indicesToDraw = 0;
         std::int32_t offset = 0;
-        // Its staged commands (_stagedRuns) and, unless it draws with its command's own state (plain),
-        // its textures (_batchTextures), one slot each.
-        std::uint32_t firstRun = 0;
-        std::uint32_t runCount = 0;
+        // Where its vertices start and, unless it draws with its command's own state (plain), its textures
+        // (_batchTextures), one slot each.
+        std::uint32_t firstVertex = 0;
         std::uint32_t firstTexture = 0;
         std::uint32_t textureCount = 0;
         bool plain = true;
@@ -247,13 +294,6 @@ private:
         bool large = false;  // holds a command too large to pick its texture among slots
         bool white = false;  // its texels are white where sampled: drawn without the texture (samplesWhite)
         ShareKeys::Key key;  // cmd's, when cmd may share a draw over textures
-    };
-    // The vertices one command staged and the texture slot they sample.
-    struct StagedRun
-    {
-        std::uint32_t vertexStart = 0;
-        std::uint32_t vertexCount = 0;
-        std::uint32_t slot = 0;
     };
     struct ScissorState
     {
@@ -267,6 +307,21 @@ private:
     void processGroupCommand(GroupCommand* command);
     // Inline in the walk over a queue, which meets one for each sprite.
     [[gnu::always_inline]] inline void queueTriangles(TrianglesCommand* command);
+    // Most commands: with their arrays, and room for them in the current pair after the totals queued (each
+    // count at most its buffer's, so no sum wraps).
+    static bool plainlyFits(const TrianglesCommand& command, std::uint32_t totalVertices,
+                            std::uint32_t totalIndices)
+    {
+        const std::uint32_t vertexCount = command.getVertexCount();
+        const std::uint32_t indexCount = command.getIndexCount();
+        return vertexCount <= VBO_SIZE && indexCount <= INDEX_VBO_SIZE &&
+               (vertexCount == 0 || command.getVertices() != nullptr) &&
+               (indexCount == 0 || command.getIndices() != nullptr) &&
+               totalVertices + vertexCount <= VBO_SIZE && totalIndices + indexCount <= INDEX_VBO_SIZE;
+    }
+    // queueTriangles of the commands from `from` on while they are triangles that plainly fit, the counts
+    // kept in registers; the index of the first command it left.
+    std::size_t queueTrianglesRun(const std::vector<RenderCommand*>& commands, std::size_t from);
     // The checks queueTriangles makes of a command that does not plainly fit, with their log lines, and the
     // flush to a further pair when the current one is full; false when the command is skipped.
     [[gnu::noinline]] bool makeRoomFor(TrianglesCommand* command);
@@ -333,7 +388,6 @@ private:
     backend::DepthStencilDescriptor _depthStencilDescriptor;
 
     std::vector<TriBatchToDraw> _triBatchesToDraw;
-    std::vector<StagedRun> _stagedRuns;
     std::vector<backend::TextureBackend*> _batchTextures; // borrowed from the queued commands' states
     std::unique_ptr<TextureSlotPrograms> _slotPrograms;   // made by init
     ShareKeys _shareKeys;

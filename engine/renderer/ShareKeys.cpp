@@ -56,22 +56,6 @@ void ShareKeys::trim()
     _epoch = nextEpoch();
 }
 
-ShareKeys::Key ShareKeys::of(const TrianglesCommand& command, TextureSlotPrograms* slots)
-{
-    Key key;
-    const backend::ProgramState* state = command.getPipelineDescriptor().programState;
-    key.state = state;
-    if (state == nullptr)
-        return key;
-
-    const backend::ProgramState::DerivedKey& derived = state->derivedKey();
-    if (derived.version != state->getVersion() || derived.epoch != _epoch) [[unlikely]]
-        derive(*state, slots);
-    key.content = derived.key;
-    key.texture = derived.texture;
-    return key;
-}
-
 void ShareKeys::derive(const backend::ProgramState& state, TextureSlotPrograms* slots)
 {
     backend::ProgramState::DerivedKey& derived = state.derivedKey();

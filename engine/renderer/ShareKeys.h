@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/renderer/TrianglesCommand.h"
+#include "engine/renderer/backend/ProgramState.h"
 
 namespace kiln
 {
@@ -42,7 +43,20 @@ public:
     void trim();
 
     // The key of `command`; `slots` answers canShare (none: no texture is named).
-    Key of(const TrianglesCommand& command, TextureSlotPrograms* slots);
+    Key of(const TrianglesCommand& command, TextureSlotPrograms* slots)
+    {
+        Key key;
+        const backend::ProgramState* state = command.getPipelineDescriptor().programState;
+        key.state = state;
+        if (state == nullptr)
+            return key;
+        const backend::ProgramState::DerivedKey& derived = state->derivedKey();
+        if (derived.version != state->getVersion() || derived.epoch != _epoch) [[unlikely]]
+            derive(*state, slots);
+        key.content = derived.key;
+        key.texture = derived.texture;
+        return key;
+    }
 
     // Whether the commands of the two keys draw alike (drawsAlike).
     static bool alike(const Key& a, const Key& b, const TrianglesCommand& commandA,

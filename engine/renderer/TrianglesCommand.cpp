@@ -4,31 +4,8 @@
 
 #include <xxhash.h>
 
-#include "engine/renderer/backend/Program.h"
-#include "engine/renderer/backend/ProgramState.h"
-
 namespace kiln
 {
-
-void TrianglesCommand::init(float globalOrder, backend::TextureBackend* texture, const BlendFunc& blendType,
-                            const Triangles& triangles, const Mat4& modelViewTransform, std::uint32_t flags)
-{
-    RenderCommand::init(globalOrder, modelViewTransform, flags);
-
-    _triangles = triangles;
-    _triangles.indexCount -= _triangles.indexCount % 3;
-    _mv = modelViewTransform;
-
-    const backend::ProgramState* programState = _pipelineDescriptor.programState;
-    const std::uint32_t programType = programState != nullptr && programState->getProgram() != nullptr
-                                          ? programState->getProgram()->getProgramType()
-                                          : backend::ProgramType::UNREGISTERED;
-    const std::uint32_t batchId = programState != nullptr ? programState->getBatchId() : 0;
-
-    if (_programType == programType && _texture == texture && _blendType == blendType && _batchId == batchId)
-        return;
-    setMaterial(texture, blendType, programType, batchId);
-}
 
 void TrianglesCommand::setMaterial(backend::TextureBackend* texture, const BlendFunc& blendType,
                                    std::uint32_t programType, std::uint32_t batchId)

@@ -4,14 +4,11 @@
 
 #include "engine/renderer/RenderCommand.h"
 #include "engine/renderer/RenderTypes.h"
+#include "engine/renderer/backend/Program.h"
+#include "engine/renderer/backend/ProgramState.h"
 
 namespace kiln
 {
-
-namespace backend
-{
-class TextureBackend;
-}
 
 // Triangles in the renderer's vertex format over arrays the caller keeps alive until `render`. The
 // renderer merges consecutive commands of equal material id into one draw.
@@ -25,7 +22,25 @@ public:
     // descriptor's program state and its batch id. The program state must be set before. A command
     // with a program the program manager did not build skips batching.
     void init(float globalOrder, backend::TextureBackend* texture, const BlendFunc& blendType,
-              const Triangles& triangles, const Mat4& modelViewTransform, std::uint32_t flags);
+              const Triangles& triangles, const Mat4& modelViewTransform, std::uint32_t flags)
+    {
+        RenderCommand::init(globalOrder, modelViewTransform, flags);
+
+        _triangles = triangles;
+        _triangles.indexCount -= _triangles.indexCount % 3;
+        _mv = modelViewTransform;
+
+        const backend::ProgramState* programState = _pipelineDescriptor.programState;
+        const std::uint32_t programType = programState != nullptr && programState->getProgram() != nullptr
+                                              ? programState->getProgram()->getProgramType()
+                                              : backend::ProgramType::UNREGISTERED;
+        const std::uint32_t batchId = programState != nullptr ? programState->getBatchId() : 0;
+
+        if (_programType == programType && _texture == texture && _blendType == blendType &&
+            _batchId == batchId)
+            return;
+        setMaterial(texture, blendType, programType, batchId);
+    }
 
     std::uint32_t getMaterialID() const { return _materialID; }
     std::uint32_t getVertexCount() const { return _triangles.vertCount; }
