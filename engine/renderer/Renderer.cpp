@@ -1028,8 +1028,8 @@ void Renderer::drawBatchedTriangles()
     _triBatchesToDraw[0].offset = static_cast<std::int32_t>(indexBase);
     _batchTextures.clear();
     _shareKeys.trim();
-    _filledVertex = 0;
-    _filledIndex = 0;
+    std::uint32_t filledVertex = 0;
+    std::uint32_t filledIndex = 0;
     bool first = true;
     std::uint32_t prevMaterialID = 0;
     const bool acrossTextures =
@@ -1106,22 +1106,24 @@ void Renderer::drawBatchedTriangles()
     };
 
     const std::size_t queuedCount = _queuedTriangleCommands.size();
+    // The loop's stores could be to the vector itself, as far as the compiler knows: its array is read once.
+    TrianglesCommand* const* const queued = _queuedTriangleCommands.data();
     for (std::size_t q = 0; q < queuedCount; ++q)
     {
-        TrianglesCommand* command = _queuedTriangleCommands[q];
+        TrianglesCommand* command = queued[q];
         // Queued commands need not lie together (sprites' sit side by side in their pool, others' anywhere),
         // nor do their vertices and states: the next ones are asked for early.
         if (q + 4 < queuedCount)
-            prefetchCommand(_queuedTriangleCommands[q + 4]);
+            prefetchCommand(queued[q + 4]);
         if (q + 2 < queuedCount)
-            prefetchInputs(_queuedTriangleCommands[q + 2]);
+            prefetchInputs(queued[q + 2]);
         const std::uint32_t vertexCount = command->getVertexCount();
         const std::uint32_t indexCount = command->getIndexCount();
 
         // Indices are checked against the command's own vertices, so no index leaves the pair.
         const unsigned short* sourceIndices = command->getIndices();
-        const auto offset = static_cast<std::uint16_t>(vertexBase + _filledVertex);
-        std::uint16_t* indices = indexTarget + _filledIndex;
+        const auto offset = static_cast<std::uint16_t>(vertexBase + filledVertex);
+        std::uint16_t* indices = indexTarget + filledIndex;
         // A quad's six, the usual case, unrolled.
         const std::uint32_t highest = indexCount == 6
                                           ? copyQuadIndices(sourceIndices, offset, indices)
@@ -1137,7 +1139,7 @@ void Renderer::drawBatchedTriangles()
         TriBatchToDraw* batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
         const bool staysAside =
             !first && !batch->plain && batch->textureCount >= 2 && vertexCount <= kAsideVertices;
-        TexturedVertex* const plainVertices = vertexTarget + _filledVertex;
+        TexturedVertex* const plainVertices = vertexTarget + filledVertex;
         TexturedVertex* vertices = staysAside ? _asideVertices.data() : plainVertices;
         const Mat4& mv = command->getMV();
         Extent extent{};
@@ -1152,9 +1154,9 @@ void Renderer::drawBatchedTriangles()
             extent = stageTransformed(command->getVertices(), vertexCount, mv, vertices);
         }
 
-        const std::uint32_t vertexStart = _filledVertex;
-        _filledIndex += indexCount;
-        _filledVertex += vertexCount;
+        const std::uint32_t vertexStart = filledVertex;
+        filledIndex += indexCount;
+        filledVertex += vertexCount;
 
         // A command that may share a draw with other textures names the texture it samples.
         // Made in place: a copy would read back, whole, the fields just stored one by one.
@@ -1232,11 +1234,12 @@ void Renderer::drawBatchedTriangles()
             if (texture != nullptr)
                 _batchTextures.push_back(texture);
             prevMaterialID = command->isSkipBatching() ? 0 : materialID;
+            // Room for the batch after it (batch is not used past here).
+            if (static_cast<std::size_t>(batchesTotal) + 1 >= _triBatchesToDraw.size())
+                _triBatchesToDraw.resize(
+                    static_cast<std::size_t>(static_cast<int>(_triBatchesToDraw.size() * 1.4)));
         }
         first = false;
-        if (static_cast<std::size_t>(batchesTotal) + 1 >= _triBatchesToDraw.size())
-            _triBatchesToDraw.resize(
-                static_cast<std::size_t>(static_cast<int>(_triBatchesToDraw.size() * 1.4)));
     }
 
     // Batches over several textures draw from the slotted vertices: the plain ones go up only when a batch
@@ -1249,10 +1252,10 @@ void Renderer::drawBatchedTriangles()
     }
     bool uploaded = (!plainRead || mappedVertices != nullptr ||
                      _vertexBuffer->updateSubData(_verts.get(), vertexBase * sizeof(TexturedVertex),
-                                                  _filledVertex * sizeof(TexturedVertex))) &&
+                                                  filledVertex * sizeof(TexturedVertex))) &&
                     (mappedIndices != nullptr ||
                      _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
-                                                 _filledIndex * sizeof(std::uint16_t)));
+                                                 filledIndex * sizeof(std::uint16_t)));
     uploaded = uploaded && (slottedMapped != nullptr || slottedHigh <= slottedLow ||
                             _slottedVertexBufferPool[_bufferPairIndex]->updateSubData(
                                 _slottedVerts.get() + slottedLow, (vertexBase + slottedLow) * slottedSize,

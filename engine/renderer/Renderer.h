@@ -403,8 +403,6 @@ private:
     std::uint32_t _queuedTotalIndexCount = 0;
     std::uint32_t _queuedVertexCount = 0;
     std::uint32_t _queuedIndexCount = 0;
-    std::uint32_t _filledIndex = 0;
-    std::uint32_t _filledVertex = 0;
 
     std::uint64_t _drawnBatches = 0;
     std::uint64_t _drawnVertices = 0;
