@@ -617,11 +617,9 @@ void Node::prefetchChild(std::size_t index) const
 
 void Node::prefetchForVisit() const
 {
+    // The state's second line, the one a draw reads (ProgramState.h).
     if (const auto* bytes = reinterpret_cast<const char*>(_programState.get()))
-    {
-        __builtin_prefetch(bytes);
         __builtin_prefetch(bytes + 64);
-    }
 }
 
 // Flattened: what it calls once a node (its flags and matrix, the look-ahead, the matrix stack) costs more

@@ -221,9 +221,9 @@ protected:
     bool _dirty = false;
     bool _recursiveDirty = false; // read by every geometry setter
     bool _shouldBeHidden = false;
+    PolygonInfo _polyInfo; // its triangles end the draw's second line
     PooledQuad _pooledQuad;
     TexturedQuad& _quad = _pooledQuad.get();
-    PolygonInfo _polyInfo;
 
     TextureAtlas* _textureAtlas = nullptr;
     std::int32_t _atlasIndex = 0;

@@ -14,7 +14,7 @@ void ProgramState::HashStateDeleter::operator()(XXH32_state_s* state) const
 }
 
 ProgramState::ProgramState(Program* program)
-    : _program(program), _vertexLayout(program != nullptr ? program->getVertexLayout() : nullptr),
+    : _vertexLayout(program != nullptr ? program->getVertexLayout() : nullptr), _program(program),
       _hashState(XXH32_createState())
 {
     changed();

@@ -126,20 +126,21 @@ private:
     void ownVertexLayout();
     void changed();
 
-    // What every sprite's draw reads each frame comes first, side by side: its command reads the program
-    // and batch id, the sprite the projection version, the renderer the version and derived key.
+    // What a frame reads comes first, a line for each of its two passes (states sit line-aligned in the hot
+    // heap, after the count's 16 bytes): the first line the renderer's batching reads, the version and
+    // derived key; the second the sprite's draw, the program, batch id and projection version.
+    std::uint64_t _version = 0;
+    mutable DerivedKey _derivedKey;
+    // The program's shared layout, or _ownVertexLayout once the state has its own.
+    VertexLayout* _vertexLayout = nullptr;
     RefPtr<Program> _program;
     std::uint32_t _batchId = 0;
     std::uint64_t _projectionVersion = 0;
-    std::uint64_t _version = 0;
-    mutable DerivedKey _derivedKey;
     std::vector<std::pair<UniformLocation, UniformCallback>> _callbackUniforms;
     std::vector<std::uint8_t> _vertexUniformBuffer;
     std::vector<std::uint8_t> _fragmentUniformBuffer;
     std::unordered_map<int, TextureInfo> _vertexTextureInfos;
     std::unordered_map<int, TextureInfo> _fragmentTextureInfos;
-    // The program's shared layout, or _ownVertexLayout once the state has its own.
-    VertexLayout* _vertexLayout = nullptr;
     std::unique_ptr<VertexLayout> _ownVertexLayout;
     std::unique_ptr<XXH32_state_s, HashStateDeleter> _hashState;
 };
