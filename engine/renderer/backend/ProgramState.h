@@ -131,7 +131,8 @@ private:
     // derived key; the second the sprite's draw, the program, batch id and projection version.
     std::uint64_t _version = 0;
     mutable DerivedKey _derivedKey;
-    // The program's shared layout, or _ownVertexLayout once the state has its own.
+    // The program's shared layout, or _ownVertexLayout once the state has its own. Read by neither pass, it
+    // fills the first line, so that the program starts the second.
     VertexLayout* _vertexLayout = nullptr;
     RefPtr<Program> _program;
     std::uint32_t _batchId = 0;
