@@ -468,9 +468,8 @@ void Renderer::visitList(std::size_t queueIndex, RenderQueue::QUEUE_GROUP group)
             i = next;
             continue;
         }
-        if (i + kCommandsAhead < commands.size())
-            prefetchHead(commands[i + kCommandsAhead]);
-        // One the run left: another kind, or triangles that need room made (queueTriangles says why).
+        // One the run left: another kind, or triangles that need room made (queueTriangles says why). The
+        // run, given a buffer, asked for the command ahead before it stopped.
         processRenderCommand(commands[i]);
         ++i;
     }
