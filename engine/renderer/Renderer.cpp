@@ -81,6 +81,9 @@ void RenderQueue::clear()
     for (auto& list : _commands)
         list.clear();
     _count = 0;
+    _zeroPlain = true;
+    _zeroVertices = 0;
+    _zeroIndices = 0;
 }
 
 // ---- Set-up and frame -----------------------------------------------------------------------------------
@@ -455,8 +458,33 @@ std::size_t Renderer::queueTrianglesRun(const std::vector<RenderCommand*>& comma
     return i;
 }
 
+bool Renderer::queuePlainList(const RenderQueue& queue)
+{
+    const std::vector<RenderCommand*>& commands = queue.getSubQueue(RenderQueue::GLOBALZ_ZERO);
+    const std::uint64_t vertexCount = queue.getZeroListVertexCount();
+    const std::uint64_t indexCount = queue.getZeroListIndexCount();
+    if (commands.empty() || !queue.isZeroListPlain() || _vertexBuffer == nullptr ||
+        _queuedTotalVertexCount + vertexCount > VBO_SIZE ||
+        _queuedTotalIndexCount + indexCount > INDEX_VBO_SIZE)
+        return false;
+    const std::size_t queued = _queuedTriangleCommands.size();
+    _queuedTriangleCommands.resize(queued + commands.size());
+    std::transform(commands.begin(), commands.end(), _queuedTriangleCommands.begin() + queued,
+                   [](RenderCommand* command) { return static_cast<TrianglesCommand*>(command); });
+    _queuedTotalVertexCount += static_cast<std::uint32_t>(vertexCount);
+    _queuedTotalIndexCount += static_cast<std::uint32_t>(indexCount);
+    _queuedVertexCount += static_cast<std::uint32_t>(vertexCount);
+    _queuedIndexCount += static_cast<std::uint32_t>(indexCount);
+    return true;
+}
+
 void Renderer::visitList(std::size_t queueIndex, RenderQueue::QUEUE_GROUP group)
 {
+    if (group == RenderQueue::GLOBALZ_ZERO && queuePlainList(_renderGroups[queueIndex]))
+    {
+        drawBatchedTriangles();
+        return;
+    }
     // By index: commands run here may add commands or queues, which moves the containers.
     for (std::size_t i = 0; i < _renderGroups[queueIndex].getSubQueueSize(group);)
     {
@@ -1104,6 +1132,9 @@ void Renderer::drawBatchedTriangles()
             copy(v);
     };
 
+    // What the mapped ranges hold: the counts the commands had when queued.
+    const std::uint32_t vertexRoom = _queuedVertexCount;
+    const std::uint32_t indexRoom = _queuedIndexCount;
     const std::size_t queuedCount = _queuedTriangleCommands.size();
     // The loop's stores could be to the vector itself, as far as the compiler knows: its array is read once.
     TrianglesCommand* const* const queued = _queuedTriangleCommands.data();
@@ -1118,9 +1149,18 @@ void Renderer::drawBatchedTriangles()
             prefetchInputs(queued[q + 2]);
         const std::uint32_t vertexCount = command->getVertexCount();
         const std::uint32_t indexCount = command->getIndexCount();
+        const unsigned short* sourceIndices = command->getIndices();
+        // A list queued whole was counted as its commands were added: what no longer fits that count, or
+        // lost its arrays since, is left out.
+        if (vertexCount > vertexRoom - filledVertex || indexCount > indexRoom - filledIndex ||
+            (vertexCount > 0 && command->getVertices() == nullptr) ||
+            (indexCount > 0 && sourceIndices == nullptr)) [[unlikely]]
+        {
+            logger.warning("triangles command skipped: queued triangles changed after they were added");
+            continue;
+        }
 
         // Indices are checked against the command's own vertices, so no index leaves the pair.
-        const unsigned short* sourceIndices = command->getIndices();
         const auto offset = static_cast<std::uint16_t>(vertexBase + filledVertex);
         std::uint16_t* indices = indexTarget + filledIndex;
         // A quad's six, the usual case, unrolled.

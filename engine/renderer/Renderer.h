@@ -63,10 +63,19 @@ public:
         ++_count;
         const float z = command->getGlobalOrder();
         if (z == 0.0f && !command->is3D()) [[likely]] // a 2D node's, as most are
+        {
             _commands[GLOBALZ_ZERO].push_back(command);
+            if (_zeroPlain)
+                notePlain(*command);
+        }
         else
             pushOther(command, z);
     }
+    // Whether every command of the list of global order zero is triangles with their arrays, and the sums
+    // of their counts, as the commands were when added: a render queues such a list without reading it.
+    bool isZeroListPlain() const { return _zeroPlain; }
+    std::uint64_t getZeroListVertexCount() const { return _zeroVertices; }
+    std::uint64_t getZeroListIndexCount() const { return _zeroIndices; }
     // Commands in all lists.
     std::size_t size() const { return _count; }
     bool empty() const { return _count == 0; }
@@ -80,9 +89,28 @@ public:
 private:
     // The lists but the 2D one with global order zero.
     void pushOther(RenderCommand* command, float z);
+    // Adds the command just added to the list of global order zero to its sums, or notes it is not plain.
+    void notePlain(const RenderCommand& command)
+    {
+        if (command.getType() != RenderCommand::Type::TRIANGLES_COMMAND)
+        {
+            _zeroPlain = false;
+            return;
+        }
+        const auto& triangles = static_cast<const TrianglesCommand&>(command);
+        const std::uint32_t vertexCount = triangles.getVertexCount();
+        const std::uint32_t indexCount = triangles.getIndexCount();
+        _zeroPlain = (vertexCount == 0 || triangles.getVertices() != nullptr) &&
+                     (indexCount == 0 || triangles.getIndices() != nullptr);
+        _zeroVertices += vertexCount;
+        _zeroIndices += indexCount;
+    }
 
     std::vector<RenderCommand*> _commands[QUEUE_COUNT];
     std::size_t _count = 0; // in all lists
+    bool _zeroPlain = true;
+    std::uint64_t _zeroVertices = 0;
+    std::uint64_t _zeroIndices = 0;
 };
 
 // The engine's one command-queue renderer, owned by the director. Nodes add commands during the visit;
@@ -322,6 +350,9 @@ private:
     // queueTriangles of the commands from `from` on while they are triangles that plainly fit, the counts
     // kept in registers; the index of the first command it left.
     std::size_t queueTrianglesRun(const std::vector<RenderCommand*>& commands, std::size_t from);
+    // Queues the whole list of global order zero when the queue's sums say it is plain triangles that
+    // fit the current pair; false, queuing nothing, otherwise.
+    bool queuePlainList(const RenderQueue& queue);
     // The checks queueTriangles makes of a command that does not plainly fit, with their log lines, and the
     // flush to a further pair when the current one is full; false when the command is skipped.
     [[gnu::noinline]] bool makeRoomFor(TrianglesCommand* command);

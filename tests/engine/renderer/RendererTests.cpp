@@ -961,6 +961,43 @@ TEST_F(RendererTest, TrianglesThatCannotBeStagedAreSkippedWithoutHarmToTheRest)
     EXPECT_EQ(draw->draw.indexCount, 6u);
 }
 
+TEST_F(RendererTest, ACommandChangedAfterItWasAddedIsLeftOutWithoutHarmToTheRest)
+{
+    backend::ProgramState* state = programState();
+    OwnedTriangles fine(3, 3);
+    OwnedTriangles larger(6, 6);
+    // What the middle command's triangles become once it is queued, and the draw left: grown, it takes
+    // the room the queue counted for the last; without arrays, it is the one left out.
+    const struct
+    {
+        Triangles changed;
+        std::vector<std::size_t> counts;
+    } cases[] = {{larger.triangles(), {9}}, {Triangles{nullptr, nullptr, 3, 3}, {6}}};
+    for (const auto& c : cases)
+    {
+        ScopedLogCapture log;
+        std::deque<TrianglesCommand> commands;
+        auto add = [&]() -> TrianglesCommand&
+        {
+            TrianglesCommand& command = commands.emplace_back();
+            command.getPipelineDescriptor().programState = state;
+            command.init(0, whiteTexture(), {}, fine.triangles(), Mat4::IDENTITY, 0);
+            renderer->addCommand(&command);
+            return command;
+        };
+        frame(
+            [&]
+            {
+                add();
+                TrianglesCommand& changing = add();
+                add();
+                changing.init(0, whiteTexture(), {}, c.changed, Mat4::IDENTITY, 0);
+            });
+        EXPECT_EQ(indexCounts(), c.counts);
+        EXPECT_TRUE(log.contains("changed after they were added"));
+    }
+}
+
 TEST_F(RendererTest, DrawsWithoutBuffersOrProgramStateAreSkippedButTheirCallbacksRun)
 {
     ScopedLogCapture log;
