@@ -961,7 +961,7 @@ TEST_F(RendererTest, TrianglesThatCannotBeStagedAreSkippedWithoutHarmToTheRest)
     EXPECT_EQ(draw->draw.indexCount, 6u);
 }
 
-TEST_F(RendererTest, ACommandChangedAfterItWasAddedIsLeftOutWithoutHarmToTheRest)
+TEST_F(RendererTest, TrianglesChangedAfterTheyWereAddedDrawNoFurtherThanTheQueueCounted)
 {
     backend::ProgramState* state = programState();
     OwnedTriangles fine(3, 3);
