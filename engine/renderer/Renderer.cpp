@@ -381,10 +381,7 @@ inline void Renderer::queueTriangles(TrianglesCommand* command)
     if (!fits && !makeRoomFor(command)) [[unlikely]]
         return;
     _queuedTriangleCommands.push_back(command);
-    _queuedTotalVertexCount += vertexCount;
-    _queuedTotalIndexCount += indexCount;
-    _queuedVertexCount += vertexCount;
-    _queuedIndexCount += indexCount;
+    countQueued(vertexCount, indexCount);
 }
 
 void Renderer::visitRenderQueue(int renderQueueID)
@@ -451,10 +448,7 @@ std::size_t Renderer::queueTrianglesRun(const std::vector<RenderCommand*>& comma
         totalVertices += triangles->getVertexCount();
         totalIndices += triangles->getIndexCount();
     }
-    _queuedTotalVertexCount = totalVertices;
-    _queuedTotalIndexCount = totalIndices;
-    _queuedVertexCount += totalVertices - firstVertices;
-    _queuedIndexCount += totalIndices - firstIndices;
+    countQueued(totalVertices - firstVertices, totalIndices - firstIndices);
     return i;
 }
 
@@ -471,10 +465,7 @@ bool Renderer::queuePlainList(const RenderQueue& queue)
     _queuedTriangleCommands.resize(queued + commands.size());
     std::transform(commands.begin(), commands.end(), _queuedTriangleCommands.begin() + queued,
                    [](RenderCommand* command) { return static_cast<TrianglesCommand*>(command); });
-    _queuedTotalVertexCount += static_cast<std::uint32_t>(vertexCount);
-    _queuedTotalIndexCount += static_cast<std::uint32_t>(indexCount);
-    _queuedVertexCount += static_cast<std::uint32_t>(vertexCount);
-    _queuedIndexCount += static_cast<std::uint32_t>(indexCount);
+    countQueued(static_cast<std::uint32_t>(vertexCount), static_cast<std::uint32_t>(indexCount));
     return true;
 }
 

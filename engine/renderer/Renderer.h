@@ -350,6 +350,14 @@ private:
     // queueTriangles of the commands from `from` on while they are triangles that plainly fit, the counts
     // kept in registers; the index of the first command it left.
     std::size_t queueTrianglesRun(const std::vector<RenderCommand*>& commands, std::size_t from);
+    // Adds queued triangles to the counts of the pair and of the next flush.
+    void countQueued(std::uint32_t vertexCount, std::uint32_t indexCount)
+    {
+        _queuedTotalVertexCount += vertexCount;
+        _queuedTotalIndexCount += indexCount;
+        _queuedVertexCount += vertexCount;
+        _queuedIndexCount += indexCount;
+    }
     // Queues the whole list of global order zero when the queue's sums say it is plain triangles that
     // fit the current pair; false, queuing nothing, otherwise.
     bool queuePlainList(const RenderQueue& queue);
