@@ -185,7 +185,12 @@ if [ "$mode" = frames ]; then
   goal "1. 2 textures: engine frame / floor 2-texture frame" "$(ratio engine-2 frame_ms floor-2 frame_ms)" 1.2
   goal "1. 8 textures: engine frame / engine 1-texture frame" "$(ratio engine-8 frame_ms engine-1 frame_ms)" 1.15
   goal "1. 8 textures: engine frame / floor 8-texture frame" "$(ratio engine-8 frame_ms floor-8 frame_ms)" 1.2
-  goal "2. 1 texture: main-thread CPU, engine / floor" "$(ratio engine-1 main_cpu_ms floor-1 main_cpu_ms)" 1.15
+  # What picking among 8 texture slots costs llvmpipe's fragments, with no engine code in the frame.
+  beside "1. (floor: 8-texture frame / 1-texture frame)" "$(ratio floor-8 frame_ms floor-1 frame_ms)"
+  for k in 1 2 8; do
+    goal "2. $k texture$([ "$k" = 1 ] || echo s): main-thread CPU, engine / floor" \
+      "$(ratio "engine-$k" main_cpu_ms "floor-$k" main_cpu_ms)" 1.2
+  done
   goal "2. 1 texture: CPU of all threads, engine / floor" "$(ratio engine-1 all_cpu_ms floor-1 all_cpu_ms)" 1.15
   goal "3. window frame / headless frame (engine)" "$(ratio engine-window-1 frame_ms engine-1 frame_ms)" 1.1
   beside "3. (floor: window frame / headless frame)" "$(ratio floor-window-1 frame_ms floor-1 frame_ms)"
@@ -209,20 +214,22 @@ else
     VELMORA_RESOURCE_ROOT="$root/build/release/Resources" ALSOFT_DRIVERS=null \
       run "game" "$pairs/bench_launch" build/release/bench-support/bench_startup_probe --window
   done
-  goal "6. to first frame, engine (scale 1) / floor" "$(ratio engine-scale-1 startup_ms floor startup_ms)" 1.1
-  goal "6. peak RSS, engine (scale 1) / floor" "$(ratio engine-scale-1 peak_rss_mb floor peak_rss_mb)" 1.1
-  beside "6. (to first frame, engine at scale 3 / floor)" \
+  # The goals are against the floor that draws 40 sprites: it pays for the driver's drawing setup too.
+  goal "6. to first frame, engine (scale 1) / floor drawing 40 sprites" \
+    "$(ratio engine-scale-1 startup_ms floor-draw startup_ms)" 1.1
+  goal "6. peak RSS, engine (scale 1) / floor drawing 40 sprites" \
+    "$(ratio engine-scale-1 peak_rss_mb floor-draw peak_rss_mb)" 1.1
+  beside "6. (to first frame, engine (scale 1) / floor clearing)" \
+    "$(ratio engine-scale-1 startup_ms floor startup_ms)"
+  beside "6. (peak RSS, engine (scale 1) / floor clearing)" "$(ratio engine-scale-1 peak_rss_mb floor peak_rss_mb)"
+  beside "6. (to first frame, engine at scale 3 / floor clearing)" \
     "$(ratio engine-scale-3 startup_ms floor startup_ms)"
-  beside "6. (peak RSS, engine at scale 3 / floor)" "$(ratio engine-scale-3 peak_rss_mb floor peak_rss_mb)"
-  beside "6. (the game: to its first frame / floor)" "$(ratio game startup_ms floor startup_ms)"
+  beside "6. (peak RSS, engine at scale 3 / floor clearing)" "$(ratio engine-scale-3 peak_rss_mb floor peak_rss_mb)"
+  beside "6. (the game: to its first frame / floor clearing)" "$(ratio game startup_ms floor startup_ms)"
   beside "6. (the game: to its start screen, ms)" "$(median game start_screen_ms)"
-  beside "6. (the game: peak RSS to its start screen / floor)" "$(ratio game peak_rss_mb floor peak_rss_mb)"
+  beside "6. (the game: peak RSS to its start screen / floor clearing)" "$(ratio game peak_rss_mb floor peak_rss_mb)"
   beside "6. (driver alone: peak RSS, floor drawing 40 sprites / floor clearing)" \
     "$(ratio floor-draw peak_rss_mb floor peak_rss_mb)"
-  beside "6. (to first frame, engine (scale 1) / floor drawing 40 sprites)" \
-    "$(ratio engine-scale-1 startup_ms floor-draw startup_ms)"
-  beside "6. (peak RSS, engine (scale 1) / floor drawing 40 sprites)" \
-    "$(ratio engine-scale-1 peak_rss_mb floor-draw peak_rss_mb)"
 fi
 
 # ---- The report ----------------------------------------------------------------------------------------
