@@ -552,9 +552,8 @@ bool Renderer::makeRoomFor(TrianglesCommand* command)
                       "triangles command of {} vertices and {} indices skipped: a batch holds at most {} "
                       "and {}",
                       vertexCount, indexCount, VBO_SIZE, INDEX_VBO_SIZE);
-    KILN_CHECK_RETURN((vertexCount == 0 || command->getVertices() != nullptr) &&
-                          (indexCount == 0 || command->getIndices() != nullptr),
-                      false, logger, "triangles command without vertex or index array skipped");
+    KILN_CHECK_RETURN(command->hasArrays(), false, logger,
+                      "triangles command without vertex or index array skipped");
     if (_vertexBuffer == nullptr)
     {
         if (!_batchingUnavailable)
@@ -1144,8 +1143,7 @@ void Renderer::drawBatchedTriangles()
         // A list queued whole was counted as its commands were added: what no longer fits that count, or
         // lost its arrays since, is left out.
         if (vertexCount > vertexRoom - filledVertex || indexCount > indexRoom - filledIndex ||
-            (vertexCount > 0 && command->getVertices() == nullptr) ||
-            (indexCount > 0 && sourceIndices == nullptr)) [[unlikely]]
+            !command->hasArrays()) [[unlikely]]
         {
             logger.warning("triangles command skipped: queued triangles changed after they were added");
             continue;

@@ -98,12 +98,9 @@ private:
             return;
         }
         const auto& triangles = static_cast<const TrianglesCommand&>(command);
-        const std::uint32_t vertexCount = triangles.getVertexCount();
-        const std::uint32_t indexCount = triangles.getIndexCount();
-        _zeroPlain = (vertexCount == 0 || triangles.getVertices() != nullptr) &&
-                     (indexCount == 0 || triangles.getIndices() != nullptr);
-        _zeroVertices += vertexCount;
-        _zeroIndices += indexCount;
+        _zeroPlain = triangles.hasArrays();
+        _zeroVertices += triangles.getVertexCount();
+        _zeroIndices += triangles.getIndexCount();
     }
 
     std::vector<RenderCommand*> _commands[QUEUE_COUNT];
@@ -342,9 +339,7 @@ private:
     {
         const std::uint32_t vertexCount = command.getVertexCount();
         const std::uint32_t indexCount = command.getIndexCount();
-        return vertexCount <= VBO_SIZE && indexCount <= INDEX_VBO_SIZE &&
-               (vertexCount == 0 || command.getVertices() != nullptr) &&
-               (indexCount == 0 || command.getIndices() != nullptr) &&
+        return vertexCount <= VBO_SIZE && indexCount <= INDEX_VBO_SIZE && command.hasArrays() &&
                totalVertices + vertexCount <= VBO_SIZE && totalIndices + indexCount <= INDEX_VBO_SIZE;
     }
     // queueTriangles of the commands from `from` on while they are triangles that plainly fit, the counts

@@ -47,6 +47,12 @@ public:
     std::uint32_t getIndexCount() const { return _triangles.indexCount; }
     const TexturedVertex* getVertices() const { return _triangles.verts; }
     const unsigned short* getIndices() const { return _triangles.indices; }
+    // Whether each count is backed by its array (a zero count needs none).
+    bool hasArrays() const
+    {
+        return (_triangles.vertCount == 0 || _triangles.verts != nullptr) &&
+               (_triangles.indexCount == 0 || _triangles.indices != nullptr);
+    }
     const BlendFunc& getBlendType() const { return _blendType; }
     // The program manager's type of the program state's program, and the texture (borrowed), as init
     // last took them.
