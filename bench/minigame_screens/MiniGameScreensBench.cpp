@@ -70,7 +70,7 @@ public:
                                                  Coins(1500 * i - 3000)};
         return rows;
     }
-    Coins GetScore() const override { return Coins(12); }
+    MiniGameInfoScene::Info GetInfo() const override { return {GetStatistics(), {}}; }
 };
 
 Opener Clicker(velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell,
@@ -97,7 +97,9 @@ Opener InfoPage(velmora::bench::GameStage& stage, const std::shared_ptr<SceneCon
 {
     auto figures = std::make_shared<Figures>(
         std::make_shared<MiniGameInfoScene::ApplicationContext>(stage.Services()->text));
-    auto factory = std::make_shared<MiniGameInfoScene::LayerFactory>(figures, loader);
+    auto record = std::make_shared<FullVersion::MinigameState>();
+    record->findGirlScore = 12;
+    auto factory = std::make_shared<MiniGameInfoScene::LayerFactory>(figures, loader, record);
     return [factory](const kiln::Vec2& size) { return factory->Create(size); };
 }
 

@@ -14,31 +14,29 @@
 namespace Velmora::FullVersion
 {
 
-BalanceInfoSceneContext::BalanceInfoSceneContext(
-    std::shared_ptr<BalanceInfoScene::ApplicationContext> application, std::shared_ptr<Game::Context> game,
-    std::shared_ptr<Achievements::Context> achievements, const std::shared_ptr<StoreContext>& store)
-    : GameContext(std::move(application)), achievements_(std::move(achievements)), game_(std::move(game)),
-      subscription_(std::make_shared<PremiumIsActiveValue>(store != nullptr ? store->GetPremium() : nullptr,
-                                                           Store::IPremium::IncomeSubscription))
+BalanceInfoScene::IncomeBuff MakeIncomeBuff(const std::shared_ptr<StoreContext>& store)
 {
-    buff_.active = QethGames::Utils::Value<bool>(subscription_);
-    buff_.multiplier = [subscription = subscription_] { return subscription->Get() ? 2.0f : 1.0f; };
+    auto subscription = std::make_shared<PremiumIsActiveValue>(
+        store != nullptr ? store->GetPremium() : nullptr, Store::IPremium::IncomeSubscription);
+    BalanceInfoScene::IncomeBuff buff;
+    buff.active = QethGames::Utils::Value<bool>(subscription);
+    buff.multiplier = [subscription] { return subscription->Get() ? 2.0f : 1.0f; };
+    return buff;
 }
 
-BalanceInfoScene::Statistics BalanceInfoSceneContext::GetStatistics() const
+std::vector<BalanceInfoScene::Item> ListMonthlyFlows(const Game::Context& game, bool incomeSubscription)
 {
     std::vector<BalanceInfoScene::Item> items;
-    if (game_->expenses != nullptr)
-        for (const Game::ExpensesItem& entry : game_->expenses->GetItems())
+    if (game.expenses != nullptr)
+        for (const Game::ExpensesItem& entry : game.expenses->GetItems())
             items.push_back({static_cast<ItemCategory>(entry.category), entry.id,
                              Coins(RawCoins(entry.price) == std::numeric_limits<long long>::min()
                                        ? std::numeric_limits<long long>::max()
                                        : -RawCoins(entry.price))});
-    // Whole-coin arithmetic: a salary is doubled exactly, never through a float.
-    const long long factor = subscription_->Get() ? 2 : 1;
-    if (game_->job != nullptr)
+    const long long factor = incomeSubscription ? 2 : 1;
+    if (game.job != nullptr)
         for (const Game::JobType slot : {Game::JobType::Main, Game::JobType::Additional})
-            if (const Game::JobItem* job = game_->job->Get(slot))
+            if (const Game::JobItem* job = game.job->Get(slot))
             {
                 long long amount = 0;
                 if (__builtin_mul_overflow(RawCoins(job->salary), factor, &amount))
@@ -47,8 +45,20 @@ BalanceInfoScene::Statistics BalanceInfoSceneContext::GetStatistics() const
                 items.push_back({ItemCategory::Job, job->id, Coins(amount)});
             }
     items.push_back({ItemCategory::Investition, ToString(ItemCategory::Investition),
-                     game_->investments != nullptr ? game_->investments->GetIncome() : Coins(0)});
+                     game.investments != nullptr ? game.investments->GetIncome() : Coins(0)});
+    return items;
+}
 
+BalanceInfoSceneContext::BalanceInfoSceneContext(
+    std::shared_ptr<BalanceInfoScene::ApplicationContext> application, std::shared_ptr<Game::Context> game,
+    std::shared_ptr<Achievements::Context> achievements, const std::shared_ptr<StoreContext>& store)
+    : GameContext(std::move(application)), achievements_(std::move(achievements)), game_(std::move(game)),
+      buff_(MakeIncomeBuff(store))
+{
+}
+
+BalanceInfoScene::Statistics BalanceInfoSceneContext::GetStatistics() const
+{
     std::array<BalanceInfoScene::SummaryItem, BalanceInfoScene::kSummaryCount> summary;
     for (int index = 0; index < BalanceInfoScene::kSummaryCount; ++index)
         summary[static_cast<std::size_t>(index)].category =
@@ -56,7 +66,7 @@ BalanceInfoScene::Statistics BalanceInfoSceneContext::GetStatistics() const
     if (achievements_ != nullptr && achievements_->GetStatistics() != nullptr)
         for (std::size_t game = 0; game < achievements_->GetStatistics()->size(); ++game)
             summary[game + 2].amount = (*achievements_->GetStatistics())[game].second;
-    return BalanceInfoScene::Statistics(summary, std::move(items));
+    return BalanceInfoScene::Statistics(summary, ListMonthlyFlows(*game_, buff_.active.Get()));
 }
 
 } // namespace Velmora::FullVersion

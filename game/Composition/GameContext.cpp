@@ -291,7 +291,7 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
             // The analytics are optional: the slots play without a reporter.
             applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetSlotReporter()
                                                    : nullptr,
-            Storage::SaveNowOf(saver_)});
+            Storage::SaveNowOf(saver_), store_});
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);

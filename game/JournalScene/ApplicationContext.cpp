@@ -68,42 +68,53 @@ Item ItemsComposer::ComposeAchievement(std::string_view id, Coins coins) const
     return Item{11, Call(texts_.achievement, id), coins};
 }
 
+namespace
+{
+// What an entry of an unknown category, or not of its category's type, shows.
+Item Fallback()
+{
+    return Item{7, std::string(), Coins(0)};
+}
+
+template <class Typed, class F> Item ComposeAs(const Journal::Entry& entry, const F& compose)
+{
+    const auto* typed = dynamic_cast<const Typed*>(&entry);
+    return typed != nullptr ? compose(*typed) : Fallback();
+}
+} // namespace
+
 Item ItemsComposer::Compose(const Journal::Entry& entry) const
 {
     using Journal::Category;
     switch (entry.category)
     {
     case Category::ItemLost:
-        return ComposeItemLost(static_cast<const Journal::ItemLostEntry&>(entry).value);
+        return ComposeAs<Journal::ItemLostEntry>(entry,
+                                                 [this](const auto& e) { return ComposeItemLost(e.value); });
     case Category::JobLost:
-        return ComposeJobLost(static_cast<const Journal::JobLostEntry&>(entry).value);
+        return ComposeAs<Journal::JobLostEntry>(entry,
+                                                [this](const auto& e) { return ComposeJobLost(e.value); });
     case Category::TransportSold:
         return ComposeTransportSold();
     case Category::DailyBonus:
-        return ComposeDailyBonus(static_cast<const Journal::DailyBonusEntry&>(entry).value);
+        return ComposeAs<Journal::DailyBonusEntry>(entry, [this](const auto& e)
+                                                   { return ComposeDailyBonus(e.value); });
     case Category::EducationCompleted:
-        return ComposeEducation(static_cast<const Journal::EducationCompletedEntry&>(entry).value);
+        return ComposeAs<Journal::EducationCompletedEntry>(entry, [this](const auto& e)
+                                                           { return ComposeEducation(e.value); });
     case Category::Age:
-        return ComposeAge(static_cast<const Journal::AgeEntry&>(entry).value);
+        return ComposeAs<Journal::AgeEntry>(entry, [this](const auto& e) { return ComposeAge(e.value); });
     case Category::Event:
+        return ComposeAs<Journal::EntryWithValueAndName>(entry, [this](const auto& e)
+                                                         { return ComposeEvent(e.name, e.value); });
     case Category::Reward:
+        return ComposeAs<Journal::EntryWithValueAndName>(entry, [this](const auto& e)
+                                                         { return ComposeReward(e.name, e.value); });
     case Category::Achievement:
-        break;
+        return ComposeAs<Journal::EntryWithValueAndName>(entry, [this](const auto& e)
+                                                         { return ComposeAchievement(e.name, e.value); });
     }
-    const auto* named = dynamic_cast<const Journal::EntryWithValueAndName*>(&entry);
-    if (named == nullptr)
-        return Item{};
-    switch (entry.category)
-    {
-    case Category::Event:
-        return ComposeEvent(named->name, named->value);
-    case Category::Reward:
-        return ComposeReward(named->name, named->value);
-    case Category::Achievement:
-        return ComposeAchievement(named->name, named->value);
-    default:
-        return Item{};
-    }
+    return Fallback();
 }
 
 // ---- Texts ----------------------------------------------------------------------------------------------

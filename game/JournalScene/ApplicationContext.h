@@ -68,7 +68,8 @@ public:
     Item ComposeReward(std::string_view id, Coins coins) const;
     Item ComposeAge(int years) const;
     Item ComposeAchievement(std::string_view id, Coins coins) const;
-    // The row of an entry, by its category; an entry of an unknown category gives an empty row.
+    // The row of an entry, by its category; an entry of an unknown category, or not of its category's
+    // type, gives kind 7 with no text and no amount.
     Item Compose(const Journal::Entry& entry) const;
 
 private:

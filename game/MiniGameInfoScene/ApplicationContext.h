@@ -10,9 +10,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
+#include "game/BalanceInfoScene/Statistics.h"
 #include "game/Base/Required.h"
 #include "game/Game/Coins.h"
 #include "game/Settings/MiniGame.h"
@@ -77,6 +79,17 @@ public:
     Required<TextContext> text;
 };
 
+// One monthly money flow of the play-through, as the balance page lists it: its item category, its id and
+// its coins a month.
+using MonthlyFlow = BalanceInfoScene::Item;
+
+// The mini-games' net coins and the monthly money flows.
+struct Info
+{
+    Statistics statistics;
+    std::vector<MonthlyFlow> summary;
+};
+
 // The play-through as the page reads it.
 class GameContext
 {
@@ -88,8 +101,8 @@ public:
     virtual ~GameContext() = default;
 
     virtual Statistics GetStatistics() const = 0;
-    // The girls the card game found.
-    virtual Coins GetScore() const = 0;
+    // The statistics of GetStatistics with the monthly money flows, computed anew.
+    virtual Info GetInfo() const = 0;
     const std::shared_ptr<ApplicationContext>& GetApplicationContext() const { return application_; }
 
 private:

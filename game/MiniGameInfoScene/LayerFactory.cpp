@@ -8,6 +8,7 @@
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/FullVersion/MinigameState.h"
 
 namespace Velmora::MiniGameInfoScene
 {
@@ -48,8 +49,9 @@ void Fill(kiln::Node* root, const ApplicationContext& application, const Statist
 }
 
 LayerFactory::LayerFactory(std::shared_ptr<GameContext> context,
-                           std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
-    : context_(std::move(context)), loader_(std::move(loader))
+                           std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader,
+                           std::shared_ptr<FullVersion::MinigameState> state)
+    : context_(std::move(context)), loader_(std::move(loader)), state_(std::move(state))
 {
 }
 
@@ -60,7 +62,8 @@ kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
                       nullptr, logger, "the mini-game page has no play-through");
     kiln::Node* root = loader_->Create(kLayout, size);
     KILN_CHECK_RETURN(root != nullptr, nullptr, logger, "the mini-game page {} could not be loaded", kLayout);
-    Fill(root, *context_->GetApplicationContext(), context_->GetStatistics(), context_->GetScore());
+    Fill(root, *context_->GetApplicationContext(), context_->GetStatistics(),
+         Coins(state_ != nullptr ? state_->findGirlScore : 0));
     QethGames::Kiln::RunLayoutPass(root);
     return root;
 }

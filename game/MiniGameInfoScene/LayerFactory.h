@@ -14,6 +14,11 @@ namespace QethGames::KilnStudio
 class NodeLoader;
 }
 
+namespace Velmora::FullVersion
+{
+class MinigameState;
+}
+
 namespace Velmora::MiniGameInfoScene
 {
 
@@ -27,8 +32,10 @@ class LayerFactory
 public:
     static constexpr std::string_view kLayout = "Scenes/MiniGameInfoScene/Layer.ksb";
 
+    // The card game's score is read from the mini-games' record; without one it is 0.
     LayerFactory(std::shared_ptr<GameContext> context,
-                 std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+                 std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader,
+                 std::shared_ptr<FullVersion::MinigameState> state);
 
     // A new page at the size, filled; null (logged) when there is no play-through or no layout.
     [[nodiscard]] kiln::Node* Create(const kiln::Vec2& size) const;
@@ -36,6 +43,7 @@ public:
 private:
     std::shared_ptr<GameContext> context_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    std::shared_ptr<FullVersion::MinigameState> state_;
 };
 
 } // namespace Velmora::MiniGameInfoScene

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "game/Achievements/Achievements.h"
+#include "game/BalanceInfoScene/BalanceInfoSceneContext.h"
 #include "game/FullVersion/BuffedBalance.h"
 #include "game/FullVersion/BuffedValueFormatter.h"
 #include "game/FullVersion/MinigameState.h"
@@ -277,10 +278,10 @@ void FindGirlSceneContext::AddFinding()
 // ---- Mini-game page -------------------------------------------------------------------------------------
 
 MiniGameInfoSceneContext::MiniGameInfoSceneContext(
-    std::shared_ptr<MiniGameInfoScene::ApplicationContext> application,
-    std::shared_ptr<Achievements::Context> achievements, std::shared_ptr<MinigameState> state)
+    std::shared_ptr<MiniGameInfoScene::ApplicationContext> application, std::shared_ptr<Game::Context> game,
+    std::shared_ptr<Achievements::Context> achievements, const std::shared_ptr<StoreContext>& store)
     : MiniGameInfoScene::GameContext(std::move(application)), achievements_(std::move(achievements)),
-      state_(std::move(state))
+      game_(std::move(game), "MiniGameInfoScene", "game"), subscription_(MakeIncomeBuff(store))
 {
 }
 
@@ -302,9 +303,9 @@ MiniGameInfoScene::Statistics MiniGameInfoSceneContext::GetStatistics() const
     return statistics;
 }
 
-Coins MiniGameInfoSceneContext::GetScore() const
+MiniGameInfoScene::Info MiniGameInfoSceneContext::GetInfo() const
 {
-    return Coins(state_ != nullptr ? state_->findGirlScore : 0);
+    return MiniGameInfoScene::Info{GetStatistics(), ListMonthlyFlows(*game_, subscription_.active.Get())};
 }
 
 } // namespace Velmora::FullVersion

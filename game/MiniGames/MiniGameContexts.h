@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "game/BalanceInfoScene/Statistics.h"
 #include "game/Base/HandlerRegistration.h"
+#include "game/Base/Required.h"
 #include "game/FindGirl/Game.h"
 #include "game/MiniGameInfoScene/ApplicationContext.h"
 #include "game/RurirodeScene/Context.h"
@@ -30,6 +32,7 @@ class Context;
 namespace Velmora::Game
 {
 class Calendar;
+class Context;
 class Expenses;
 class IEducation;
 class Income;
@@ -44,6 +47,8 @@ class JackpotBalanceComponent;
 
 namespace Velmora::FullVersion
 {
+
+class StoreContext;
 
 class RurirodeSceneContext : public RurirodeScene::Context
 {
@@ -210,21 +215,26 @@ private:
     std::shared_ptr<Game::Calendar> calendar_;
 };
 
-// The mini-game page's figures: each mini-game's net coins from the achievements' statistics and the
-// card game's score from the mini-game record, read when asked.
+// The mini-game page's figures: each mini-game's net coins from the achievements' statistics, and the
+// play-through's monthly money flows as the balance page lists them, read when asked.
 class MiniGameInfoSceneContext : public MiniGameInfoScene::GameContext
 {
 public:
+    // Refuses (MissingService) without the game. Without the achievements every mini-game reads 0;
+    // without a store the income subscription is never active.
     MiniGameInfoSceneContext(std::shared_ptr<MiniGameInfoScene::ApplicationContext> application,
+                             std::shared_ptr<Game::Context> game,
                              std::shared_ptr<Achievements::Context> achievements,
-                             std::shared_ptr<MinigameState> state);
+                             const std::shared_ptr<StoreContext>& store);
 
     MiniGameInfoScene::Statistics GetStatistics() const override;
-    Coins GetScore() const override;
+    MiniGameInfoScene::Info GetInfo() const override;
 
 private:
     std::shared_ptr<Achievements::Context> achievements_;
-    std::shared_ptr<MinigameState> state_;
+    Required<Game::Context> game_;
+    // The salary multiplier: 2 while the income subscription is active.
+    BalanceInfoScene::IncomeBuff subscription_;
 };
 
 } // namespace Velmora::FullVersion

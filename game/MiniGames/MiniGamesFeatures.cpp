@@ -160,9 +160,9 @@ void MiniGamesFeatures::BuildCardGame()
     cardGameScreens = std::make_shared<FindGirl::LayerFactory>(std::move(session), services_.loader);
     if (services_.miniGameInfoApplication == nullptr)
         return;
-    auto page = std::make_shared<MiniGameInfoSceneContext>(services_.miniGameInfoApplication,
-                                                           services_.achievements, minigameState);
-    infoPages = std::make_shared<MiniGameInfoScene::LayerFactory>(std::move(page), services_.loader);
+    infoPage = std::make_shared<MiniGameInfoSceneContext>(services_.miniGameInfoApplication, game_,
+                                                          services_.achievements, services_.store);
+    infoPages = std::make_shared<MiniGameInfoScene::LayerFactory>(infoPage, services_.loader, minigameState);
 }
 
 MiniGamesFeatures::~MiniGamesFeatures()

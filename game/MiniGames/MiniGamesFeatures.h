@@ -124,10 +124,12 @@ class RurirodeSceneContext;
 class SlotSceneContext;
 class FindGirlSceneContext;
 class MiniGameBuff;
+class MiniGameInfoSceneContext;
 class NotificationsManager;
 class RateAppDialogNotification;
 class RecordLink;
 class ReturnRewardNotification;
+class StoreContext;
 
 // The settings-side features of one play-through: the return reward with its record
 // ("ReturnRewardTime"), its dialog and its notification; the slot machine with its record
@@ -168,6 +170,9 @@ public:
         // Writes the save document at once, right after the return reward, the card game, the clicker's
         // banking or the slot machine's collect has paid; may be empty.
         Storage::SaveNow save = nullptr;
+        // The premium status the information page's monthly money flows read (may be empty: the income
+        // subscription is then never active).
+        std::shared_ptr<StoreContext> store = nullptr;
     };
 
     MiniGamesFeatures(const GameState& record, Services services);
@@ -213,6 +218,7 @@ public:
     std::shared_ptr<MiniGameBuff> buff;
     std::shared_ptr<FindGirlSceneContext> cardGame;
     std::shared_ptr<FindGirl::LayerFactory> cardGameScreens;
+    std::shared_ptr<MiniGameInfoSceneContext> infoPage;
     std::shared_ptr<MiniGameInfoScene::LayerFactory> infoPages;
 
 private:

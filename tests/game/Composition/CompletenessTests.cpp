@@ -30,6 +30,8 @@
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
+#include "game/Game/Context.h"
+#include "game/Game/IJob.h"
 #include "game/MiniGames/MiniGameContexts.h"
 #include "game/MiniGames/MiniGamesFeatures.h"
 #include "game/Offers/OfferFeatures.h"
@@ -38,10 +40,14 @@
 #include "game/SceneContext/SceneContext.h"
 #include "game/Slots/ApplicationContext.h"
 #include "game/Statistics/StatisticsContexts.h"
+#include "game/Store/ApplicationContext.h"
+#include "game/Store/IPremium.h"
+#include "game/Store/Premium.h"
 #include "game/StoreScene/StoreFeatures.h"
 #include "platform/filesystem/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/ComposedRootTest.h"
+#include "tests/game/Game/DomainTestSupport.h"
 
 namespace Velmora::FullVersion
 {
@@ -251,6 +257,30 @@ TEST_F(CompletenessTest, ANewPlayThroughHoldsEveryMemberAndItsTutorials)
     EXPECT_EQ(full->dailyChallengeDecorator->GetChallenge(), challenge);
     ASSERT_NE(game->GetMiniGames()->slotContext, nullptr);
     EXPECT_EQ(game->GetMiniGames()->slotContext->GetApplicationContext(), full->olSlotsContext);
+}
+
+// The mini-game page's monthly money flows read the play-through's premium status: a salary doubles there
+// once the income subscription is bought.
+TEST_F(CompletenessTest, TheMiniGamePagesMoneyFlowsFollowThePlayThroughsIncomeSubscription)
+{
+    const std::shared_ptr<GameContext> game = OpenNewGame();
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->GetMiniGames(), nullptr);
+    const std::shared_ptr<MiniGameInfoSceneContext> page = game->GetMiniGames()->infoPage;
+    ASSERT_NE(page, nullptr);
+    game->GetGame()->job->RemoveAll();
+    game->GetGame()->job->Set(Game::Testing::MakeJob("Job1.1", Game::JobType::Main, 1, 700));
+    const auto salary = [&page]
+    {
+        for (const MiniGameInfoScene::MonthlyFlow& flow : page->GetInfo().summary)
+            if (flow.category == ItemCategory::Job)
+                return RawCoins(flow.amount);
+        return -1LL;
+    };
+    EXPECT_EQ(salary(), 700);
+    composition->GetApplicationContext()->storeApplicationContext->subscriptionPremium->Add(
+        Store::IPremium::IncomeSubscription, 24.0);
+    EXPECT_EQ(salary(), 1400);
 }
 
 TEST_F(CompletenessTest, TheSceneFactoryAnswersForEveryScreenOfThePlayThroughAndForNoOther)

@@ -162,6 +162,36 @@ TEST_F(JournalDialogTest, EachEntryGivesItsRowsKindMessageAndAmount)
     EXPECT_EQ(fired.message.rfind("You lost your job", 0), 0u) << fired.message;
 }
 
+TEST_F(JournalDialogTest, AnEntryOfAnUnknownCategoryOrOfTheWrongTypeForItsCategoryIsTheFallbackRow)
+{
+    static const Date kDay{3, 1, 2024};
+    const struct
+    {
+        const char* name;
+        std::unique_ptr<Journal::Entry> (*entry)();
+    } cases[] = {
+        {"a category past the last", [] { return std::make_unique<Journal::Entry>(Category(9), kDay); }},
+        {"a negative category", [] { return std::make_unique<Journal::Entry>(Category(-1), kDay); }},
+        {"a named entry past the last", [] { return Named(Category(12), "Ach1", 50); }},
+        {"a named entry of a lost item", [] { return Named(Category::ItemLost, "Home1", 0); }},
+        {"a named daily bonus", [] { return Named(Category::DailyBonus, "DailyBonus1", 1000); }},
+        {"a named birthday", [] { return Named(Category::Age, "Age", 30); }},
+        {"a bare event", [] { return std::make_unique<Journal::Entry>(Category::Event, kDay); }},
+        {"a bare achievement", [] { return std::make_unique<Journal::Entry>(Category::Achievement, kDay); }},
+        {"a bare education",
+         [] { return std::make_unique<Journal::Entry>(Category::EducationCompleted, kDay); }},
+        {"a bare job loss", [] { return std::make_unique<Journal::Entry>(Category::JobLost, kDay); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Item item = application->composer->Compose(*c.entry());
+        EXPECT_EQ(item.kind, 7);
+        EXPECT_EQ(item.message, "");
+        EXPECT_EQ(RawCoins(item.value), 0);
+    }
+}
+
 TEST_F(JournalDialogTest, ThePremiumEducationShowsTheTextOfItsMiniGamesCourse)
 {
     const std::string_view alias = Text::Find(*services->text->GetEducationDictionary(), "PremiumEducation1");

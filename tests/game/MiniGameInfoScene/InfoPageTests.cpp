@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/CasinoScene/ApplicationContext.h"
+#include "game/FullVersion/MinigameState.h"
 #include "game/MiniGameInfoScene/ApplicationContext.h"
 #include "game/MiniGameInfoScene/LayerFactory.h"
 #include "game/SceneContext/SceneContext.h"
@@ -29,16 +30,15 @@ namespace
 class FixedFigures : public GameContext
 {
 public:
-    FixedFigures(std::shared_ptr<ApplicationContext> application, Statistics figures, Coins score)
-        : GameContext(std::move(application)), figures_(figures), score_(score)
+    FixedFigures(std::shared_ptr<ApplicationContext> application, Statistics figures)
+        : GameContext(std::move(application)), figures_(figures)
     {
     }
     Statistics GetStatistics() const override { return figures_; }
-    Coins GetScore() const override { return score_; }
+    Info GetInfo() const override { return Info{figures_, {}}; }
 
 private:
     Statistics figures_;
-    Coins score_;
 };
 
 Statistics Figures(const std::vector<long long>& values)
@@ -68,10 +68,13 @@ protected:
         BundleSceneTest::TearDown();
     }
 
-    void Open(const Statistics& figures, Coins score)
+    void Open(const Statistics& figures, int score)
     {
         auto texts = std::make_shared<ApplicationContext>(services->text);
-        const LayerFactory factory(std::make_shared<FixedFigures>(texts, figures, score), scenes->nodeLoader);
+        auto record = std::make_shared<FullVersion::MinigameState>();
+        record->findGirlScore = score;
+        const LayerFactory factory(std::make_shared<FixedFigures>(texts, figures), scenes->nodeLoader,
+                                   record);
         page = factory.Create(kiln::Vec2(828, 1792));
         ASSERT_NE(page, nullptr);
         root->addChild(page);
@@ -91,7 +94,7 @@ protected:
 
 TEST_F(InfoPageTest, EveryRowShowsItsTitleAndItsNetCoinsSignedOnlyAboveZero)
 {
-    Open(Figures({0, 1500, -1500, 1, -1, 250}), Coins(1500));
+    Open(Figures({0, 1500, -1500, 1, -1, 250}), 1500);
     const auto coins = services->text->ResolveCoinsFormatter();
     struct Case
     {
@@ -120,7 +123,7 @@ TEST_F(InfoPageTest, EveryRowShowsItsTitleAndItsNetCoinsSignedOnlyAboveZero)
 
 TEST_F(InfoPageTest, WithoutAPlayThroughNoPageOpens)
 {
-    EXPECT_EQ(LayerFactory(nullptr, scenes->nodeLoader).Create(kiln::Vec2(828, 1792)), nullptr);
+    EXPECT_EQ(LayerFactory(nullptr, scenes->nodeLoader, nullptr).Create(kiln::Vec2(828, 1792)), nullptr);
 }
 
 TEST_F(InfoPageTest, TheCasinoAndTheSpinWheelCarryTheShortAndTheSignedCoinsTexts)

@@ -1,6 +1,7 @@
 velmora_tests(velmora_minigameinfoscene_kiln_tests
-  SOURCES InfoPageTests.cpp
-  DEPS velmora_minigameinfoscene_kiln velmora_casinoscene_kiln velmora_spinweel velmora_scene_context velmora_fullversion velmora_kiln velmora_text
+  SOURCES InfoPageTests.cpp InfoContextTests.cpp
+  DEPS velmora_minigameinfoscene_kiln velmora_minigames_features velmora_balanceinfoscene velmora_casinoscene_kiln
+    velmora_spinweel velmora_scene_context velmora_fullversion velmora_kiln velmora_text velmora_application
     qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem)
 
 velmora_reads_bundle(velmora_minigameinfoscene_kiln_tests)

@@ -290,6 +290,7 @@ TEST_F(SlotScreenTest, TheDoubleWinIsSettledOnceByItsAnswer)
     // Anything but a doubled win offers an interstitial.
     const Case cases[] = {
         {"no thanks", [this](kiln::Node* d) { Press(d, "CancelButton"); }, 1},
+        {"closed with its button", [this](kiln::Node* d) { Press(d, "CloseButton"); }, 1},
         {"closed", [this](kiln::Node*) { presenter->ForceCloseAll(); }, 1},
         {"video watched", [this](kiln::Node* d) { Press(d, "Button"); }, 2},
         {"video not granted",
@@ -314,6 +315,9 @@ TEST_F(SlotScreenTest, TheDoubleWinIsSettledOnceByItsAnswer)
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(TextOf(dialog, "CoinsText"), "+" + std::to_string(win));
         EXPECT_EQ(TextOf(dialog, "PriceLabel"), "+" + std::to_string(2 * win));
+        // Nothing doubles the win without a video.
+        const kiln::Node* accept = QethGames::Kiln::FindNode(dialog, "AcceptButton");
+        EXPECT_TRUE(accept == nullptr || !accept->isVisible());
         c.answer(dialog);
         Run(0.6f);
         EXPECT_EQ(balance->GetCoins().Get(), coinsBefore + c.factor * win);
@@ -330,10 +334,24 @@ TEST_F(SlotScreenTest, TheDoubleWinIsSettledOnceByItsAnswer)
 TEST_F(SlotScreenTest, TheJackpotIsCollectedHoweverItsDialogClosesAndItsLabelFollowsTheStage)
 {
     ASSERT_NE(Open(), nullptr);
-    // The stages' amounts in the coins text: 2500, then 100000.
-    for (const auto& [accept, text] : {std::pair{true, "+2.5K"}, std::pair{false, "+100K"}})
+    struct Case
     {
-        SCOPED_TRACE(accept ? "collect" : "closed");
+        const char* name;
+        // Pressed in the dialog; none: the dialog is closed from outside.
+        const char* button;
+        const char* shown;
+        long long next;
+    };
+    // The stages' amounts: 2500, 100000, 1000000, then 100000000 twice.
+    const Case cases[] = {
+        {"collect", "Button", "+2.5K", 100000},
+        {"continue", "CancelButton", "+100K", 1000000},
+        {"closed with its button", "CloseButton", "+1M", 100000000},
+        {"closed", nullptr, "+100M", 100000000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
         const long long jackpot = session->game->GetJackpot();
         ASSERT_GT(jackpot, 0);
         const long long before = balance->GetCoins().Get();
@@ -341,15 +359,19 @@ TEST_F(SlotScreenTest, TheJackpotIsCollectedHoweverItsDialogClosesAndItsLabelFol
         Run(0.5f);
         kiln::Node* dialog = Top();
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(TextOf(dialog, "CoinsText"), text);
-        if (accept)
-            Press(dialog, "Button");
+        EXPECT_EQ(TextOf(dialog, "CoinsText"), c.shown);
+        if (c.button != nullptr)
+            Press(dialog, c.button);
         else
             presenter->ForceCloseAll();
         Run(0.6f);
+        EXPECT_EQ(presenter->GetTop(), nullptr);
         EXPECT_EQ(balance->GetCoins().Get(), before + jackpot);
-        EXPECT_NE(session->game->GetJackpot(), jackpot) << "the next stage's amount";
+        EXPECT_EQ(session->game->GetJackpot(), c.next) << "the next stage's amount";
         EXPECT_EQ(TextOf(screen, "JackpotText"), GroupDigits(session->game->GetJackpot()));
+        // Collected once however the dialog went.
+        presenter->ForceCloseAll();
+        EXPECT_EQ(balance->GetCoins().Get(), before + jackpot);
     }
 }
 

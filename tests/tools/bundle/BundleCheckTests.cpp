@@ -282,7 +282,11 @@ TEST_F(BundleLayouts, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
         {"Scenes/PauseDialog/*.ksb", {"CloseButton"}},
         {"Scenes/RurirodeScene/*.ksb", {"AcceptButton", "CancelButton", "CloseButton"}},
         {"Scenes/MiniGameInfoScene/*.ksb", {"BackButton"}},
-        {"Scenes/Slots/*.ksb", {"Button", "CancelButton", "CloseButton"}},
+        // Each slot dialog's standard buttons; "Button" is found by its name by the dialog's component.
+        {"Scenes/Slots/Dialogs/X2Dialog.ksb", {"Button", "CancelButton", "CloseButton"}},
+        {"Scenes/Slots/Dialogs/JackpotDialog.ksb", {"Button", "CancelButton", "CloseButton"}},
+        {"Scenes/Slots/Dialogs/CashbackDialog.ksb", {"Button", "CloseButton"}},
+        {"Scenes/Slots/Dialogs/VipDialog.ksb", {"CloseButton"}},
     };
     std::map<std::string, std::set<std::string>> waived;
     int names = 0;
