@@ -5,6 +5,7 @@
 #include "engine/renderer/backend/metal/ShaderModuleMTL.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -251,8 +252,9 @@ void ShaderModuleMTL::reflect(const platform::metal::ShaderInterface& reflection
         info.needConvert = uniform.vectorSize == 3;
         _uniformInfos[uniform.name] = info;
         _activeUniformInfos[offset] = info;
+        // A kept text's binding lines may give any offset up to the largest int.
         if (offset > _maxLocation)
-            _maxLocation = offset + 1;
+            _maxLocation = offset < std::numeric_limits<int>::max() ? offset + 1 : offset;
     }
 
     for (const platform::metal::ShaderTexture& texture : reflection.textures)

@@ -220,6 +220,15 @@ TEST_F(ShaderTranslationCacheTest, AKeptTranslationIsTakenAsItIsUnlessItsBinding
     EXPECT_EQ(kept.getUniformBufferSize(), 64);
     EXPECT_EQ(ShaderModuleMTL(nullptr, ShaderStage::VERTEX, refused).getUniformBufferSize(), 0);
 
+    // Its offsets are taken as they are, up to the largest int.
+    ASSERT_TRUE(cache.store(ShaderStage::VERTEX, refused,
+                            "#version 100\n#pragma metal entry vertex xlatMtlMain1\n"
+                            "#pragma metal uniform u_MVPMatrix float 4 4 0 2147483647\n"
+                            "#pragma metal uniforms 2147483647\n#line 1\nvoid main() {}\n"));
+    const ShaderModuleMTL far(nullptr, ShaderStage::VERTEX, refused, &cache);
+    EXPECT_EQ(far.getUniformLocation(Uniform::MVP_MATRIX), 2147483647);
+    EXPECT_EQ(far.getMaxLocation(), 2147483647);
+
     // Binding lines that do not parse, or that name the other stage, are translated again and replaced.
     for (const char* damaged : {"#pragma metal uniform u_MVPMatrix float\n",
                                 "#version 100\n#pragma metal entry fragment xlatMtlMain2\n#line 1\n"})
