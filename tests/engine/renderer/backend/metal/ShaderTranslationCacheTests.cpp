@@ -240,6 +240,29 @@ TEST_F(ShaderTranslationCacheTest, AKeptTranslationIsTakenAsItIsUnlessItsBinding
     }
 }
 
+TEST_F(ShaderTranslationCacheTest, AStageWhoseEntryIsDamagedIsTranslatedAgainAndTheEntryWrittenAnew)
+{
+    const ShaderTranslationCache cache(_root);
+    const ShaderModuleMTL first(nullptr, ShaderStage::VERTEX, kVertex, &cache);
+    const std::string path = cache.pathFor(ShaderStage::VERTEX, kVertex);
+    const std::string whole = read(path);
+    ASSERT_FALSE(whole.empty());
+    std::string flipped = whole;
+    flipped[flipped.rfind('}')] ^= 1; // the text no longer compiles; its length stays
+    write(path, flipped);
+
+    _log.clear();
+    const ShaderModuleMTL mended(platform::metal::createRecordingDevice(), ShaderStage::VERTEX, kVertex,
+                                 &cache);
+    EXPECT_NE(mended.getMTLFunction(), nullptr);
+    EXPECT_EQ(reflectionOf(mended), reflectionOf(first));
+    EXPECT_EQ(read(path), whole);
+    EXPECT_TRUE(
+        _log.contains("SHADER: \"" + path +
+                      "\" is damaged (the translation does not match its checksum): translated again"))
+        << ::testing::PrintToString(_log.lines());
+}
+
 // The entry of kVertex holds `damaged`, whole and with its checksum: the module built from it by `device`
 // has its function all the same, from the source translated again once, and the entry holds that
 // translation afterwards; the next module compiles what is kept.
