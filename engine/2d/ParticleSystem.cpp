@@ -15,6 +15,7 @@
 #include "engine/base/BaseUtils.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ZipUtils.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -969,7 +970,10 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, std::string_
         const auto it = dictionary.find(key);
         return it == dictionary.end() ? Value::Null : it->second;
     };
+    // Numbers are read through checked conversions: one beyond an integer's range reads as the nearest
+    // integer, NaN as 0.
     auto number = [&get](const char* key) { return get(key).asFloat(0.0f); };
+    auto truncated = [&number](const char* key) { return saturatingCast<int>(number(key)); };
 
     if (!initWithTotalParticles(get("maxParticles").asInt(0)))
         return false;
@@ -979,7 +983,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, std::string_
     _angleVar = number("angleVariance");
     _duration = number("duration");
     _blendFunc.src = static_cast<backend::BlendFactor>(utils::toBackendBlendFactor(
-        configured ? static_cast<int>(number("blendFuncSource")) : get("blendFuncSource").asInt(0)));
+        configured ? truncated("blendFuncSource") : get("blendFuncSource").asInt(0)));
     _blendFunc.dst =
         static_cast<backend::BlendFactor>(utils::toBackendBlendFactor(get("blendFuncDestination").asInt(0)));
     _startColor = Color4F(number("startColorRed"), number("startColorGreen"), number("startColorBlue"),

@@ -297,9 +297,10 @@ void httpLog(const std::string& line)
 
 std::string loggableURL(std::string_view url)
 {
-    url = url.substr(0, url.find_first_of("?#"));
     // The authority follows the scheme's slashes ("http://", "file:///"), or starts the text when there
-    // are none ("user:password@host/path"); its user information ends at its last "@".
+    // are none ("user:password@host/path"), and runs to the first "/"; its user information ends at its
+    // last "@". That goes first, since a password may hold an unencoded "?" or "#"; then the query and the
+    // fragment.
     std::size_t authority = 0;
     std::size_t i = 0;
     const auto isSchemeChar = [](char c)
@@ -317,8 +318,10 @@ std::string loggableURL(std::string_view url)
         authority = slashesEnd;
     const std::size_t authorityEnd = std::min(url.find('/', authority), url.size());
     const std::size_t at = url.substr(0, authorityEnd).rfind('@');
+    std::string_view rest = url.substr(at != std::string_view::npos && at >= authority ? at + 1 : authority);
+    rest = rest.substr(0, rest.find_first_of("?#"));
     std::string kept(url.substr(0, authority));
-    kept += url.substr(at != std::string_view::npos && at >= authority ? at + 1 : authority);
+    kept += rest;
     return percentEncoded(kept, [](char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7f; });
 }
 

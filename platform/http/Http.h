@@ -52,8 +52,9 @@ bool isFetchableURL(std::string_view url);
 // `text` with every byte that `keep` refuses written as "%XX" (upper-case hexadecimal).
 std::string percentEncoded(std::string_view text, bool (*keep)(char));
 
-// The URL as it may be logged: without the user information (names and passwords), the query and the
-// fragment, and with bytes below 0x21 and 0x7f percent-encoded so that a line stays one line.
+// The URL as it may be logged: without the user information (names and passwords: the authority, from the
+// scheme's slashes to the first "/", up to its last "@"), then without the query and the fragment, and with
+// bytes below 0x21 and 0x7f percent-encoded so that a line stays one line.
 std::string loggableURL(std::string_view url);
 
 // Starts the request. A refused URL completes with an error too, on the worker.

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -741,6 +742,56 @@ TEST_F(ParticleListTest, ReadsTheKeysIntoTheModel)
     EXPECT_FLOAT_EQ(configured->getRotatePerSecond(), 45.0f);
     EXPECT_EQ(configured->getBlendFunc().src, backend::BlendFactor::SRC_ALPHA)
         << "770.9 read as a float and truncated";
+}
+
+TEST_F(ParticleListTest, NumbersOutsideTheIntegersReadAsTheNearestInteger)
+{
+    // "blendFuncSource" of a named configuration is read as a float and truncated: beyond the integers it
+    // reads as the nearest one, which is no blend factor (read as ONE), and NaN as 0 (GL_ZERO).
+    const double huge = 1e18;
+    struct Case
+    {
+        Value blendSource;
+        bool configured;
+        backend::BlendFactor source;
+    };
+    const Case cases[] = {
+        {Value(huge), true, backend::BlendFactor::ONE},
+        {Value(-huge), true, backend::BlendFactor::ONE},
+        {Value(std::numeric_limits<double>::infinity()), true, backend::BlendFactor::ONE},
+        {Value(std::numeric_limits<double>::quiet_NaN()), true, backend::BlendFactor::ZERO},
+        {Value("1e18"), true, backend::BlendFactor::ONE},
+        {Value(-0.9), true, backend::BlendFactor::ZERO},
+        {Value(770.9), true, backend::BlendFactor::SRC_ALPHA},
+        {Value(huge), false, backend::BlendFactor::ONE},
+        {Value(770.0), false, backend::BlendFactor::SRC_ALPHA},
+    };
+    for (const Case& c : cases)
+    {
+        ValueMap list{{"maxParticles", Value(4)},
+                      {"blendFuncSource", c.blendSource},
+                      {"blendFuncDestination", Value(huge)},
+                      {"emitterType", Value(1)},
+                      {"maxRadius", Value(huge)},
+                      {"minRadius", Value(-huge)},
+                      {"rotatePerSecond", Value(std::numeric_limits<double>::quiet_NaN())},
+                      {"particleLifespan", Value(1.0)}};
+        if (c.configured)
+            list["configName"] = Value("sparks");
+        RefPtr<ParticleSystemQuad> system = make(1);
+        ASSERT_TRUE(system->initWithDictionary(list, "")) << c.blendSource.asString();
+        EXPECT_EQ(system->getBlendFunc().src, c.source) << c.blendSource.asString() << " " << c.configured;
+        EXPECT_EQ(system->getBlendFunc().dst, backend::BlendFactor::ONE);
+        if (c.configured)
+        {
+            // Read as integers, the radii saturate and NaN reads as 0.
+            EXPECT_FLOAT_EQ(system->getStartRadius(), static_cast<float>(std::numeric_limits<int>::max()));
+            EXPECT_FLOAT_EQ(system->getEndRadius(), static_cast<float>(std::numeric_limits<int>::min()));
+            EXPECT_FLOAT_EQ(system->getRotatePerSecond(), 0.0f);
+        }
+        system->update(0.5f);
+        EXPECT_EQ(system->getParticleCount(), 2);
+    }
 }
 
 TEST_F(ParticleListTest, RefusesUnknownEmittersAndUnreadableImages)

@@ -90,6 +90,16 @@ TEST(HttpURLTest, TheLoggableFormHasNoUserInformationQueryOrLineBreaks)
         {"user:pass@example.org/x", "example.org/x"},
         {"file:///etc/passwd?key=secret", "file:///etc/passwd"},
         {"local:clock", "local:clock"},
+        // A password may hold an unencoded "#" or "?": the user part ends at the authority's last "@",
+        // before the query and the fragment are cut.
+        {"http://u:p#x@h/p?q", "http://h/p"},
+        {"http://u:p?x@h/p#f", "http://h/p"},
+        {"https://u:p#x?y@h", "https://h"},
+        {"http://a@u:p#@h:8080/x?q=@r", "http://h:8080/x"},
+        // Without a "/" the authority runs to the end, so a later "@" ends the user part too.
+        {"http://h?token=t@x", "http://x"},
+        {"http://u:p#x@h", "http://h"},
+        {"u:p#x@h/p", "h/p"},
         {"http://example.org/a b\r\nHTTP: forged", "http://example.org/a%20b%0D%0AHTTP:%20forged"},
         {"", ""},
     };

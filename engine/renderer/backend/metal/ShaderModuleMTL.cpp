@@ -1,6 +1,11 @@
+// One shader stage: its GLSL ES source translated (or its translation taken from the translation cache),
+// reflected and compiled by the device. A kept translation that does not compile is translated again once
+// and the entry replaced; a translation that fails is logged, never thrown. Built on the thread that makes
+// programs, immutable afterwards; the module owns its function and its reflection tables.
 #include "engine/renderer/backend/metal/ShaderModuleMTL.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,6 +20,8 @@ namespace glslopt = platform::glsl_optimizer;
 
 namespace
 {
+
+constexpr Logger logger{"SHADER"};
 
 struct ContextDeleter
 {
@@ -79,6 +86,72 @@ std::optional<ShaderInterface> reflectBindingLines(std::string_view translated, 
     return interface;
 }
 
+// A stage's translated text, the translator's log (empty for a kept one) and what it declares.
+struct Translation
+{
+    std::string text;
+    std::string log;
+    ShaderInterface reflection;
+};
+
+// The source translated; empty, with the lines the translator's refusal is logged with, when it gives no
+// shader or no text.
+std::optional<Translation> translate(ShaderStage stage, const std::string& source)
+{
+    std::unique_ptr<glslopt::Context, ContextDeleter> context(
+        glslopt::glslopt_initialize(glslopt::Target::METAL));
+    const auto type =
+        stage != ShaderStage::VERTEX ? glslopt::ShaderType::FRAGMENT : glslopt::ShaderType::VERTEX;
+    std::unique_ptr<glslopt::Shader, ShaderDeleter> shader(
+        glslopt::glslopt_optimize(context.get(), type, source.c_str(), 0));
+    if (!shader)
+    {
+        log(LogLevel::error, "Can not translate GLSL shader to metal shader:");
+        log(LogLevel::error, "{}", source);
+        return std::nullopt;
+    }
+    Translation translation;
+    translation.log = glslopt::glslopt_get_log(shader.get());
+    const char* output = glslopt::glslopt_get_output(shader.get());
+    if (output == nullptr)
+    {
+        log(LogLevel::error, "Can not get metal shader:");
+        log(LogLevel::error, "{}", source);
+        log(LogLevel::error, "{}", translation.log);
+        return std::nullopt;
+    }
+    translation.text = output;
+    translation.reflection = reflectTranslated(shader.get());
+    return translation;
+}
+
+// The text without the line breaks and spaces at its end.
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A translated text compiled by the device: its library (null with the reason in `error` when it does
+// not compile) and the stage's entry function in it (null when it has none).
+struct Compiled
+{
+    std::shared_ptr<platform::metal::Library> library;
+    std::shared_ptr<platform::metal::Function> function;
+    std::string error;
+};
+
+Compiled compile(platform::metal::Device& device, ShaderStage stage, const std::string& text)
+{
+    Compiled compiled;
+    compiled.library = device.newLibrary(text, &compiled.error);
+    if (compiled.library)
+        compiled.function = compiled.library->newFunction(
+            stage == ShaderStage::VERTEX ? glslopt::kVertexEntry : glslopt::kFragmentEntry);
+    return compiled;
+}
+
 } // namespace
 
 ShaderModuleMTL::ShaderModuleMTL(const std::shared_ptr<platform::metal::Device>& device, ShaderStage stage,
@@ -89,71 +162,69 @@ ShaderModuleMTL::ShaderModuleMTL(const std::shared_ptr<platform::metal::Device>&
     _builtinAttributeLocations.fill(-1);
 
     // A translation kept from an earlier run is taken as it is; anything else is translated (and kept).
-    std::string translated;
-    std::string translatorLog;
-    std::optional<ShaderInterface> reflection;
+    std::optional<Translation> translation;
+    bool kept = false;
     if (cache != nullptr)
     {
-        if (std::optional<std::string> kept = cache->find(stage, source))
+        if (std::optional<std::string> text = cache->find(stage, source))
         {
-            reflection = reflectBindingLines(*kept, stage);
-            if (reflection)
-                translated = std::move(*kept);
+            if (std::optional<ShaderInterface> reflection = reflectBindingLines(*text, stage))
+            {
+                translation = Translation{std::move(*text), {}, std::move(*reflection)};
+                kept = true;
+            }
         }
     }
-    if (!reflection)
+    if (!translation)
     {
-        std::unique_ptr<glslopt::Context, ContextDeleter> context(
-            glslopt::glslopt_initialize(glslopt::Target::METAL));
-        const auto type =
-            stage != ShaderStage::VERTEX ? glslopt::ShaderType::FRAGMENT : glslopt::ShaderType::VERTEX;
-        std::unique_ptr<glslopt::Shader, ShaderDeleter> shader(
-            glslopt::glslopt_optimize(context.get(), type, source.c_str(), 0));
-        if (!shader)
-        {
-            log(LogLevel::error, "Can not translate GLSL shader to metal shader:");
-            log(LogLevel::error, "{}", source);
+        translation = translate(stage, source);
+        if (!translation)
             return;
-        }
-        translatorLog = glslopt::glslopt_get_log(shader.get());
-        const char* output = glslopt::glslopt_get_output(shader.get());
-        if (output == nullptr)
-        {
-            log(LogLevel::error, "Can not get metal shader:");
-            log(LogLevel::error, "{}", source);
-            log(LogLevel::error, "{}", translatorLog);
-            return;
-        }
-        translated = output;
-        reflection = reflectTranslated(shader.get());
         if (cache != nullptr)
-            (void)cache->store(stage, source, translated);
+            (void)cache->store(stage, source, translation->text); // not kept: translated again next run
     }
 
-    reflect(*reflection);
+    if (device)
+    {
+        Compiled compiled = compile(*device, stage, translation->text);
+        if (!compiled.function && kept)
+        {
+            // A kept translation that does not compile is a miss: the source is translated again, once in
+            // this run, and the entry replaced.
+            logger.warning("a kept translation of a {} stage does not compile ({}): translated again",
+                           stage == ShaderStage::VERTEX ? "vertex" : "fragment",
+                           compiled.library ? std::string_view("no entry function")
+                                            : trimmed(compiled.error));
+            std::optional<Translation> fresh = translate(stage, source);
+            if (!fresh)
+                return;
+            if (fresh->text != translation->text)
+            {
+                if (cache != nullptr)
+                    (void)cache->store(stage, source, fresh->text); // not kept: translated again next run
+                compiled = compile(*device, stage, fresh->text);
+            }
+            translation = std::move(fresh);
+        }
+        if (!compiled.library)
+        {
+            log(LogLevel::error, "Can not compile metal shader: {}", compiled.error);
+            log(LogLevel::error, "{}", translation->text);
+            if (!translation->log.empty())
+                log(LogLevel::error, "{}", translation->log);
+        }
+        else if (!compiled.function)
+        {
+            log(LogLevel::error, "metal shader is ---------------");
+            log(LogLevel::error, "{}", translation->text);
+            if (!translation->log.empty())
+                log(LogLevel::error, "{}", translation->log);
+        }
+        _function = std::move(compiled.function);
+    }
+
+    reflect(translation->reflection);
     setBuiltinLocations();
-
-    if (!device)
-        return;
-    std::string error;
-    std::shared_ptr<platform::metal::Library> library = device->newLibrary(translated, &error);
-    if (!library)
-    {
-        log(LogLevel::error, "Can not compile metal shader: {}", error);
-        log(LogLevel::error, "{}", translated);
-        if (!translatorLog.empty())
-            log(LogLevel::error, "{}", translatorLog);
-        return;
-    }
-    _function =
-        library->newFunction(stage == ShaderStage::VERTEX ? glslopt::kVertexEntry : glslopt::kFragmentEntry);
-    if (!_function)
-    {
-        log(LogLevel::error, "metal shader is ---------------");
-        log(LogLevel::error, "{}", translated);
-        if (!translatorLog.empty())
-            log(LogLevel::error, "{}", translatorLog);
-    }
 }
 
 void ShaderModuleMTL::reflect(const platform::metal::ShaderInterface& reflection)
@@ -181,8 +252,9 @@ void ShaderModuleMTL::reflect(const platform::metal::ShaderInterface& reflection
         info.needConvert = uniform.vectorSize == 3;
         _uniformInfos[uniform.name] = info;
         _activeUniformInfos[offset] = info;
+        // A kept text's binding lines may give any offset up to the largest int.
         if (offset > _maxLocation)
-            _maxLocation = offset + 1;
+            _maxLocation = offset < std::numeric_limits<int>::max() ? offset + 1 : offset;
     }
 
     for (const platform::metal::ShaderTexture& texture : reflection.textures)

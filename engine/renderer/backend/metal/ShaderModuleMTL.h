@@ -16,8 +16,9 @@ namespace kiln::backend
 // One shader stage translated at run time, compiled by the device and reflected: its inputs, its uniforms
 // with their byte offsets in the stage's uniform block, and its textures with their binding indexes.
 // With a cache, a translation kept there is compiled and reflected from its binding lines instead of
-// translating again, and a new translation is kept. Immutable after construction; a module whose
-// compilation failed has no function but still answers.
+// translating again, and a new translation is kept; a kept one that does not compile is translated again
+// (once) and replaced. Immutable after construction; a module whose compilation failed has no function but
+// still answers.
 class ShaderModuleMTL : public ShaderModule
 {
 public:

@@ -1,0 +1,1 @@
+velmora_fuzz_target(shader_translation_cache SOURCES ShaderTranslationCacheFuzz.cpp DEPS kiln_backend_metal)
