@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("velmora-vendor-fuzz-" + std::to_string(::getpid()));
+    // A folder of its own: a damaged file's copies are kept beside it.
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "VendorIdentifier";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
@@ -40,5 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     resetDeviceAnswers();
     setLogHandler({});
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     return 0;
 }
