@@ -19,11 +19,13 @@
 #include "engine/platform/apple/DirectorCaller.h"
 #include "engine/platform/apple/GLViewImpl.h"
 #include "engine/startup/Startup.h"
+#include "platform/analytics/Device.h"
 #include "platform/filesystem/Bundle.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/http/Http.h"
 #include "platform/metal/Window.h"
+#include "platform/security/Keychain.h"
 #include "platform/uikit/ApplicationMain.h"
 #include "platform/uikit/EAGLView.h"
 
@@ -118,6 +120,8 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, AppDelega
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     platform::http::setLogHandler([](std::string_view line) { kiln::log(line); });
+    platform::security::setLogHandler([](std::string_view line) { kiln::log(line); });
+    platform::analytics::setLogHandler([](std::string_view line) { kiln::log(line); });
 
     std::unique_ptr<Program> program(new Program(options, clock));
     if (!program->Launch(std::move(screens)))

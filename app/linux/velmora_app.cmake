@@ -11,4 +11,4 @@ velmora_library(velmora_app
     ProgramOptions.cpp
     RootViewController.cpp
   DEPS kiln_startup kiln_director kiln_view kiln_2d platform_uikit platform_metal platform_uiscreen
-    platform_foundation platform_filesystem platform_http platform_analytics qeth_statistics)
+    platform_foundation platform_filesystem platform_http platform_analytics platform_security qeth_statistics)

@@ -17,8 +17,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace Velmora::Statistics;
-    const std::filesystem::path file =
+    // A folder of its own: a damaged file's copies are kept beside it.
+    const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("velmora-keychain-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "Keychain";
+    platform::security::setLogHandler([](std::string_view) {});
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -48,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+    std::filesystem::remove_all(folder, ignored);
     platform::security::setKeychainPath("");
+    platform::security::setLogHandler({});
     return 0;
 }

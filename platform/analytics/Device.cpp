@@ -1,6 +1,8 @@
 #include "platform/analytics/Device.h"
 
 #include "platform/filesystem/Bundle.h"
+#include "platform/filesystem/RecordFile.h"
+#include "platform/filesystem/StandInLog.h"
 #include "platform/filesystem/WritableFile.h"
 
 #include <array>
@@ -24,7 +26,18 @@ std::string vendorIdentifierPath()
     return chosen.empty() ? platform::filesystem::documentsDirectory() + "/VendorIdentifier" : chosen;
 }
 
-bool isUuid(const std::string& text)
+// Earlier files held the identifier alone, without a line end.
+const platform::filesystem::RecordFormat VendorIdentifierFormat{"vendor-identifier 2", "", false};
+constexpr std::string_view Blanks = " \t\r\n";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+platform::filesystem::StandInLog& Log()
+{
+    static platform::filesystem::StandInLog log("ANALYTICS: ");
+    return log;
+}
+
+bool isUuid(std::string_view text)
 {
     if (text.size() != 36)
         return false;
@@ -39,10 +52,18 @@ bool isUuid(const std::string& text)
     return true;
 }
 
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
+}
+
 // Replaced whole, in a private file; when it cannot be written the identifier holds for the run.
 void keep(const std::string& path, const std::string& identifier)
 {
-    (void)platform::filesystem::replaceFile(path, identifier);
+    (void)platform::filesystem::replaceFile(path, vendorIdentifierFile(identifier), Log().fileLog());
 }
 
 } // namespace
@@ -70,6 +91,11 @@ bool systemVersionAtLeast(int major, int minor)
     return std::tie(version.major, version.minor) >= std::tie(major, minor);
 }
 
+void setLogHandler(LogHandler handler)
+{
+    Log().setHandler(std::move(handler));
+}
+
 std::string identifierForVendor()
 {
     std::optional<std::string>& cached = cachedVendorIdentifier();
@@ -77,27 +103,70 @@ std::string identifierForVendor()
         return *cached;
     const std::string path = vendorIdentifierPath();
     const platform::filesystem::FileRead file = platform::filesystem::readRegularFile(path);
-    std::string stored = vendorIdentifierFromFile(file.status == platform::filesystem::ReadStatus::ok
-                                                      ? std::string_view(file.bytes)
-                                                      : std::string_view())
-                             .value_or(std::string());
-    if (stored.empty())
+    if (file.status == platform::filesystem::ReadStatus::missing)
     {
-        stored = makeUuid();
-        // Something that is not a file in its place is left there; the identifier holds for the run.
-        if (file.status != platform::filesystem::ReadStatus::notRegular)
-            keep(path, stored);
+        cached = makeUuid();
+        keep(path, *cached);
+        return *cached;
     }
-    cached = stored;
-    return stored;
+    if (file.status != platform::filesystem::ReadStatus::ok)
+    {
+        // What is in its place is left there; the identifier holds for the run.
+        Log()("\"" + path + "\" is not read: " + file.why + "; a new identifier holds for this run");
+        cached = makeUuid();
+        return *cached;
+    }
+    const VendorIdentifierRead read = readVendorIdentifierFile(file.bytes);
+    if (read.problems.empty() && read.identifier)
+    {
+        cached = *read.identifier;
+        return *cached;
+    }
+    cached = read.identifier.value_or(makeUuid());
+    const platform::filesystem::DamagedFile damaged = platform::filesystem::keepDamagedFile(
+        path, file.bytes, read.problems, read.identifier ? 1 : 0, "identifiers", Log().fileLog());
+    Log()(damaged.line +
+          (read.identifier ? "; the identifier read is kept" : "; a new identifier replaces it"));
+    // Without a copy the damaged bytes stay where they are; the identifier holds for the run.
+    if (!damaged.copy.empty() || file.bytes.empty())
+        keep(path, *cached);
+    return *cached;
 }
 
-std::optional<std::string> vendorIdentifierFromFile(std::string_view text)
+VendorIdentifierRead readVendorIdentifierFile(std::string_view text)
 {
-    const std::string line(text.substr(0, text.find('\n')));
-    if (!isUuid(line))
-        return std::nullopt;
-    return line;
+    VendorIdentifierRead read;
+    // The earlier file: the identifier alone, maybe with a byte-order mark and white space around it.
+    std::string_view alone = text;
+    if (alone.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        alone.remove_prefix(ByteOrderMark.size());
+    alone = trimmed(alone);
+    if (isUuid(alone))
+    {
+        read.identifier = std::string(alone);
+        return read;
+    }
+    platform::filesystem::RecordsRead records =
+        platform::filesystem::readRecords(text, VendorIdentifierFormat);
+    for (const platform::filesystem::Record& record : records.records)
+    {
+        const std::string_view identifier = trimmed(record.text);
+        if (!isUuid(identifier))
+            records.problem(record.line, "not an identifier, skipped");
+        else if (!read.identifier)
+            read.identifier = std::string(identifier);
+        else if (identifier != *read.identifier)
+            records.problem(record.line, "a second identifier, the first kept");
+    }
+    if (records.records.empty() && records.problems.empty())
+        records.problems.push_back("no identifier");
+    read.problems = std::move(records.problems);
+    return read;
+}
+
+std::string vendorIdentifierFile(const std::string& identifier)
+{
+    return platform::filesystem::writeRecords(VendorIdentifierFormat, {identifier});
 }
 
 std::string advertisingIdentifier()

@@ -1,1 +1,1 @@
-velmora_library(platform_filesystem SOURCES Bundle.cpp WritableFile.cpp)
+velmora_library(platform_filesystem SOURCES Bundle.cpp RecordFile.cpp StandInLog.cpp WritableFile.cpp)

@@ -1,12 +1,14 @@
 #include "platform/security/Keychain.h"
 
 #include "platform/filesystem/Bundle.h"
+#include "platform/filesystem/RecordFile.h"
+#include "platform/filesystem/StandInLog.h"
 #include "platform/filesystem/WritableFile.h"
 
 #include <map>
 #include <optional>
-#include <sstream>
 #include <utility>
+#include <vector>
 
 namespace platform::security
 {
@@ -59,48 +61,81 @@ std::optional<std::string> FromHex(std::string_view text)
     return bytes;
 }
 
-// A damaged line is skipped; the others are kept.
-Items Read()
+// Earlier files had neither the header nor the checksums and the end line.
+const platform::filesystem::RecordFormat KeychainFormat{"keychain 2", "", true};
+
+platform::filesystem::StandInLog& Log()
 {
-    Items items;
-    // Only a regular file is read: anything else in its place holds no items and is never waited on.
-    const platform::filesystem::FileRead file = platform::filesystem::readRegularFile(keychainPath());
-    if (file.status != platform::filesystem::ReadStatus::ok)
-        return items;
-    std::istringstream in(file.bytes);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        // Fields split by one space each, so an empty service or account is an empty field; a line
-        // without its data field holds empty data.
-        const std::size_t first = line.find(' ');
-        if (first == std::string::npos)
-            continue;
-        const std::size_t second = line.find(' ', first + 1);
-        const std::string service = line.substr(0, first);
-        const std::string account =
-            line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-        const std::string data = second == std::string::npos ? std::string() : line.substr(second + 1);
-        const auto s = FromHex(service);
-        const auto a = FromHex(account);
-        const auto d = FromHex(data);
-        if (s && a && d)
-            items[{*s, *a}] = *d;
-    }
-    return items;
+    static platform::filesystem::StandInLog log("KEYCHAIN: ");
+    return log;
+}
+
+// An item a line of three hex fields (service, account, data) split by one space each.
+std::optional<std::pair<Items::key_type, std::string>> ItemFromRecord(std::string_view record)
+{
+    const std::size_t first = record.find(' ');
+    const std::size_t second = first == std::string_view::npos ? first : record.find(' ', first + 1);
+    if (second == std::string_view::npos || record.find(' ', second + 1) != std::string_view::npos)
+        return std::nullopt;
+    const auto service = FromHex(record.substr(0, first));
+    const auto account = FromHex(record.substr(first + 1, second - first - 1));
+    const auto data = FromHex(record.substr(second + 1));
+    if (!service || !account || !data)
+        return std::nullopt;
+    return std::pair{Items::key_type{*service, *account}, *data};
+}
+
+std::string FileText(const Items& items)
+{
+    std::vector<std::string> records;
+    for (const auto& [key, data] : items)
+        records.push_back(ToHex(key.first) + " " + ToHex(key.second) + " " + ToHex(data));
+    return platform::filesystem::writeRecords(KeychainFormat, records);
 }
 
 // Replaced whole, in a private file of a private folder.
 bool Write(const Items& items)
 {
     const std::string path = keychainPath();
-    std::string text;
-    for (const auto& [key, data] : items)
-        text += ToHex(key.first) + " " + ToHex(key.second) + " " + ToHex(data) + "\n";
     const std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0)
         platform::filesystem::createPrivateFolder(path.substr(0, slash));
-    return platform::filesystem::replaceFile(path, text);
+    return platform::filesystem::replaceFile(path, FileText(items), Log().fileLog());
+}
+
+// The items of the file; false when it is there but cannot be read, so that nothing replaces it. Of a
+// damaged file every whole item is read (the first of a service and account), its bytes are kept beside
+// it and it is written again with the items read.
+bool Read(Items& items)
+{
+    items.clear();
+    const std::string path = keychainPath();
+    // Only a regular file is read: anything else in its place holds no items and is never waited on.
+    const platform::filesystem::FileRead file = platform::filesystem::readRegularFile(path);
+    if (file.status == platform::filesystem::ReadStatus::missing)
+        return true;
+    if (file.status != platform::filesystem::ReadStatus::ok)
+    {
+        Log()("\"" + path + "\" is not read: " + file.why);
+        return false;
+    }
+    platform::filesystem::RecordsRead read = platform::filesystem::readRecords(file.bytes, KeychainFormat);
+    for (const platform::filesystem::Record& record : read.records)
+    {
+        auto item = ItemFromRecord(record.text);
+        if (!item)
+            read.problem(record.line, "damaged, skipped");
+        else if (!items.insert(std::move(*item)).second)
+            read.problem(record.line, "an item of the same service and account again, the first kept");
+    }
+    if (read.problems.empty())
+        return true;
+    const platform::filesystem::DamagedFile damaged = platform::filesystem::keepDamagedFile(
+        path, file.bytes, read.problems, items.size(), "items", Log().fileLog());
+    Log()(damaged.line);
+    if (!damaged.copy.empty() || file.bytes.empty())
+        (void)Write(items); // a failure is logged; the file is read the same way next time
+    return true;
 }
 
 } // namespace
@@ -117,9 +152,15 @@ std::string keychainPath()
     return platform::filesystem::documentsDirectory() + "/Keychain";
 }
 
+void setLogHandler(LogHandler handler)
+{
+    Log().setHandler(std::move(handler));
+}
+
 Status copyItem(std::string_view service, std::string_view account, std::string& data)
 {
-    const Items items = Read();
+    Items items;
+    (void)Read(items); // a file that cannot be read holds nothing
     const auto found = items.find({std::string(service), std::string(account)});
     if (found == items.end())
         return Status::itemNotFound;
@@ -129,7 +170,9 @@ Status copyItem(std::string_view service, std::string_view account, std::string&
 
 Status addItem(std::string_view service, std::string_view account, std::string_view data)
 {
-    Items items = Read();
+    Items items;
+    if (!Read(items))
+        return Status::ioError;
     const auto [where, added] = items.try_emplace({std::string(service), std::string(account)}, data);
     (void)where;
     if (!added)
@@ -139,7 +182,9 @@ Status addItem(std::string_view service, std::string_view account, std::string_v
 
 Status updateItem(std::string_view service, std::string_view account, std::string_view data)
 {
-    Items items = Read();
+    Items items;
+    if (!Read(items))
+        return Status::ioError;
     const auto found = items.find({std::string(service), std::string(account)});
     if (found == items.end())
         return Status::itemNotFound;

@@ -1,8 +1,11 @@
 #pragma once
 
 // Generic-password items of the keychain, kept on this platform in one file of the writable folder
-// ("Keychain", mode 0600). Items are found by service and account. Main thread only.
+// ("Keychain", mode 0600). Items are found by service and account. Of a damaged file every whole item
+// is read (the first of a service and account), its bytes are kept beside it ("Keychain.damaged.<n>"),
+// what was skipped is logged, and it is written again with the items read. Main thread only.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +17,7 @@ enum class Status
     success,
     itemNotFound,
     duplicateItem, // the item exists already: update it instead
-    ioError,
+    ioError,       // also when the file is there but cannot be read: it is left as it is
 };
 
 // The item's data into `data` on success.
@@ -27,5 +30,10 @@ Status updateItem(std::string_view service, std::string_view account, std::strin
 // The file the items live in; empty goes back to "<writable folder>/Keychain".
 void setKeychainPath(std::string_view path);
 std::string keychainPath();
+
+// Where the keychain's messages go (a damaged file, what was skipped of it, a failed write): standard
+// error until the embedder installs a handler.
+using LogHandler = std::function<void(std::string_view line)>;
+void setLogHandler(LogHandler handler);
 
 } // namespace platform::security

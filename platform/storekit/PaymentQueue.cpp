@@ -1,5 +1,6 @@
 #include "platform/storekit/PaymentQueue.h"
 
+#include "platform/filesystem/RecordFile.h"
 #include "platform/filesystem/WritableFile.h"
 
 #include <uuid/uuid.h>
@@ -14,9 +15,9 @@ namespace platform::storekit
 namespace
 {
 
-// Version 1 records have four fields; version 2 adds each record's CRC-32 and ends with "end <count>".
-constexpr std::string_view TransactionsHeader = "storekit-transactions 1";
-constexpr std::string_view ChecksummedHeader = "storekit-transactions 2";
+// Version 1 records have four fields; version 2 adds each record's checksum and ends with its count.
+const filesystem::RecordFormat TransactionsFormat{"storekit-transactions 2", "storekit-transactions 1",
+                                                  false};
 
 std::optional<TransactionState> StateFromText(std::string_view text)
 {
@@ -46,27 +47,6 @@ bool IsCleanField(std::string_view field)
                         [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
 }
 
-std::uint32_t Crc32(std::string_view text)
-{
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const unsigned char byte : text)
-    {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-std::string Hex8(std::uint32_t value)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string text(8, '0');
-    for (int i = 7; i >= 0; --i, value >>= 4)
-        text[static_cast<std::size_t>(i)] = digits[value & 0xF];
-    return text;
-}
-
 // A record's four fields (identifier, product, state, error), or nothing.
 std::optional<PaymentTransaction> RecordFromFields(const std::vector<std::string_view>& fields)
 {
@@ -77,17 +57,6 @@ std::optional<PaymentTransaction> RecordFromFields(const std::vector<std::string
     if (!state)
         return std::nullopt;
     return PaymentTransaction{std::string(fields[0]), std::string(fields[1]), *state, std::string(fields[3])};
-}
-
-std::optional<std::size_t> CountFromText(std::string_view text)
-{
-    if (text.empty() || text.size() > 9 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    std::size_t count = 0;
-    for (const char c : text)
-        count = count * 10 + static_cast<std::size_t>(c - '0');
-    return count;
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& content,
@@ -115,96 +84,20 @@ std::string NewTransactionIdentifier()
 
 TransactionsRead ReadTransactions(std::string_view text)
 {
+    filesystem::RecordsRead records = filesystem::readRecords(text, TransactionsFormat);
     TransactionsRead read;
     std::set<std::string> seen;
-    const auto problem = [&](std::size_t line, const std::string& what)
-    { read.problems.push_back("line " + std::to_string(line) + ": " + what); };
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+    for (const filesystem::Record& line : records.records)
     {
-        read.problems.push_back("a byte-order mark before the header");
-        text.remove_prefix(3);
-    }
-    // The version of the records since the last header: 0 before any, then 1 (four fields) or 2 (four
-    // fields and their checksum, closed by "end <count>").
-    int version = 0;
-    bool ended = false;
-    std::size_t sectionRecords = 0;
-    std::size_t number = 0;
-    const auto closeSection = [&](std::size_t line)
-    {
-        if (version == 2 && !ended)
-            problem(line, "cut short before the end of the records");
-    };
-    std::size_t start = 0;
-    while (start < text.size())
-    {
-        ++number;
-        const std::size_t end = text.find('\n', start);
-        std::string_view line =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        start = end == std::string_view::npos ? text.size() : end + 1;
-        if (!line.empty() && line.back() == '\r')
-        {
-            problem(number, "a CR LF line end");
-            line.remove_suffix(1);
-        }
-        if (line.empty())
-        {
-            problem(number, "blank");
-            continue;
-        }
-        if (line == TransactionsHeader || line == ChecksummedHeader)
-        {
-            if (number != 1)
-                problem(number, "a header again (the file written twice?)");
-            closeSection(number);
-            version = line == TransactionsHeader ? 1 : 2;
-            ended = false;
-            sectionRecords = 0;
-            continue;
-        }
-        if (number == 1)
-            problem(number, "not the header");
-        std::vector<std::string_view> fields = SplitTabs(line);
-        if (version == 2 && fields.size() == 2 && fields[0] == "end")
-        {
-            const std::optional<std::size_t> count = CountFromText(fields[1]);
-            if (!count || *count != sectionRecords || ended)
-                problem(number, "the end of " + std::string(fields[1]) + " records after " +
-                                    std::to_string(sectionRecords) + " whole ones");
-            ended = true;
-            continue;
-        }
-        std::optional<PaymentTransaction> record;
-        if (fields.size() == 5)
-        {
-            const std::string_view body = line.substr(0, line.size() - fields[4].size() - 1);
-            if (fields[4] == Hex8(Crc32(body)))
-            {
-                fields.pop_back();
-                record = RecordFromFields(fields);
-            }
-        }
-        else if (version != 2)
-            record = RecordFromFields(fields);
+        std::optional<PaymentTransaction> record = RecordFromFields(SplitTabs(line.text));
         if (!record)
-        {
-            problem(number, "damaged, skipped");
-            continue;
-        }
-        if (ended)
-            problem(number, "a record after the end line");
-        ++sectionRecords;
-        if (!seen.insert(record->transactionIdentifier).second)
-        {
-            problem(number, "transaction " + record->transactionIdentifier + " again, read once");
-            continue;
-        }
-        read.transactions.push_back(std::move(*record));
+            records.problem(line.line, "damaged, skipped");
+        else if (!seen.insert(record->transactionIdentifier).second)
+            records.problem(line.line, "transaction " + record->transactionIdentifier + " again, read once");
+        else
+            read.transactions.push_back(std::move(*record));
     }
-    if (number == 0)
-        read.problems.push_back("empty, without a header");
-    closeSection(number + 1);
+    read.problems = std::move(records.problems);
     return read;
 }
 
@@ -218,23 +111,18 @@ std::optional<std::vector<PaymentTransaction>> ParseTransactions(std::string_vie
 
 std::string WriteTransactions(const std::vector<PaymentTransaction>& transactions)
 {
-    std::string text(ChecksummedHeader);
-    text += '\n';
-    std::size_t count = 0;
+    std::vector<std::string> records;
     for (const PaymentTransaction& transaction : transactions)
     {
         if (transaction.transactionIdentifier.empty() || transaction.productIdentifier.empty() ||
             !IsCleanField(transaction.transactionIdentifier) ||
             !IsCleanField(transaction.productIdentifier) || !IsCleanField(transaction.error))
             continue;
-        const std::string body = transaction.transactionIdentifier + '\t' + transaction.productIdentifier +
-                                 '\t' + static_cast<char>('0' + static_cast<int>(transaction.state)) + '\t' +
-                                 transaction.error;
-        text += body + '\t' + Hex8(Crc32(body)) + '\n';
-        ++count;
+        records.push_back(transaction.transactionIdentifier + '\t' + transaction.productIdentifier + '\t' +
+                          static_cast<char>('0' + static_cast<int>(transaction.state)) + '\t' +
+                          transaction.error);
     }
-    text += "end\t" + std::to_string(count) + '\n';
-    return text;
+    return filesystem::writeRecords(TransactionsFormat, records);
 }
 
 std::vector<ProductInfo> CatalogueFromConfiguration(const std::map<std::string, std::string>& identifiers,
@@ -292,17 +180,10 @@ void PaymentQueue::Load()
         if (parsed.problems.empty())
             return std::move(parsed.transactions);
         // The damaged bytes are kept beside the file; the next write replaces it with the records read.
-        const std::string copy =
-            file.bytes.empty() ? std::string() : filesystem::keepDamagedCopy(path, file.bytes);
-        std::string what;
-        for (std::size_t i = 0; i < parsed.problems.size() && i < 5; ++i)
-            what += (i == 0 ? "" : "; ") + parsed.problems[i];
-        if (parsed.problems.size() > 5)
-            what += "; and " + std::to_string(parsed.problems.size() - 5) + " more";
+        const filesystem::DamagedFile damaged = filesystem::keepDamagedFile(
+            path, file.bytes, parsed.problems, parsed.transactions.size(), "transactions");
         if (log_)
-            log_("storekit: \"" + path + "\" is damaged (" + what + "); " +
-                 std::to_string(parsed.transactions.size()) + " whole transactions read" +
-                 (copy.empty() ? std::string() : "; kept as \"" + copy + "\""));
+            log_("storekit: " + damaged.line);
         return std::move(parsed.transactions);
     };
     unfinished_ = read(UnfinishedFile);

@@ -1,6 +1,7 @@
 #include "platform/usernotifications/UserNotifications.h"
 
 #include "platform/filesystem/Bundle.h"
+#include "platform/filesystem/RecordFile.h"
 #include "platform/filesystem/WritableFile.h"
 
 #include <algorithm>
@@ -13,6 +14,19 @@ namespace platform::usernotifications
 {
 namespace
 {
+
+// Earlier files had neither the header nor the checksums and the end line.
+const platform::filesystem::RecordFormat ScheduleFormat{"user-notifications 2", "", true};
+
+// What the file helpers say, with the centre's prefix.
+platform::filesystem::FileLog FileLog(const std::function<void(const std::string&)>& log)
+{
+    return [log](bool, const std::string& line)
+    {
+        if (log)
+            log("USERNOTIFICATIONS: " + line);
+    };
+}
 
 // Tabs and line breaks would break the file's fields; identifiers and keys never hold them.
 std::string Clean(std::string_view text)
@@ -234,43 +248,42 @@ void NotificationCenter::reset()
 
 void NotificationCenter::write() const
 {
-    std::string text;
-    for (const Request& request : pending_)
-        text += formatRequest(request) + '\n';
     const std::string path = schedulePath();
     const std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0)
         platform::filesystem::createPrivateFolder(path.substr(0, slash));
-    const auto say = [this](bool, const std::string& line)
-    {
-        if (log_)
-            log_("USERNOTIFICATIONS: " + line);
-    };
-    if (!platform::filesystem::replaceFile(path, text, say) && log_)
+    if (!platform::filesystem::replaceFile(path, writeSchedule(pending_), FileLog(log_)) && log_)
         log_("USERNOTIFICATIONS: the schedule could not be written to " + path);
 }
 
-std::vector<Request> parseSchedule(std::string_view text, std::size_t* dropped)
+ScheduleRead readSchedule(std::string_view text)
 {
-    std::vector<Request> requests;
-    std::size_t damaged = 0;
-    std::size_t start = 0;
-    while (start < text.size())
+    platform::filesystem::RecordsRead records = platform::filesystem::readRecords(text, ScheduleFormat);
+    ScheduleRead read;
+    for (const platform::filesystem::Record& record : records.records)
     {
-        const std::size_t end = text.find('\n', start);
-        const std::string_view line =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        start = end == std::string_view::npos ? text.size() : end + 1;
-        if (line.empty())
+        std::optional<Request> request = parseRequest(record.text);
+        if (!request)
+        {
+            records.problem(record.line, "damaged, skipped");
             continue;
-        if (std::optional<Request> request = parseRequest(line))
-            requests.push_back(std::move(*request));
-        else
-            ++damaged;
+        }
+        // As add does: the later request of an identifier replaces the earlier one.
+        if (std::erase_if(read.requests,
+                          [&](const Request& each) { return each.identifier == request->identifier; }) > 0)
+            records.problem(record.line, "request " + request->identifier + " again, the later one kept");
+        read.requests.push_back(std::move(*request));
     }
-    if (dropped != nullptr)
-        *dropped = damaged;
-    return requests;
+    read.problems = std::move(records.problems);
+    return read;
+}
+
+std::string writeSchedule(const std::vector<Request>& requests)
+{
+    std::vector<std::string> records;
+    for (const Request& request : requests)
+        records.push_back(formatRequest(request));
+    return platform::filesystem::writeRecords(ScheduleFormat, records);
 }
 
 void NotificationCenter::read()
@@ -283,12 +296,21 @@ void NotificationCenter::read()
             log_("USERNOTIFICATIONS: the schedule " + path + " is not read: " + file.why);
         return;
     }
-    std::size_t dropped = 0;
-    for (Request& request : parseSchedule(file.bytes, &dropped))
+    ScheduleRead read = readSchedule(file.bytes);
+    for (Request& request : read.requests)
+    {
+        std::erase_if(pending_, [&](const Request& each) { return each.identifier == request.identifier; });
         pending_.push_back(std::move(request));
-    for (std::size_t i = 0; i < dropped; ++i)
-        if (log_)
-            log_("USERNOTIFICATIONS: a damaged line of the schedule is dropped");
+    }
+    if (read.problems.empty())
+        return;
+    const platform::filesystem::DamagedFile damaged = platform::filesystem::keepDamagedFile(
+        path, file.bytes, read.problems, pending_.size(), "requests", FileLog(log_));
+    if (log_)
+        log_("USERNOTIFICATIONS: " + damaged.line);
+    // Written again with the requests read once the damaged bytes are kept.
+    if (!damaged.copy.empty() || file.bytes.empty())
+        write();
 }
 
 } // namespace platform::usernotifications

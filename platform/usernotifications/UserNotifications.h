@@ -103,7 +103,8 @@ public:
     void setAnswer(bool grant) { answer_ = grant; }
     int requestCount() const { return requests_; }
     // The schedule file; empty goes back to "<writable folder>/UserNotifications.txt". Reads the
-    // pending requests kept there (a damaged line is dropped, logged).
+    // pending requests kept there; of a damaged file every whole request is read, its bytes are kept
+    // beside it ("<file>.damaged.<n>"), what was skipped is logged and it is written again.
     void setSchedulePath(std::string_view path);
     std::string schedulePath() const;
     // Forgets everything and goes back to the defaults (not determined, declining, no queue).
@@ -127,11 +128,20 @@ private:
     std::function<void(const std::string&)> log_;
 };
 
-// One pending request as a line of the schedule file, and back (nothing for a damaged line).
+// One pending request as a record of the schedule file, and back (nothing for a damaged one).
 std::string formatRequest(const Request& request);
 std::optional<Request> parseRequest(std::string_view line);
-// The pending requests of a schedule file's text, one a line; blank lines are skipped and damaged ones
-// dropped (counted into `dropped`, which may be null).
-std::vector<Request> parseSchedule(std::string_view text, std::size_t* dropped = nullptr);
+
+struct ScheduleRead
+{
+    std::vector<Request> requests;
+    std::vector<std::string> problems; // empty when the file is whole
+};
+// The pending requests of a schedule file's text: every whole one, a later one of an identifier replacing
+// the earlier as add does; what else the text held (damaged lines, a cut, the file written twice) is
+// said in the problems. A file of the earlier form (one request a line, no header) reads as it is.
+ScheduleRead readSchedule(std::string_view text);
+// The file's text for the requests.
+std::string writeSchedule(const std::vector<Request>& requests);
 
 } // namespace platform::usernotifications

@@ -30,6 +30,7 @@ printing_owners=(
     platform/metal/Metal.cpp
     platform/uikit/Log.cpp
     platform/http/Http.cpp
+    platform/filesystem/StandInLog.cpp
     extensions/kilnstudio/tools/main.cpp
     app/linux/main.cpp
     app/play/main.cpp

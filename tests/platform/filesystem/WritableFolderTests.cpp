@@ -35,10 +35,15 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "velmora-writable-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
+        // A FIFO in a file's place is refused on purpose.
+        platform::security::setLogHandler([this](std::string_view line) { said.emplace_back(line); });
+        platform::analytics::setLogHandler([this](std::string_view line) { said.emplace_back(line); });
     }
     void TearDown() override
     {
         fs::setWriteObserver({});
+        platform::security::setLogHandler({});
+        platform::analytics::setLogHandler({});
         platform::security::setKeychainPath("");
         platform::usernotifications::NotificationCenter::current().reset();
         platform::analytics::resetDeviceAnswers();
@@ -67,6 +72,7 @@ protected:
     }
 
     std::string folder;
+    std::vector<std::string> said;
 };
 
 TEST_F(WritableFolderTest, OnlyRegularFilesAreRead)

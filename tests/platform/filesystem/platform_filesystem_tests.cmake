@@ -1,2 +1,2 @@
-velmora_tests(platform_filesystem_tests SOURCES BundleTests.cpp WritableFolderTests.cpp
+velmora_tests(platform_filesystem_tests SOURCES BundleTests.cpp RecordFileTests.cpp WritableFolderTests.cpp
   DEPS platform_filesystem platform_storekit platform_security platform_usernotifications platform_analytics)

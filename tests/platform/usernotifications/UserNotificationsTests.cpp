@@ -2,6 +2,8 @@
 #include "tests/platform/usernotifications/HeldQueue.h"
 
 #include "platform/filesystem/Bundle.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/platform/filesystem/DamagedVariants.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +149,8 @@ TEST_F(CenterFixture, BadRequestsAndDamagedScheduleLinesAreRefusedAndSaid)
     center.setSchedulePath(path);
     ASSERT_EQ(center.pending().size(), 1u);
     EXPECT_EQ(center.pending()[0].identifier, "Reminder");
-    EXPECT_EQ(log.size(), 3u) << "the refused request and two damaged lines";
+    ASSERT_EQ(log.size(), 2u) << "the refused request, then the damaged file with its two lines";
+    EXPECT_NE(log[1].find("line 4: damaged, skipped; line 5: damaged, skipped"), std::string::npos) << log[1];
 
     struct LineCase
     {
@@ -168,6 +171,103 @@ TEST_F(CenterFixture, BadRequestsAndDamagedScheduleLinesAreRefusedAndSaid)
     ASSERT_TRUE(interval && interval->interval);
     EXPECT_DOUBLE_EQ(*interval->interval, 60.5);
     EXPECT_EQ(platform::usernotifications::formatRequest(*interval), cases[0].line);
+}
+
+std::vector<std::string> Lines(const std::vector<Request>& requests)
+{
+    std::vector<std::string> lines;
+    for (const Request& request : requests)
+        lines.push_back(platform::usernotifications::formatRequest(request));
+    return lines;
+}
+
+// The three kinds of trigger, in the order they were added.
+std::vector<Request> Planned()
+{
+    Request interval;
+    interval.identifier = "Business";
+    interval.titleKey = "PushNotification.Business.Title";
+    interval.bodyKey = "PushNotification.Business.Details";
+    interval.badge = 1;
+    interval.interval = 5400.25;
+    Request moment = Daily("DailyBonus", 10);
+    moment.repeats = false;
+    moment.calendar = {2024, 3, 5, 10, 30, 15};
+    return {Daily("Reminder", 12), interval, moment};
+}
+
+// Every whole request of a damaged schedule is read, never a changed one, and each once; the damaged
+// bytes are kept beside it as they were, what was skipped is said, and the file is written again.
+TEST_F(CenterFixture, ADamagedScheduleLosesNothingSilently)
+{
+    const std::vector<Request> planned = Planned();
+    for (const Request& request : planned)
+        center.add(request);
+    const std::string written = kiln::testing::TempFolder::read(path);
+    ASSERT_EQ(written.substr(0, 21), "user-notifications 2\n");
+
+    platform::filesystem::testing::ForEachDamagedFile(
+        written, "UserNotifications.txt",
+        [&](const platform::filesystem::testing::DamagedVariant& variant, const std::string& file)
+        {
+            log.clear();
+            center.reset();
+            center.setSchedulePath(file);
+            std::vector<Request> expected;
+            for (std::size_t i = 0; i < planned.size(); ++i)
+                if (variant.touched.count(i + 1) == 0)
+                    expected.push_back(planned[i]);
+            EXPECT_EQ(Lines(center.pending()), Lines(expected));
+            if (!platform::filesystem::testing::SaidAndKept(variant, written, log,
+                                                            "USERNOTIFICATIONS: ", file))
+                return;
+            const platform::usernotifications::ScheduleRead again =
+                platform::usernotifications::readSchedule(kiln::testing::TempFolder::read(file));
+            EXPECT_TRUE(again.problems.empty()) << "written again whole";
+            EXPECT_EQ(Lines(again.requests), Lines(expected));
+        });
+}
+
+// Files written before the header and the end line read as they stand; the same identifier twice is read
+// as add takes it, the later request in place of the earlier.
+TEST_F(CenterFixture, SchedulesOfTheEarlierFormReadAsTheyAre)
+{
+    const std::vector<Request> planned = Planned();
+    const std::vector<std::string> lines = Lines(planned);
+    Request moved = planned[0];
+    moved.calendar.hour = 18;
+    const std::string movedLine = platform::usernotifications::formatRequest(moved);
+    const struct Case
+    {
+        const char* name;
+        std::string text;
+        std::vector<std::string> read;
+        bool whole;
+    } cases[] = {
+        {"as written", lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n", lines, true},
+        {"nothing pending", "", {}, false},
+        {"the last line cut", lines[0] + "\n" + lines[1].substr(0, lines[1].size() - 1), {lines[0]}, false},
+        {"written twice",
+         lines[0] + "\n" + lines[1] + "\n" + lines[0] + "\n" + lines[1] + "\n",
+         {lines[0], lines[1]},
+         false},
+        {"an identifier again",
+         lines[0] + "\n" + lines[1] + "\n" + movedLine + "\n",
+         {lines[1], movedLine},
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        std::filesystem::remove(path + ".damaged.1");
+        log.clear();
+        center.reset();
+        center.setSchedulePath(path);
+        EXPECT_EQ(Lines(center.pending()), c.read);
+        EXPECT_EQ(log.empty(), c.whole) << (log.empty() ? "" : log.front());
+        EXPECT_EQ(std::filesystem::exists(path + ".damaged.1"), !c.whole && !c.text.empty());
+    }
 }
 
 TEST_F(CenterFixture, TextsResolveFromTheBundlesKeyTableAndAMissingKeyStandsForItself)
