@@ -18,6 +18,8 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/BaseUtils.h"
 #include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListener.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
@@ -525,32 +527,55 @@ void Player::Deliver(SDL_Event* events, int count)
 
 std::string Player::Screenshot(const std::string& name)
 {
+    return Screenshot(name, [] { return true; }).value_or(std::string());
+}
+
+std::optional<std::string> Player::Screenshot(const std::string& name, const std::function<bool()>& shows)
+{
     std::error_code error;
     std::filesystem::create_directories(options_.screens, error);
     const std::string path = options_.screens + "/" + name + ".png";
     FrameCapture& capture = program_->GetCapture();
     const int drawn = capture.GetFramesDrawn();
     capture.Arm();
+    // Asked as the frame read back is drawn (a turn may draw two): its running scene is the one drawn.
+    std::optional<bool> shown;
+    kiln::EventDispatcher* events = kiln::Director::getInstance()->getEventDispatcher();
+    const auto ask = [&](kiln::EventCustom*)
+    {
+        if (!shown)
+            shown = shows();
+    };
+    kiln::EventListenerCustom* listener =
+        events->addCustomEventListener(kiln::Director::EVENT_AFTER_DRAW, ask);
     drawing_ = true;
     const bool shot = StepUntil([&] { return capture.GetFramesDrawn() > drawn; }, 4);
     drawing_ = false;
+    // The program may have ended within a turn, the director with it.
+    if (kiln::Director::hasInstance())
+        kiln::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
     if (!shot)
     {
         kiln::log("PLAY: screenshot {}: no frame was drawn", name);
-        return {};
+        return std::string();
+    }
+    if (!shown.value_or(false))
+    {
+        (void)capture.TakePixels(); // the frame is dropped
+        return std::nullopt;
     }
     // Visits run side by side and some share a screen's name: the picture is written aside, then moved
     // into place whole, so a reader never meets a half-written one.
     const std::string partial = path + "." + std::to_string(::getpid()) + ".part";
     // Written, the frame is not kept: a picture of the screen is as large as a screen's drawable.
     if (!kiln::writePng(partial, capture.TakePixels()))
-        return {};
+        return std::string();
     std::filesystem::rename(partial, path, error);
     if (error)
     {
         kiln::log("PLAY: screenshot {}: {}", name, error.message());
         std::filesystem::remove(partial, error);
-        return {};
+        return std::string();
     }
     return path;
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -146,6 +147,9 @@ public:
     // The next frame drawn and written to <screens>/<name>.png; the file's path, empty (logged) when it
     // could not be written.
     std::string Screenshot(const std::string& name);
+    // The same, written only when `shows` holds once the frame is drawn (the frame showed what the picture
+    // is named after): no value, with nothing written, when it does not; else as above.
+    std::optional<std::string> Screenshot(const std::string& name, const std::function<bool()>& shows);
 
     Program& GetProgram() { return *program_; }
 

@@ -1,6 +1,7 @@
 #include "app/play/Session.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/play/Player.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Selectable.h"
@@ -151,20 +153,51 @@ bool CloseAlerts(Player& player, int presses)
 
 bool PlayFirstVisits(Player& player, std::vector<std::string>* screens, int frames)
 {
-    // The launch layer goes once its two loads end, which can be within the first frame: it is visited
-    // when it is still up by the time a frame has been drawn, else the session goes on to the start.
+    // The launch layer is drawn from the first frame until its two loads end, which can be in the frame
+    // after: the first frame it is up is shot, and kept when that frame still showed it.
+    const auto launchShown = [&] { return player.Find(kLaunchLayerNode) != nullptr; };
     if (!player.StepUntil(
             [&]
-            { return player.Find(kLaunchLayerNode) != nullptr || player.Find(kStartSceneNode) != nullptr; },
+            {
+                return kiln::Director::getInstance()->getNextScene() != nullptr || launchShown() ||
+                       player.Find(kStartSceneNode) != nullptr;
+            },
             frames))
     {
         kiln::log("PLAY: neither the launch layer nor the start scene is shown after {} frames", frames);
         return false;
     }
-    if (player.Find(kLaunchLayerNode) != nullptr &&
-        !Visit(player, kLaunchLayerNode, frames, "01-launch", screens))
+    if (player.Find(kStartSceneNode) == nullptr)
+    {
+        const std::optional<std::string> launch = player.Screenshot("01-launch", launchShown);
+        if (launch && launch->empty())
+            return false;
+        if (launch)
+            screens->push_back(*launch);
+    }
+    // A first start shows the consent dialog over the start screen once it has come; it is shot once it has
+    // grown in, then closed, and the start screen is shot once the dialog has gone.
+    if (!player.WaitFor(kStartSceneNode, frames))
         return false;
-    if (!Visit(player, kStartSceneNode, frames, "02-start", screens))
+    Settle(player, kStartSceneNode);
+    if (player.Find(kConsentDialogNode) != nullptr)
+    {
+        if (!Visit(player, kConsentDialogNode, frames, "02-consent", screens, true) ||
+            !player.Tap(player.Find("ContinueButton", kConsentDialogNode)))
+            return false;
+        if (!player.StepUntil([&] { return player.Find(kConsentDialogNode) == nullptr; }, frames))
+        {
+            kiln::log("PLAY: the consent dialog does not close");
+            return false;
+        }
+    }
+    // Its buttons answer once the consent step has ended.
+    if (!player.StepUntil([&] { return Enabled(player, kStartSceneNode); }, frames))
+    {
+        kiln::log("PLAY: the start screen's new-game button stays disabled");
+        return false;
+    }
+    if (!Visit(player, kStartSceneNode, frames, "03-start", screens, true))
         return false;
     player.Back();
     if (player.Find(kStartSceneNode) == nullptr)

@@ -8,11 +8,13 @@ namespace Velmora::Play
 
 class Player;
 
-// The scripted session of a first start: the launch layer (when it is still up once a frame is drawn:
-// it goes as soon as its two loads end), then the start scene, then the back key on it (the start scene
-// stays). A PNG of each screen visited goes to the player's screens folder; the
-// paths written are appended to `screens`. Each screen may take `frames` frames to come. False (logged)
-// at the first visit that fails.
+// The scripted session of a first start: the launch layer ("01-launch", when a frame drawn shows it: it
+// goes as soon as its two loads end), the consent dialog a first start shows over the start screen
+// ("02-consent", once it has grown in), closed with its continue button, then the start screen once the
+// dialog has gone and its new-game button answers ("03-start"), then the back key on it (the start screen
+// stays). Each picture is taken once its screen has stopped moving. A PNG of each screen visited goes to
+// the player's screens folder; the paths written are appended to `screens`. Each screen may take `frames`
+// frames to come. False (logged) at the first visit that fails.
 [[nodiscard]] bool PlayFirstVisits(Player& player, std::vector<std::string>* screens, int frames = 600);
 
 // A first launch with no save through to a running game: the consent dialog closed, the start screen

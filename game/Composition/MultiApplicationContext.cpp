@@ -269,17 +269,28 @@ MultiApplicationContext::GameLauncher::Create(const std::shared_ptr<GameState>& 
     // The previous play-through goes before the new one binds the same loaders and the same clock.
     pendingLeave_.reset();
     playThrough_.reset();
+    // A refused play-through leaves the start screen as it was; the refusal says why, once.
+    const auto refuse = [&](const char* why)
+    {
+        logger.error("game \"{}\" cannot be opened: {}", game->GetId(), why);
+        playThrough_.reset();
+        currentGame_.reset();
+        menuController_->SetGame(nullptr, nullptr);
+    };
     try
     {
         playThrough_ =
             std::make_shared<GameContext>(applicationContext_.Get(), game, postponer_, menuController_.Get(),
                                           saver_, settingsDialogFactory_, leaveLater);
     }
+    catch (const MissingService& missing) // names the feature and the service it lacks
+    {
+        refuse(missing.what());
+        return nullptr;
+    }
     catch (const std::invalid_argument& refused)
     {
-        logger.error("game \"{}\" cannot be opened: {}", game->GetId(), refused.what());
-        currentGame_.reset();
-        menuController_->SetGame(nullptr, nullptr);
+        refuse(refused.what());
         return nullptr;
     }
     return playThrough_->CreateMainScene();

@@ -45,8 +45,8 @@ CreateTransfer(const std::shared_ptr<SceneContext>& sceneContext, const std::sha
             return nullptr;
         static const std::string empty;
         const std::string& title = texts ? texts->GetTitle() : empty;
-        const std::string& text = texts ? texts->GetText(static_cast<int>(location), rejection) : empty;
-        return confirm(title, text, nullptr);
+        const std::string& message = texts ? texts->GetText(static_cast<int>(location), rejection) : empty;
+        return confirm(title, message, nullptr);
     };
     return std::make_shared<TransferGuard>(std::move(rule), std::move(inner), std::move(onRejection));
 }

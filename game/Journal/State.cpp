@@ -126,8 +126,8 @@ kiln::Value SaveEntry(const Entry& entry)
 
 std::unique_ptr<Entry> LoadEntry(const kiln::ValueMap& record)
 {
-    const std::optional<std::string> name = ReadText(record, kCategoryKey);
-    const std::optional<Category> category = name ? ToCategory(*name) : std::nullopt;
+    // No category's name is empty: a record without one has none.
+    const std::optional<Category> category = ToCategory(ReadText(record, kCategoryKey).value_or(""));
     const std::optional<Date> date = Storage::Read<Date>(Storage::Get(record, kDateKey));
     if (!category || !date)
         return nullptr;

@@ -30,6 +30,8 @@ class RecordingBuffer final : public Buffer
 {
 public:
     explicit RecordingBuffer(std::size_t length) : Buffer(length), _bytes(length, 0) {}
+    // Fixed memory: the reaching form gives the same bytes.
+    using Buffer::contents;
     void* contents() override { return _bytes.data(); }
 
 private:

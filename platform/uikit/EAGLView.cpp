@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/metal/Window.h"
 #include "platform/uikit/DisplayLink.h"
 #include "platform/uikit/Log.h"
@@ -459,10 +460,14 @@ void KLEAGLView::handleWindowEvent(std::uint8_t windowEvent)
         if (application != nullptr)
             application->handleWindowEvent(event);
     };
-    // What the window showed may be gone: the next frame is drawn even if unchanged.
+    // What the window showed may be gone: the next frame is drawn even if unchanged, and even while the
+    // application is inactive (another window closed over this one).
     if (_layer && (windowEvent == SDL_WINDOWEVENT_EXPOSED || windowEvent == SDL_WINDOWEVENT_SHOWN ||
                    windowEvent == SDL_WINDOWEVENT_RESTORED || windowEvent == SDL_WINDOWEVENT_SIZE_CHANGED))
+    {
         _layer->setNeedsDisplay();
+        foundation::NotificationCenter::defaultCenter().postNotification(KLEAGLViewNeedsDisplayNotification);
+    }
     switch (windowEvent)
     {
     case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -44,6 +44,11 @@ class Window;
 namespace platform::uikit
 {
 
+// Posted on the default centre when a window event may have lost what the window showed (exposed, shown,
+// restored, resized): the display link's driver draws the next frame even while the application is
+// inactive and draws nothing else.
+inline constexpr std::string_view KLEAGLViewNeedsDisplayNotification = "KLEAGLViewNeedsDisplayNotification";
+
 inline constexpr std::string_view kEAGLColorFormatRGBA8 = "EAGLColorFormatRGBA8";
 inline constexpr std::string_view kEAGLColorFormatRGB565 = "EAGLColorFormatRGB565";
 
@@ -223,7 +228,8 @@ public:
     // touches (runs of one phase go in one touch set), text input and editing and backspace go to the
     // text-input view while it is first responder, Escape posts the back request, and focus, minimising,
     // restoring and closing the window reach the shared application (ApplicationMain.h); closing also
-    // stops the main run loop, and exposing, showing, restoring or resizing it has the next frame drawn.
+    // stops the main run loop, and exposing, showing, restoring or resizing it has the next frame drawn
+    // (KLEAGLViewNeedsDisplayNotification).
     void handleEvents(const SDL_Event* events, std::size_t count);
     // Polls the window's events and handles them, then lays out when needed.
     void pumpEvents();

@@ -1,6 +1,7 @@
 // The first visits of the game itself, on the build's bundle with a save folder of its own: the launch
-// layer, the start scene, the back key on it, and a confirm dialog over it that the back key closes. Built
-// with the game's screens (app/screens), headless (label `play`) and in a window (label `window`).
+// layer, the consent dialog, the start scene, the back key on it, and a confirm dialog over it that the
+// back key closes. Built with the game's screens (app/screens), headless (label `play`) and in a window
+// (label `window`).
 
 #include <gtest/gtest.h>
 
@@ -63,10 +64,13 @@ TEST(GameVisits, LaunchLayerThenStartSceneWhichTheBackKeyLeavesInPlace)
 
     std::vector<std::string> screens;
     ASSERT_TRUE(Velmora::Play::PlayFirstVisits(*player, &screens));
-    // The launch layer may be gone within the first frame; the start screen is always visited.
-    ASSERT_GE(screens.size(), 1u);
-    ASSERT_LE(screens.size(), 2u);
-    EXPECT_NE(screens.back().find("02-start.png"), std::string::npos);
+    // The launch layer may be gone before a frame shows it; a first start shows the consent dialog over
+    // the start screen, and the start screen is visited once it has gone.
+    ASSERT_GE(screens.size(), 2u);
+    ASSERT_LE(screens.size(), 3u);
+    EXPECT_NE(screens[screens.size() - 2].find("02-consent.png"), std::string::npos);
+    EXPECT_NE(screens.back().find("03-start.png"), std::string::npos);
+    EXPECT_EQ(player->Find(kConsentDialogNode), nullptr) << "closed by its continue button";
     EXPECT_EQ(player->Find(kLaunchLayerNode), nullptr) << "the launch layer goes with its scene";
     Velmora::Play::Testing::ExpectPhoneScreens(screens);
 

@@ -8,13 +8,17 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/linux/Screens.h"
 #include "app/play/Player.h"
 #include "app/play/Session.h"
+#include "engine/2d/ActionInstant.h"
+#include "engine/2d/ActionInterval.h"
 #include "engine/2d/LayerColor.h"
+#include "engine/2d/PropertyActions.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -53,17 +57,21 @@ kiln::ui::Widget* MakeButton(const std::string& name, const kiln::Vec2& middle, 
     return button;
 }
 
-AppDelegate::Screens TestScreens(Counts* counts)
+// The launch layer is done `launchSeconds` after its first frame; with `consent` the root opens a white
+// consent dialog over its top third that fades in over half a second and out over a quarter, removed by
+// its continue button.
+AppDelegate::Screens TestScreens(Counts* counts, float launchSeconds = 2.5f / 60.f, bool consent = false)
 {
     AppDelegate::Screens screens;
-    screens.launchLayer = [](const kiln::Vec2& size, std::function<void()> completion) -> kiln::Node*
+    screens.launchLayer = [launchSeconds](const kiln::Vec2& size,
+                                          std::function<void()> completion) -> kiln::Node*
     {
         kiln::LayerColor* layer = kiln::LayerColor::create(kiln::Color4B(0, 0, 0, 255), size.x, size.y);
         layer->setName(kLaunchLayerNode);
-        layer->scheduleOnce([done = std::move(completion)](float) { done(); }, 2.5f / 60.f, "loaded");
+        layer->scheduleOnce([done = std::move(completion)](float) { done(); }, launchSeconds, "loaded");
         return layer;
     };
-    screens.rootWidget = [counts]() -> kiln::Node*
+    screens.rootWidget = [counts, consent]() -> kiln::Node*
     {
         const kiln::Size visible = kiln::Director::getInstance()->getVisibleSize();
         kiln::LayerColor* root =
@@ -82,6 +90,26 @@ AppDelegate::Screens TestScreens(Counts* counts)
         root->addChild(hidden);
         root->addChild(MakeButton("Outside", kiln::Vec2(414, 5000), kiln::Color4B(255, 0, 0, 255)));
         root->addChild(MakeButton(kStartSceneNode, kiln::Vec2(150, 150), kiln::Color4B(0, 0, 255, 255)));
+        if (consent)
+        {
+            // 400 x 300 points from (214, 1300); its button in its lower part.
+            kiln::LayerColor* dialog = kiln::LayerColor::create(kiln::Color4B(255, 255, 255, 255), 400, 300);
+            dialog->setName(kConsentDialogNode);
+            dialog->setPosition(kiln::Vec2(214, 1300));
+            dialog->setCascadeOpacityEnabled(true);
+            kiln::ui::Widget* accept =
+                MakeButton("ContinueButton", kiln::Vec2(200, 60), kiln::Color4B(255, 255, 255, 255));
+            accept->addClickEventListener(
+                [dialog](kiln::Ref*)
+                {
+                    dialog->runAction(kiln::Sequence::create(kiln::FadeOut::create(0.25f),
+                                                             kiln::RemoveSelf::create(), nullptr));
+                });
+            dialog->addChild(accept);
+            dialog->setOpacity(0);
+            dialog->runAction(kiln::FadeIn::create(0.5f));
+            root->addChild(dialog);
+        }
         return root;
     };
     return screens;
@@ -165,9 +193,9 @@ TEST_F(PlayerTest, TheFirstVisitsSessionWritesTheLaunchAndStartScreens)
 {
     std::vector<std::string> screens;
     ASSERT_TRUE(Velmora::Play::PlayFirstVisits(*player, &screens));
-    ASSERT_EQ(screens.size(), 2u);
+    ASSERT_EQ(screens.size(), 2u) << "no consent dialog here";
     EXPECT_EQ(screens[0], save.path() + "/screens/01-launch.png");
-    EXPECT_EQ(screens[1], save.path() + "/screens/02-start.png");
+    EXPECT_EQ(screens[1], save.path() + "/screens/03-start.png");
     EXPECT_EQ(counts.backs, 1) << "the session ends with the back key";
     kiln::Image launch;
     ASSERT_TRUE(launch.initWithImageFile(screens[0]));
@@ -177,6 +205,44 @@ TEST_F(PlayerTest, TheFirstVisitsSessionWritesTheLaunchAndStartScreens)
     // The blue mark's middle (150, 150): 225 pixels from the left and from the bottom.
     EXPECT_EQ(PixelAt(start, 225, 2688 - 225), (std::array<int, 4>{0, 0, 255, 255}));
     EXPECT_EQ(PixelAt(start, 10, 10), (std::array<int, 4>{128, 128, 128, 255}));
+}
+
+// As the game's: the launch layer goes in the frame after its first, and the consent dialog fades in over
+// the start screen. Each picture shows its screen once it has stopped moving: the launch layer, the dialog
+// whole, the start screen without it.
+TEST_F(PlayerTest, EachFirstVisitPictureShowsItsScreenOnceItStoppedMoving)
+{
+    player.reset();
+    player = Player::Start(TestScreens(&counts, 0.5f / 60.f, true), Options());
+    ASSERT_NE(player, nullptr);
+    std::vector<std::string> screens;
+    ASSERT_TRUE(Velmora::Play::PlayFirstVisits(*player, &screens));
+    const std::string folder = save.path() + "/screens/";
+    ASSERT_EQ(screens, (std::vector<std::string>{folder + "01-launch.png", folder + "02-consent.png",
+                                                 folder + "03-start.png"}));
+    EXPECT_EQ(player->Find(kConsentDialogNode), nullptr) << "closed by its continue button";
+    // 1.5 pixels a point: the dialog's upper part (414, 1550) is 363 pixels from the top.
+    const std::array<int, 4> black{0, 0, 0, 255};
+    const std::array<int, 4> white{255, 255, 255, 255};
+    const std::array<int, 4> grey{128, 128, 128, 255};
+    const struct
+    {
+        const char* picture;
+        std::array<int, 4> dialog;
+        std::array<int, 4> corner;
+    } cases[] = {
+        {"01-launch", black, black},
+        {"02-consent", white, grey},
+        {"03-start", grey, grey},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].picture);
+        kiln::Image image;
+        ASSERT_TRUE(image.initWithImageFile(screens[i]));
+        EXPECT_EQ(PixelAt(image, 621, 363), cases[i].dialog);
+        EXPECT_EQ(PixelAt(image, 10, 10), cases[i].corner);
+    }
 }
 
 TEST_F(PlayerTest, TheSessionStopsAtAScreenThatNeverComes)

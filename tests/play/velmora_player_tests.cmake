@@ -27,7 +27,7 @@ if(VELMORA_TESTS)
     PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   # A process opens one window: in it the tests that need a second program or none are left out.
   gtest_discover_tests(velmora_player_tests ${VELMORA_TEST_DISCOVERY} TEST_PREFIX "window."
-    TEST_FILTER "-PlayerTest.TheFirstVisitsSessionWritesTheLaunchAndStartScreens:PlayerTest.TheSessionStopsAtAScreenThatNeverComes:PlayerTest.WhatCannotBeTouchedOrIsNotShownIsLoggedAndRefused"
+    TEST_FILTER "-PlayerTest.TheFirstVisitsSessionWritesTheLaunchAndStartScreens:PlayerTest.EachFirstVisitPictureShowsItsScreenOnceItStoppedMoving:PlayerTest.TheSessionStopsAtAScreenThatNeverComes:PlayerTest.WhatCannotBeTouchedOrIsNotShownIsLoggedAndRefused"
     PROPERTIES LABELS window COST ${velmora_play_cost} ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
     ENVIRONMENT_MODIFICATION "VELMORA_PLAY_IN_WINDOW=set:own")
 endif()

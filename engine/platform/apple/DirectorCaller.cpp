@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/base/Director.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/ApplicationNotifications.h"
 #include "platform/uikit/DisplayLink.h"
+#include "platform/uikit/EAGLView.h"
 
 namespace kiln
 {
@@ -62,6 +64,8 @@ KLDirectorCaller::KLDirectorCaller()
                        [this] { appDidBecomeActive(); });
     center.addObserver(this, std::string(uikit::UIApplicationWillResignActiveNotification),
                        [this] { appDidBecomeInactive(); });
+    center.addObserver(this, std::string(uikit::KLEAGLViewNeedsDisplayNotification),
+                       [this] { viewNeedsDisplay(); });
     _interval = 1;
     // Without a time before the first tick, its delta would be the whole host time.
     initLastDisplayTime();
@@ -98,14 +102,31 @@ void KLDirectorCaller::setAnimationInterval(double seconds)
 
 void KLDirectorCaller::doCaller(platform::uikit::CADisplayLink& link)
 {
+    const bool needsDisplay = std::exchange(_needsDisplay, false);
     if (!_isAppActive)
+    {
+        if (needsDisplay)
+            drawPaused();
         return;
+    }
     Director* director = Director::getInstance();
     const double delta = link.timestamp() - _lastDisplayTime;
     _lastDisplayTime = link.timestamp();
     // The tick may purge the director and, through the view's end, destroy this caller: touch nothing
     // after it.
     director->mainLoop(static_cast<float>(delta));
+}
+
+void KLDirectorCaller::drawPaused()
+{
+    Director* director = Director::getInstance();
+    const bool paused = director->isPaused();
+    director->pause();
+    // As doCaller's tick, it may purge the director and destroy this caller: only locals after it.
+    director->mainLoop(0.0f);
+    // Resuming makes the next tick's delta 0 too: the time the application was inactive is not replayed.
+    if (!paused && Director::hasInstance())
+        Director::getInstance()->resume();
 }
 
 void KLDirectorCaller::initLastDisplayTime()

@@ -13,7 +13,9 @@ namespace kiln
 // Owns the display link that drives the director: every `interval`-th display refresh, while the
 // application is active, it runs one main-loop tick with the time since the previous tick. Becoming
 // active resynchronises the clock so the first tick after it sees about one frame interval; resigning
-// active stops the ticks. Main thread only.
+// active stops the ticks. A view that may have lost its picture while the application is inactive
+// (KLEAGLViewNeedsDisplayNotification) has one frame drawn at the next due refresh, with the director
+// paused for it: the scene as it stands, no scheduler update, no game time. Main thread only.
 class KLDirectorCaller
 {
 public:
@@ -38,6 +40,8 @@ public:
     void initLastDisplayTime();
     void appDidBecomeActive();
     void appDidBecomeInactive();
+    // The next due refresh draws a frame, also while inactive.
+    void viewNeedsDisplay() { _needsDisplay = true; }
 
     int getInterval() const { return _interval; }
     bool isAppActive() const { return _isAppActive; }
@@ -47,10 +51,13 @@ public:
 
 private:
     KLDirectorCaller();
+    // One main-loop tick with the director paused and a delta of 0.
+    static void drawPaused();
 
     std::shared_ptr<platform::uikit::CADisplayLink> _displayLink;
     int _interval = 1;
     bool _isAppActive = false;
+    bool _needsDisplay = false;
     double _lastDisplayTime = 0;
 };
 

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/linux/KilnLauncher.h"
 #include "app/linux/RootViewController.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListener.h"
 #include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/apple/GLViewImpl.h"
 #include "tests/app/linux/AppShellTestSupport.h"
@@ -119,6 +126,74 @@ TEST_F(AppShellTest, BackgroundStopsDrawingAndTheForegroundStartsItAgain)
     const auto calls = platform::analytics::recordedCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), RecordedCall{"social-app-events", "activateApp", {}}),
               2);
+}
+
+// Another program's window opened over the game's and closed while the game has no focus: each window
+// event that may have lost the picture draws the scene once, as it stands, with no game time passing; the
+// ticks go on only when the focus comes back.
+TEST_F(AppShellTest, AWindowUncoveredWhileInactiveIsDrawnOnceWithoutGameTime)
+{
+    ASSERT_TRUE(launch());
+    refresh();
+    complete();
+    refresh(2);
+    ASSERT_NE(shown("Root"), nullptr);
+    kiln::Director* director = kiln::Director::getInstance();
+    const auto& platformView = static_cast<AppController*>(application->delegate())->viewController()->view();
+    const std::shared_ptr<platform::metal::MetalLayer>& layer = platformView->layer();
+    ASSERT_NE(layer, nullptr);
+    layer->setSkipsUnchangedFrames(true); // as in a window: a still screen is not presented again
+
+    double gameTime = 0;
+    int updates = 0;
+    int draws = 0;
+    int key = 0; // the scheduled function's target
+    director->getScheduler()->schedule([&](float delta) { gameTime += delta; }, &key, 0.0f, false,
+                                       "game time");
+    kiln::EventDispatcher* events = director->getEventDispatcher();
+    kiln::EventListenerCustom* updated = events->addCustomEventListener(
+        kiln::Director::EVENT_BEFORE_UPDATE, [&](kiln::EventCustom*) { ++updates; });
+    kiln::EventListenerCustom* drawn = events->addCustomEventListener(kiln::Director::EVENT_AFTER_DRAW,
+                                                                      [&](kiln::EventCustom*) { ++draws; });
+    refresh(2);
+
+    application->handleWindowEvent(platform::uikit::WindowEvent::FocusLost);
+    const unsigned int frames = director->getTotalFrames();
+    const std::uint64_t presented = layer->presentedFrames();
+    const double timeBefore = gameTime;
+    const int updatesBefore = updates;
+    const int drawsBefore = draws;
+    refresh(3);
+    EXPECT_EQ(director->getTotalFrames(), frames) << "no ticks while inactive";
+
+    const std::uint8_t lost[] = {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN,
+                                 SDL_WINDOWEVENT_SIZE_CHANGED};
+    for (std::size_t i = 0; i < std::size(lost); ++i)
+    {
+        SCOPED_TRACE(static_cast<int>(lost[i]));
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = lost[i];
+        platformView->handleEvents(&event, 1);
+        refresh(3);
+        const auto count = static_cast<unsigned int>(i + 1);
+        EXPECT_EQ(director->getTotalFrames(), frames + count) << "one frame for each event";
+        EXPECT_EQ(layer->presentedFrames(), presented + count) << "presented, though unchanged";
+        EXPECT_EQ(draws, drawsBefore + static_cast<int>(count)) << "with its draw events";
+        EXPECT_EQ(updates, updatesBefore) << "no scheduler update";
+        EXPECT_EQ(gameTime, timeBefore) << "no game time";
+        EXPECT_FALSE(director->isPaused()) << "the director is left as it was";
+    }
+
+    // With the focus back the ticks go on, and the time away is not replayed.
+    application->handleWindowEvent(platform::uikit::WindowEvent::FocusGained);
+    refresh(2);
+    EXPECT_EQ(director->getTotalFrames(), frames + std::size(lost) + 2);
+    EXPECT_GT(updates, updatesBefore);
+    EXPECT_LE(gameTime - timeBefore, 2.0 / 60.0 + 1e-6);
+    director->getScheduler()->unschedule("game time", &key);
+    events->removeEventListener(updated);
+    events->removeEventListener(drawn);
 }
 
 TEST_F(AppShellTest, OpeningAURLAnswersWhatTheSocialClientAnswers)

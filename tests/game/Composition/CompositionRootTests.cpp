@@ -687,6 +687,43 @@ TEST_F(CompositionRootTest, LaunchingAGameRemembersItStartsTheCooldownAndHoldsIt
     EXPECT_EQ(serializer->writes, writes);
 }
 
+// A play-through that lacks a service it requires is refused where it is built: nothing leaves through
+// the start screen's continue, the refusal names the feature and the service, the start screen stays on
+// top with nothing of the game held, and a later continue with the service opens the game.
+TEST_F(CompositionRootTest, AGameWhosePlayThroughLacksAServiceIsRefusedAndTheStartScreenStays)
+{
+    Save({Saved(4)});
+    Start();
+    Stub(Location::StartScene);
+    scenes->stack->Push(composition->CreateStartScene(), nullptr);
+    Run(0.5f);
+    const std::shared_ptr<ApplicationContext> application = composition->GetApplicationContext();
+    const auto itemsTables = application->itemsSceneContext;
+    application->itemsSceneContext = nullptr;
+    {
+        kiln::ScopedLogCapture log;
+        EXPECT_NO_THROW(composition->GetStartSceneDelegate()->ContinueGame());
+        Run(0.5f);
+        EXPECT_TRUE(log.contains("game \"4\" cannot be opened"));
+        EXPECT_TRUE(log.contains("ItemsScene")) << "the feature";
+        EXPECT_TRUE(log.contains("items tables")) << "the service";
+    }
+    EXPECT_THAT(Stacked(), ElementsAre(Location::StartScene));
+    EXPECT_EQ(composition->GetGameLauncher()->GetPlayThrough(), nullptr);
+    EXPECT_EQ(composition->GetGameLauncher()->GetCurrentGame(), nullptr);
+    EXPECT_EQ(composition->GetMenuController()->GetGame(), nullptr);
+    EXPECT_EQ(SavedIds(), std::vector<std::string>{"4"}) << "the saved game stays";
+
+    application->itemsSceneContext = itemsTables;
+    composition->GetStartSceneDelegate()->ContinueGame();
+    Run(0.5f);
+    ASSERT_NE(composition->GetGameLauncher()->GetPlayThrough(), nullptr);
+    EXPECT_EQ(composition->GetGameLauncher()->GetCurrentGame()->GetId(), "4");
+    EXPECT_THAT(Stacked(), ElementsAre(Location::StartScene, Location::MainScene));
+    composition->GetGameLauncher()->LeaveAndSave();
+    Run(0.5f);
+}
+
 // ---- Purchases --------------------------------------------------------------------------------------
 
 class PurchaseRoutingTest : public CompositionRootTest

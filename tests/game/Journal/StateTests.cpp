@@ -98,9 +98,14 @@ TEST(JournalStateTest, UnreadableDictionariesAreRefused)
     noDate.erase("Date");
     kiln::ValueMap partialDate = Record("TransportSold");
     partialDate["Date"].asValueMap().erase("YearIndex");
+    kiln::ValueMap noCategory = Record("TransportSold");
+    noCategory.erase("Category");
     const std::vector<kiln::ValueMap> bad = {
         Record("Unknown"),
         Record("transportsold"),
+        Record(""),
+        noCategory,
+        withKey("TransportSold", "Category", kiln::Value(2)),
         noDate,
         partialDate,
         withKey("ItemLost", "ItemCategory", kiln::Value("Job")),
