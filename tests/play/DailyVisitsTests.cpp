@@ -268,8 +268,9 @@ TEST_F(DailyVisits, TheChallengeOpensFromTheMainScreenStartsItsCountdownAndPaysI
     player->Step(30);
     EXPECT_FALSE(Velmora::Play::Player::Text(player->Find("TextJob", "DailyChallengeDialog")).empty());
     EXPECT_EQ(Velmora::Play::Player::Text(player->Find("ChallengeText", "DailyChallengeDialog")),
-              "4 challenges left");
-    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("TextTime", "DailyChallengeDialog")), "in 16 minutes");
+              "Challenges left: 4");
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("TextTime", "DailyChallengeDialog")),
+              "Time limit: 16 min");
     EXPECT_EQ(player->Find("Done", "Level1"), nullptr) << "no level is done yet";
     screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "daily-10-challenge-ready"));
 

@@ -423,7 +423,7 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
                                                          "died-02-continued-return-reward"));
             player->Step(40);
             EXPECT_EQ(Player::Text(player->Find("TextDetails", "ReturnRewardDialog")),
-                      "Collect 500 coins for coming back.");
+                      "Coins for coming back: 500");
             const long long away = Coins(*player);
             ASSERT_TRUE(player->Tap(player->Find("ActivateButton", "ReturnRewardDialog")));
             ASSERT_TRUE(player->StepUntil([&] { return player->Find("ReturnRewardDialog") == nullptr; }));
@@ -760,7 +760,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             player->Step(30);
             EXPECT_FALSE(Player::Text(player->Find("TextJob", "DailyChallengeDialog")).empty());
             EXPECT_NE(
-                Player::Text(player->Find("ChallengeText", "DailyChallengeDialog")).find("challenges left"),
+                Player::Text(player->Find("ChallengeText", "DailyChallengeDialog")).find("Challenges left: "),
                 std::string::npos);
             screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-12b-daily-challenge"));
             ASSERT_TRUE(player->Tap(player->Find("CloseButton", "DailyChallengeDialog")));

@@ -301,8 +301,7 @@ TEST(SettingsVisits, APlayerBackAfterAnHourCollectsTheReturnRewardOnce)
     player->Step(40);
     const long long before = Coins(*player);
     ASSERT_GE(before, 0);
-    EXPECT_EQ(Player::Text(player->Find("TextDetails", "ReturnRewardDialog")),
-              "Collect 500 coins for coming back.");
+    EXPECT_EQ(Player::Text(player->Find("TextDetails", "ReturnRewardDialog")), "Coins for coming back: 500");
     EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "return-reward-01-dialog").empty());
     kiln::Node* activate = player->Find("ActivateButton", "ReturnRewardDialog");
     ASSERT_TRUE(player->Tap(activate));

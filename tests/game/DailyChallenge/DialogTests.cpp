@@ -118,7 +118,7 @@ TEST_F(ChallengeDialogTest, ATimeRunningOutWhileTheDialogIsOpenTurnsThePanelToTh
 {
     kiln::Node* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(TextOf(dialog, "TextTime"), "in 16 minutes");
+    EXPECT_EQ(TextOf(dialog, "TextTime"), "Time limit: 16 min");
     EXPECT_EQ(TextOf(dialog, "TimeLabel"), "16:00") << "the level's whole time before the start";
     auto* accept = dynamic_cast<kiln::ui::Widget*>(Named(dialog, "AcceptButton"));
     ASSERT_NE(accept, nullptr);

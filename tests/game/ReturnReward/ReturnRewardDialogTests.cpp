@@ -84,7 +84,7 @@ TEST_F(ReturnRewardDialogTest, TheActivateButtonCollectsOnceAndClosesTheDialog)
     kiln::Node* dialog = factory->Create();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(TextOf(dialog, "CoinsLabel"), services->text->ResolveCoinsFormatter()(Coins(500)));
-    EXPECT_EQ(TextOf(dialog, "TextDetails"), "Collect 500 coins for coming back.");
+    EXPECT_EQ(TextOf(dialog, "TextDetails"), "Coins for coming back: 500");
     Run(0.5f);
     Press(dialog, "ActivateButton");
     Press(dialog, "ActivateButton");
