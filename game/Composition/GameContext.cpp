@@ -417,6 +417,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
 
     MainScene::Install({{services, "MainScene", "application services"},
                         {game_, "MainScene", "game"},
+                        {store_, "MainScene", "store"},
                         {std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(ads_),
                                                               scenes, IdlePointerContext::kIdleLimit),
                          "MainScene", "idle pointer"},
