@@ -259,6 +259,8 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     const std::shared_ptr<const Store::IPremium> premium = StorePremium(applicationContext_);
     investitionContext_ = std::make_shared<InvestitionContext>(services.settings, services.text, game_,
                                                                gameState_->GetModelState());
+    // The store screen's model before the features that read it; its screens come with the others.
+    store_->BuildContext(*gameState_, applicationContext_, investitionContext_);
 
     nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
 
@@ -291,6 +293,7 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
             // The analytics are optional: the slots play without a reporter.
             applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetSlotReporter()
                                                    : nullptr,
+            Require(store_->GetSceneContext(), "MiniGames", "store screen").GetStore(),
             Storage::SaveNowOf(saver_)});
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
@@ -444,8 +447,6 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                          daily_->GetLauncher(),
                          mainTutorial_->GetContext()},
                         *sceneFactory_, registrar_);
-    if (miniGames_ != nullptr && store_->GetSceneContext() != nullptr)
-        miniGames_->BindStore(store_->GetSceneContext()->GetStore());
     const GarageDialog::Services garage{{settings, "GarageDialog", "settings"},
                                         {app.text, "GarageDialog", "text"},
                                         {scenes, "GarageDialog", "scenes"},

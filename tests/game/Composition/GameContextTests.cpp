@@ -82,7 +82,10 @@
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/IPremium.h"
 #include "game/Store/Premium.h"
+#include "game/StoreScene/Store.h"
 #include "game/StoreScene/StoreFeatures.h"
+#include "game/StoreScene/StoreSceneContext.h"
+#include "game/WaitingScene/LayerFactory.h"
 #include "game/WinGame/Install.h"
 #include "game/WinGame/Victory.h"
 #include "game/WishesScene/Install.h"
@@ -430,6 +433,20 @@ TEST_F(GameContextTest, TheMainScreensBuffsAndTimePanelFollowTheStoresPremiumSta
     EXPECT_FALSE(shown("WelfareBuff"));
     store.subscriptionPremium->Add(Store::IPremium::WelfareSubscription, 1.0);
     EXPECT_TRUE(shown("WelfareBuff"));
+}
+
+// The store screen's model is built before the features that read it and reaches them as they are built:
+// the slot machine's panels and the waiting screen's greeting read the store the store screen buys with.
+TEST_F(GameContextTest, TheMiniGamesAreBuiltWithTheStoreScreensStore)
+{
+    context = Make(state);
+    ASSERT_NE(context->GetStore()->GetSceneContext(), nullptr);
+    const std::shared_ptr<StoreScene::Store>& store = context->GetStore()->GetSceneContext()->GetStore();
+    ASSERT_NE(store, nullptr);
+    const MiniGamesFeatures* games = context->GetMiniGames();
+    ASSERT_NE(games, nullptr);
+    EXPECT_EQ(games->slots->store, store);
+    EXPECT_EQ(games->waitingScreens->GetContext()->store, store);
 }
 
 TEST_F(GameContextTest, TransferButtonsGoToTheExactLocationTheyName)

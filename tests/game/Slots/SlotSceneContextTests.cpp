@@ -29,6 +29,9 @@
 #include "game/Slots/Jackpot.h"
 #include "game/Slots/SlotScreen.h"
 #include "game/Statistics/IReporter.h"
+#include "game/StoreScene/Product.h"
+#include "game/StoreScene/Store.h"
+#include "game/WaitingScene/LayerFactory.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/HeldJobs.h"
 #include "tests/game/RefusedService.h"
@@ -210,6 +213,7 @@ TEST(SlotSceneContext, ThePlayThroughsSlotMachineReportsItsBigWinsAndJackpotsToT
     services.game = std::make_shared<Game::Context>(model, nullptr, game->GetModelState());
     services.balance = balance;
     services.slotReporter = reporter;
+    services.store = std::make_shared<StoreScene::Store>(nullptr, std::vector<StoreScene::Product>{});
     const MiniGamesFeatures features(*game, services);
     ASSERT_NE(features.slotContext, nullptr);
     features.slotContext->GetBalance()->Add(Coins(100000), false, false);
@@ -224,6 +228,35 @@ TEST(SlotSceneContext, ThePlayThroughsSlotMachineReportsItsBigWinsAndJackpotsToT
     quiet.slotContext->GetBalance()->Add(Coins(150000), false, false);
     quiet.slots->game->CollectJackpot();
     EXPECT_EQ(reporter->reports.size(), 2U);
+}
+
+// The slot machine's play context and the waiting screen read the store screen's model they are built
+// with: its VIP slot lights the waiting screen's greeting and its boosts the slot machine's panel.
+TEST(SlotSceneContext, TheSlotMachineAndTheWaitingScreenReadTheStoreTheyAreBuiltWith)
+{
+    auto tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
+    const auto model = std::make_shared<Game::ApplicationContext>(tables, std::make_shared<RemoteCalendar>());
+    const GameFactory factory(model->GetSettings(), nullptr, {});
+    GameSettings settings;
+    settings.model = CharacterModel::Marcus;
+    settings.name = "Ada Ash";
+    settings.nameLanguage = "en";
+    const std::shared_ptr<GameState> game = factory.Create(1, settings, Date{4, 0, 2000});
+    ASSERT_NE(game, nullptr);
+    MiniGamesFeatures::Services services;
+    services.application = Testing::MakeServicesWithTexts(tables, nullptr);
+    services.game = std::make_shared<Game::Context>(model, nullptr, game->GetModelState());
+    services.balance = std::make_shared<Balance>(Coins(0));
+    const auto store = std::make_shared<StoreScene::Store>(nullptr, std::vector<StoreScene::Product>{});
+    services.store = store;
+    const MiniGamesFeatures features(*game, services);
+    ASSERT_NE(features.slots, nullptr);
+    ASSERT_NE(features.waitingScreens, nullptr);
+    EXPECT_EQ(features.slots->store, store);
+    EXPECT_EQ(features.waitingScreens->GetContext()->store, store);
+
+    services.store = nullptr;
+    Testing::ExpectRefused([&] { const MiniGamesFeatures refused(*game, services); }, "MiniGames", "store");
 }
 
 } // namespace
