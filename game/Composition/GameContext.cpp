@@ -355,6 +355,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                      {game_->iapTurnPerformer, "DailyBonus", "turns"},
                                      {game_, "DailyBonus", "game"},
                                      {nodeLoader_, "DailyBonus", "loader"},
+                                     // No clock of its own: the bonus's days turn on the device clock.
                                      nullptr,
                                      Storage::SaveNowOf(saver_)};
     daily_ = DailyBonus::Install(*gameState_, daily, registrar_);
@@ -462,6 +463,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     std::function<void()> save;
     if (saver)
         save = Storage::SaveNowOf(saver);
+    // The main tutorial's context is empty in a play-through without it; no host screens here, since
+    // they are decorated once registered (DecorateScreens below).
     triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
         *gameState_, TriggerTutorialComposition::Inputs{
                          scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
@@ -721,6 +724,7 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes)
         {portrait_, "ItemsScene", "portrait"},
         {nodeLoader_, "ItemsScene", "loader"},
         std::weak_ptr<AdsContext>(ads_),
+        // Either tutorial's context is empty in a play-through without it.
         mainTutorial_->GetContext(),
         triggerTutorial_->GetContext(),
         mainTutorial_->GetItemInserter()};
