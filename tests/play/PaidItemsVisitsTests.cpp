@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -175,11 +176,17 @@ protected:
     }
 
     // Back on the main screen, the offer a purchase starts closed once its dialog has come in.
-    void BackToMain(Player& player)
+    static void BackToMain(Player& player)
     {
         player.Back();
         ASSERT_TRUE(player.StepUntil([&] { return player.Find("TabBar") == nullptr; }, 240));
         ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen(kMainSceneNode); }, 240));
+        ASSERT_NO_FATAL_FAILURE(CloseOfferDialog(player));
+    }
+
+    // The dialog of the offer a purchase starts, closed once it has come in, and the alerts after it.
+    static void CloseOfferDialog(Player& player)
+    {
         if (player.StepUntil([&] { return player.Find("OfferDialog") != nullptr; }, 120))
         {
             player.Step(40);
@@ -202,6 +209,13 @@ struct PremiumShown
     bool income;
     bool welfare;
     std::string incomeLabel;
+
+    friend bool operator==(const PremiumShown&, const PremiumShown&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const PremiumShown& shown)
+    {
+        return out << "{left " << shown.left << ", immortal " << shown.immortal << ", income " << shown.income
+                   << ", welfare " << shown.welfare << ", income label \"" << shown.incomeLabel << "\"}";
+    }
 };
 
 PremiumShown MainScreen(const Player& player)
@@ -212,48 +226,41 @@ PremiumShown MainScreen(const Player& player)
 
 TEST_F(PaidItemsVisits, ImmortalAndTheTwoSubscriptionsShowOnTheMainScreenAtOnceAndAfterARestart)
 {
+    // The years left, no buff and the paper boy's salary; an immortal has no years left to show, and the
+    // income subscription doubles the salary.
+    const PremiumShown nothing{true, false, false, false, "100"};
+    const PremiumShown lifeAndIncome{false, true, true, false, "200"};
+    const PremiumShown all{false, true, true, true, "200"};
     {
         std::unique_ptr<Player> player = Continue("paid-01-main-nothing-bought");
         ASSERT_NE(player, nullptr);
-        const PremiumShown before = MainScreen(*player);
-        EXPECT_TRUE(before.left) << "the years left show while the life is not bought";
-        EXPECT_FALSE(before.immortal);
-        EXPECT_FALSE(before.income);
-        EXPECT_FALSE(before.welfare);
-        EXPECT_EQ(before.incomeLabel, "100") << "the paper boy's salary";
+        EXPECT_EQ(MainScreen(*player), nothing);
 
-        // The income subscription for ever and the life in the store's lists; the welfare boosts have no
-        // cell of their own there, so the welfare subscription is bought through the screen's store.
+        // The income subscription for ever and the life, in the store's lists.
         ASSERT_NO_FATAL_FAILURE(OpenStore(*player, 1));
         ASSERT_NO_FATAL_FAILURE(Buy(*player, "Income4", -100));
         ASSERT_NO_FATAL_FAILURE(Buy(*player, "Immortal", -100));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "paid-02-store-bought"));
+        ASSERT_NO_FATAL_FAILURE(BackToMain(*player));
+        EXPECT_EQ(MainScreen(*player), lifeAndIncome);
+
+        // The welfare boosts have no cell of their own in the store's lists: the welfare subscription is
+        // bought through the play-through's store while the main screen is up.
         const auto game = Velmora::Play::Testing::OpenPlayThrough(*player);
         ASSERT_NE(game, nullptr);
         game->GetStore()->GetSceneContext()->GetStore()->Purchase("Welfare1");
         ASSERT_TRUE(player->StepUntil(
             [&] { return game->GetStore()->GetPremium()->IsActive("WelfareSubscription"); }, 400));
         ASSERT_NO_FATAL_FAILURE(WaitForThePurchasesEnd(*player));
-        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "paid-02-store-bought"));
-        ASSERT_NO_FATAL_FAILURE(BackToMain(*player));
-
-        const PremiumShown bought = MainScreen(*player);
-        EXPECT_FALSE(bought.left) << "an immortal has no years left to show";
-        EXPECT_TRUE(bought.immortal);
-        EXPECT_TRUE(bought.income);
-        EXPECT_TRUE(bought.welfare);
-        EXPECT_EQ(bought.incomeLabel, "200") << "the subscription doubles the salary";
+        ASSERT_NO_FATAL_FAILURE(CloseOfferDialog(*player));
+        EXPECT_EQ(MainScreen(*player), all) << "the screen that was up follows the purchase";
         screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "paid-03-main-bought"));
         player->Close();
     }
 
     std::unique_ptr<Player> player = Continue("paid-04-main-reopened");
     ASSERT_NE(player, nullptr);
-    const PremiumShown reopened = MainScreen(*player);
-    EXPECT_FALSE(reopened.left);
-    EXPECT_TRUE(reopened.immortal);
-    EXPECT_TRUE(reopened.income);
-    EXPECT_TRUE(reopened.welfare);
-    EXPECT_EQ(reopened.incomeLabel, "200");
+    EXPECT_EQ(MainScreen(*player), all);
     player->Close();
 }
 
