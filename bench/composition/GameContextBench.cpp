@@ -59,6 +59,7 @@
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/StoreScene/Store.h"
 #include "game/StoreScene/StoreFeatures.h"
 #include "game/StoreScene/StoreSceneContext.h"
 #include "game/Text/TextContext.h"
@@ -521,20 +522,22 @@ struct MiniGames
         if (!bound)
             return;
         features = std::make_unique<FullVersion::MiniGamesFeatures>(
-            *record, FullVersion::MiniGamesFeatures::Services{App().services,
-                                                              game->balance,
-                                                              game->income,
-                                                              App().scenes->presenter,
-                                                              App().scenes->nodeLoader,
-                                                              {},
-                                                              game,
-                                                              nullptr,
-                                                              nullptr,
-                                                              nullptr,
-                                                              App().scenes,
-                                                              App().full->olSlotsContext,
-                                                              App().full->miniGameInfoSceneContext,
-                                                              nullptr});
+            *record, FullVersion::MiniGamesFeatures::Services{
+                         App().services,
+                         game->balance,
+                         game->income,
+                         App().scenes->presenter,
+                         App().scenes->nodeLoader,
+                         {},
+                         game,
+                         nullptr,
+                         nullptr,
+                         nullptr,
+                         App().scenes,
+                         App().full->olSlotsContext,
+                         App().full->miniGameInfoSceneContext,
+                         nullptr,
+                         std::make_shared<StoreScene::Store>(nullptr, std::vector<StoreScene::Product>{})});
     }
 
     std::shared_ptr<FullVersion::GameState> record;

@@ -259,6 +259,8 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     const std::shared_ptr<const Store::IPremium> premium = StorePremium(applicationContext_);
     investitionContext_ = std::make_shared<InvestitionContext>(services.settings, services.text, game_,
                                                                gameState_->GetModelState());
+    // The store screen's model before the features that read it; its screens come with the others.
+    store_->BuildContext(*gameState_, applicationContext_, investitionContext_);
 
     nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
 
@@ -291,6 +293,7 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
             // The analytics are optional: the slots play without a reporter.
             applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetSlotReporter()
                                                    : nullptr,
+            Require(store_->GetSceneContext(), "MiniGames", "store screen").GetStore(),
             Storage::SaveNowOf(saver_), store_});
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
@@ -352,6 +355,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                      {game_->iapTurnPerformer, "DailyBonus", "turns"},
                                      {game_, "DailyBonus", "game"},
                                      {nodeLoader_, "DailyBonus", "loader"},
+                                     // No clock of its own: the bonus's days turn on the device clock.
                                      nullptr,
                                      Storage::SaveNowOf(saver_)};
     daily_ = DailyBonus::Install(*gameState_, daily, registrar_);
@@ -417,6 +421,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
 
     MainScene::Install({{services, "MainScene", "application services"},
                         {game_, "MainScene", "game"},
+                        {store_, "MainScene", "store"},
                         {std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(ads_),
                                                               scenes, IdlePointerContext::kIdleLimit),
                          "MainScene", "idle pointer"},
@@ -443,8 +448,6 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                          daily_->GetLauncher(),
                          mainTutorial_->GetContext()},
                         *sceneFactory_, registrar_);
-    if (miniGames_ != nullptr && store_->GetSceneContext() != nullptr)
-        miniGames_->BindStore(store_->GetSceneContext()->GetStore());
     const GarageDialog::Services garage{{settings, "GarageDialog", "settings"},
                                         {app.text, "GarageDialog", "text"},
                                         {scenes, "GarageDialog", "scenes"},
@@ -460,6 +463,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     std::function<void()> save;
     if (saver)
         save = Storage::SaveNowOf(saver);
+    // The main tutorial's context is empty in a play-through without it; no host screens here, since
+    // they are decorated once registered (DecorateScreens below).
     triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
         *gameState_, TriggerTutorialComposition::Inputs{
                          scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
@@ -719,6 +724,7 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes)
         {portrait_, "ItemsScene", "portrait"},
         {nodeLoader_, "ItemsScene", "loader"},
         std::weak_ptr<AdsContext>(ads_),
+        // Either tutorial's context is empty in a play-through without it.
         mainTutorial_->GetContext(),
         triggerTutorial_->GetContext(),
         mainTutorial_->GetItemInserter()};

@@ -320,6 +320,8 @@ DailyFeatures::DailyFeatures(const GameState& record, const Services& services)
     link_ = std::make_unique<RecordLink>(kept, state);
 
     const std::shared_ptr<DailyBonus::Bonus>& bonus = dailyBonus_->GetBonus();
+    // No activation hook: the dialog pays the day when it closes (AutoActivator), never through the
+    // adapter's Activate.
     adapter_ = std::make_shared<DailyBonusAdapter>(bonus, nullptr);
     performer_ = std::make_unique<DailyBonusPerformer>(bonus, services.turns, services.save);
     sceneContext_ =

@@ -13,6 +13,8 @@ namespace Velmora::ItemsScene
 
 std::shared_ptr<FullVersion::ItemsContext> Install(const Services& services, FullVersion::Registrar&)
 {
+    // No quest context: the quest badges are bound by the alert system with the quests it builds after
+    // the items, and nothing here reads one.
     auto items = std::make_shared<FullVersion::ItemsContext>(FullVersion::ItemsContext::DialogFactory(),
                                                              services.settings, services.game,
                                                              services.wishes, services.predicates, nullptr);

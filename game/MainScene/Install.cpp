@@ -25,7 +25,7 @@ void Install(const Services& services, std::string_view layout, FullVersion::ISc
 {
     // The context lives as long as the handlers it registers on the play-through's loader.
     auto context = std::make_shared<FullVersion::MainSceneContext>(
-        services.application, services.game, nullptr, services.character, services.challenge,
+        services.application, services.game, services.store, services.character, services.challenge,
         services.idlePointer, services.deposits, services.ads, services.executor, services.dailyBonus);
     context->SetTutorial(services.tutorial);
     (void)Context::BindNodeLoader(context, services.animation, services.loader);

@@ -51,6 +51,7 @@ class CharacterInfo;
 class GameLoopExecutor;
 class IdlePointerContext;
 class IScreenRegistrar;
+class StoreContext;
 } // namespace Velmora::FullVersion
 
 namespace Velmora::MainScene
@@ -60,6 +61,8 @@ struct Services
 {
     FullVersion::Required<Velmora::ApplicationContext> application;
     FullVersion::Required<Game::Context> game;
+    // The premium status the buffs, the income and the time panel follow.
+    FullVersion::Required<FullVersion::StoreContext> store;
     FullVersion::Required<FullVersion::IdlePointerContext> idlePointer;
     FullVersion::Required<FullVersion::GameLoopExecutor> executor;
     FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;

@@ -67,6 +67,7 @@ MiniGamesFeatures::MiniGamesFeatures(const GameState& record, Services services)
     : services_(std::move(services)), application_(services_.application, "MiniGames", "application"),
       game_(services_.game, "MiniGames", "game")
 {
+    (void)Require(services_.store, "MiniGames", "store");
     const Velmora::ApplicationContext& app = *application_;
     const std::shared_ptr<QethGames::System::ICalendar>& calendar = app.calendar;
     const std::shared_ptr<Storage::KeptRecord> flat = record.GetKeptFlatRecords();
@@ -119,9 +120,10 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
     slotContext =
         std::make_shared<SlotSceneContext>(services_.slotsApplication, std::move(parts), minigameState);
     slotContext->SetSaveNow(services_.save);
-    slots = std::make_shared<OLSlots::SessionContext>(slotContext, ads_, nullptr, game_->loop, game_->job);
+    slots = std::make_shared<OLSlots::SessionContext>(slotContext, ads_, services_.store, game_->loop,
+                                                      game_->job);
     waitingScreens = std::make_shared<WaitingScene::LayerFactory>(
-        std::make_shared<WaitingScene::Context>(WaitingScene::Context{slotContext, nullptr}),
+        std::make_shared<WaitingScene::Context>(WaitingScene::Context{slotContext, services_.store}),
         services_.loader);
     // Without the scene context (a play-through over the model alone) the screens have no way back.
     std::shared_ptr<Scene::BackActionDispatcher> back;
@@ -161,7 +163,7 @@ void MiniGamesFeatures::BuildCardGame()
     if (services_.miniGameInfoApplication == nullptr)
         return;
     infoPage = std::make_shared<MiniGameInfoSceneContext>(services_.miniGameInfoApplication, game_,
-                                                          services_.achievements, services_.store);
+                                                          services_.achievements, services_.premium);
     infoPages = std::make_shared<MiniGameInfoScene::LayerFactory>(infoPage, services_.loader, minigameState);
 }
 
@@ -240,12 +242,6 @@ void MiniGamesFeatures::BuildRateApp(const GameState& record)
             (void)locked->Create(std::nullopt, panel, callback);
         },
         application_->calendar, rateApp->GetScheduler(), rateApp->GetPerformer());
-}
-
-void MiniGamesFeatures::BindStore(const std::shared_ptr<StoreScene::Store>& store)
-{
-    slots->store = store;
-    waitingScreens->GetContext()->store = store;
 }
 
 void MiniGamesFeatures::BindMainTutorial(const std::shared_ptr<TutorialV3::ITutorialContext>& tutorial)

@@ -140,8 +140,8 @@ class StoreContext;
 class MiniGamesFeatures : public QethGames::System::IApplicationHandler
 {
 public:
-    // The application's services and the game are required: the features refuse to be built without
-    // one, naming it (MissingService). The application's own parts (its clock, scheduler, texts) may
+    // The application's services, the game and the store are required: the features refuse to be built
+    // without one, naming it (MissingService). The application's own parts (its clock, scheduler, texts) may
     // each be empty, as in a play-through built over the model alone.
     struct Services
     {
@@ -167,12 +167,15 @@ public:
         std::shared_ptr<MiniGameInfoScene::ApplicationContext> miniGameInfoApplication;
         // The analytics of the slot machine's big wins and jackpots (may be empty).
         std::shared_ptr<Statistics::ISlotReporter> slotReporter;
+        // The play-through's store screen model, which the slot machine's boost panel and VIP guest and the
+        // waiting screen's greeting read; required.
+        std::shared_ptr<StoreScene::Store> store;
         // Writes the save document at once, right after the return reward, the card game, the clicker's
         // banking or the slot machine's collect has paid; may be empty.
         Storage::SaveNow save = nullptr;
         // The premium status the information page's monthly money flows read (may be empty: the income
         // subscription is then never active).
-        std::shared_ptr<StoreContext> store = nullptr;
+        std::shared_ptr<StoreContext> premium = nullptr;
     };
 
     MiniGamesFeatures(const GameState& record, Services services);
@@ -188,9 +191,6 @@ public:
     // The casino's waiting screen with its VIP or plain greeting, the slot machine's screen, the money
     // clicker and the card game.
     void RegisterScreens(IScreenRegistrar& screens) const;
-    // The play-through's store screen model, built after these features: the slot machine's boost panel
-    // and VIP guest and the waiting screen's greeting read it.
-    void BindStore(const std::shared_ptr<StoreScene::Store>& store);
     // The main tutorial, composed after the slot machine: its slot stage makes the first boosted spin
     // the win. May be null.
     void BindMainTutorial(const std::shared_ptr<TutorialV3::ITutorialContext>& tutorial);

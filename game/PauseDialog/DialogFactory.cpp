@@ -263,6 +263,16 @@ void StoreSpeedupComponent::onAdd()
     if (auto* widget = dynamic_cast<kiln::ui::Widget*>(owner))
         widget->setEnabled(false);
     owner->setVisible(false);
+    RefreshWhenReady();
+}
+
+void StoreSpeedupComponent::OnLoad()
+{
+    RefreshWhenReady();
+}
+
+void StoreSpeedupComponent::RefreshWhenReady()
+{
     const std::shared_ptr<StoreScene::IPurchaseProcessor>& processor = impl_->GetProcessor();
     if (processor && processor->IsLoaded())
         Refresh();

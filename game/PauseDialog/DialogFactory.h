@@ -113,7 +113,8 @@ private:
 
 // On the speed-up button: hidden and disabled until the store reports "SpeedUpTime" owned; then shown
 // and enabled, and its sibling "ButtonDisable" hidden.
-class StoreSpeedupComponent : public QethGames::Kiln::Component<StoreSpeedupComponent>
+class StoreSpeedupComponent : public QethGames::Kiln::Component<StoreSpeedupComponent>,
+                              public QethGames::Kiln::ILoadable
 {
 public:
     // Autoreleased; null when allocation fails. Refuses (MissingService) without the context; the
@@ -123,6 +124,9 @@ public:
 
     bool init() override { return context_ != nullptr; }
     void onAdd() override;
+    // Refreshes again once the layout is built: a loader adds the component before the button has its
+    // parent and before the "ButtonDisable" after it exists.
+    void OnLoad() override;
     void Refresh();
 
 private:
@@ -144,6 +148,8 @@ private:
     };
 
     explicit StoreSpeedupComponent(std::shared_ptr<Context> context);
+    // Refresh once the purchases report themselves ready; until then the button stays as it is.
+    void RefreshWhenReady();
 
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<Context> context_;

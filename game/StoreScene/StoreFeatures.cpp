@@ -164,17 +164,25 @@ std::shared_ptr<Store::PremiumItemsCatalog> StoreFeatures::GetPremiumItemsCatalo
     return store_->premiumItemsCatalog;
 }
 
-void StoreFeatures::BuildScreens(const GameState& record, const Screens& inputs, IScreenRegistrar& screens)
+void StoreFeatures::BuildContext(const GameState& record,
+                                 const std::shared_ptr<ApplicationContext>& application,
+                                 std::shared_ptr<InvestitionContext> investitions)
 {
     const std::shared_ptr<Storage::KeptRecord>& flat = record.GetKeptFlatRecords();
     timers_ = StoreScene::SaveState::Load(flat != nullptr ? flat->document : kiln::ValueMap());
     timersLink_ = std::make_unique<RecordLink>(flat, timers_);
     clothes_ = ClothesScene::State::Load(flat != nullptr ? flat->document : kiln::ValueMap());
     clothesLink_ = std::make_unique<RecordLink>(flat, clothes_);
-    sceneContext_ = std::make_shared<StoreSceneContext>(
-        Require(inputs.application, "StoreScene", "application"), inputs.investitions, *this, timers_);
-    sceneContext_->AttachTutorialTrigger(inputs.tutorial);
+    sceneContext_ = std::make_shared<StoreSceneContext>(Require(application, "StoreScene", "application"),
+                                                        std::move(investitions), *this, timers_);
     garageStore_ = std::make_shared<GarageStore>(sceneContext_->GetStore());
+}
+
+void StoreFeatures::BuildScreens(const GameState& record, const Screens& inputs, IScreenRegistrar& screens)
+{
+    if (sceneContext_ == nullptr)
+        BuildContext(record, inputs.application, inputs.investitions);
+    sceneContext_->AttachTutorialTrigger(inputs.tutorial);
     StoreScene::LayerFactory::BindNodeLoader(sceneContext_, Require(inputs.loader, "StoreScene", "loader"));
     layers_ = std::make_shared<StoreScene::LayerFactory>(sceneContext_, inputs.launcher, inputs.loader);
     screens.Register(Scene::Location::StoreScene, StoreOpener{layers_, std::nullopt, inputs.tutorial});

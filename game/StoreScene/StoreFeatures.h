@@ -126,18 +126,23 @@ public:
         std::shared_ptr<TutorialV3::ITutorialContext> tutorial;
         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
     };
-    // The store screen over the game's record of timed products (and the record of unlocked clothes): its
-    // context with the introductory offers' trigger, the product cells and purchase buttons on the game's
-    // loader, and the screen at "StoreScene" (the coins tab while the main tutorial runs), the balance's
-    // store, the boost sections at the coins tab and the investments' at theirs.
+    // The store screen's context over the game's record of timed products (and the record of unlocked
+    // clothes), with its store and the garage's view of it, for the features built before the screens.
+    // The application is required (MissingService otherwise); the investments may be empty.
+    void BuildContext(const GameState& record, const std::shared_ptr<ApplicationContext>& application,
+                      std::shared_ptr<InvestitionContext> investitions);
+    // The store screen: the context BuildContext made (made here from the inputs when it did not run)
+    // with the introductory offers' trigger, the product cells and purchase buttons on the game's loader,
+    // and the screen at "StoreScene" (the coins tab while the main tutorial runs), the balance's store,
+    // the boost sections at the coins tab and the investments' at theirs.
     void BuildScreens(const GameState& record, const Screens& inputs, IScreenRegistrar& screens);
 
-    // The play-through's store screen context; empty before BuildScreens.
+    // The play-through's store screen context; empty before BuildContext.
     const std::shared_ptr<StoreSceneContext>& GetSceneContext() const { return sceneContext_; }
     // The store screen's factory; empty before BuildScreens.
     const std::shared_ptr<StoreScene::LayerFactory>& GetLayerFactory() const { return layers_; }
     // The cars' products and their purchase as the garage's buttons show them, over the screen's store;
-    // empty before BuildScreens.
+    // empty before BuildContext.
     const std::shared_ptr<GarageDialog::IStore>& GetGarageStore() const { return garageStore_; }
 
 private:

@@ -127,6 +127,9 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   # The game's speed and the info screen: the pause dialog from the main screen with its video and the
   # saved pause, and the info screen's pages.
   velmora_game_visits(velmora_pause_play_tests PauseVisitsTests.cpp)
+  # The paid items on the main screen: the life, the two subscriptions and the faster days bought in the
+  # store, seen at once and after a restart.
+  velmora_game_visits(velmora_paid_play_tests PaidItemsVisitsTests.cpp)
   # The quiz campaign in play: the challenges screen, a mission won and the next one a server day later.
   velmora_game_visits(velmora_quiz_play_tests QuizVisitsTests.cpp)
   # The triggered tutorials in play: the business, selling and collection tutorials followed on their

@@ -15,6 +15,7 @@
 #include "engine/ui/Widget.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "framework/Kiln/Component.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "framework/Kiln/Scheduler.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/AdsFeatures.h"
@@ -41,6 +42,7 @@
 #include "game/FullVersion/GamePauseComponent.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
+#include "game/FullVersion/IdlePointerContext.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/Game/ApplicationContext.h"
@@ -53,6 +55,7 @@
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 #include "game/ItemsScene/JobBadge.h"
+#include "game/MainScene/Install.h"
 #include "game/MiniGames/MiniGameContexts.h"
 #include "game/MiniGames/MiniGamesFeatures.h"
 #include "game/Notifications/Install.h"
@@ -76,6 +79,13 @@
 #include "game/Storage/Saver.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
+#include "game/Store/ApplicationContext.h"
+#include "game/Store/IPremium.h"
+#include "game/Store/Premium.h"
+#include "game/StoreScene/Store.h"
+#include "game/StoreScene/StoreFeatures.h"
+#include "game/StoreScene/StoreSceneContext.h"
+#include "game/WaitingScene/LayerFactory.h"
 #include "game/WinGame/Install.h"
 #include "game/WinGame/Victory.h"
 #include "game/WishesScene/Install.h"
@@ -123,7 +133,12 @@ std::string MainLayout()
            Plain("Portrait", "CurrentCharacterComponent") + Plain("Badge", "JobBadge") +
            R"(<AbstractNodeData Name="Name" UserData="NameLabel" LabelText="-" ctype="TextObjectData">)"
            R"(<Position X="300" Y="800"/></AbstractNodeData>)" +
-           "</Children></ObjectData>";
+           // The premium buffs and the time panel whose years left an immortal does not show.
+           Plain("ImmortalBuff", "BuffIndicator(Immortal)") + Plain("IncomeBuff", "BuffIndicator(Income)") +
+           Plain("WelfareBuff", "BuffIndicator(Welfare)") +
+           R"(<AbstractNodeData Name="TimePanel" UserData="TimePanelStoreComponent" ctype="NodeObjectData">)"
+           R"(<Size X="10" Y="10"/><Children>)" +
+           Plain("Left", "") + "</Children></AbstractNodeData></Children></ObjectData>";
 }
 
 struct SpyPostponer : PurchasePostponer
@@ -390,6 +405,48 @@ TEST_F(GameContextTest, TheMainSceneLoadsTheMainLayoutWithThePlayThroughsBinding
     EXPECT_EQ(name->getString(), "Ada");
     EXPECT_NE(QethGames::Kiln::GetComponent<JobBadge>(main->getChildByName("Badge")), nullptr);
     EXPECT_EQ(scenes->stack->GetSize(), 1u);
+}
+
+// The main screen reads the premium status of the application's store: an entitlement owned when the
+// play-through opens shows from the first frame, one bought while the screen is up shows at once.
+TEST_F(GameContextTest, TheMainScreensBuffsAndTimePanelFollowTheStoresPremiumStatus)
+{
+    Store::ApplicationContext& store = *full->storeApplicationContext;
+    ASSERT_NE(store.nonConsumablePremium, nullptr);
+    store.nonConsumablePremium->Add(Store::IPremium::LifeForeverPremium);
+    context = Make(state);
+    kiln::Node* main = ShowMain();
+    ASSERT_NE(main, nullptr);
+    const auto shown = [main](const std::string& name)
+    {
+        kiln::Node* node = QethGames::Kiln::FindNode(main, name);
+        EXPECT_NE(node, nullptr) << name;
+        return node != nullptr && node->isVisible();
+    };
+    EXPECT_FALSE(shown("Left")) << "an immortal has no years left to show";
+    EXPECT_TRUE(shown("ImmortalBuff"));
+    EXPECT_FALSE(shown("IncomeBuff"));
+    EXPECT_FALSE(shown("WelfareBuff"));
+
+    store.subscriptionPremium->Add(Store::IPremium::IncomeSubscription, 1.0);
+    EXPECT_TRUE(shown("IncomeBuff")) << "bought while the screen is up";
+    EXPECT_FALSE(shown("WelfareBuff"));
+    store.subscriptionPremium->Add(Store::IPremium::WelfareSubscription, 1.0);
+    EXPECT_TRUE(shown("WelfareBuff"));
+}
+
+// The store screen's model is built before the features that read it and reaches them as they are built:
+// the slot machine's panels and the waiting screen's greeting read the store the store screen buys with.
+TEST_F(GameContextTest, TheMiniGamesAreBuiltWithTheStoreScreensStore)
+{
+    context = Make(state);
+    ASSERT_NE(context->GetStore()->GetSceneContext(), nullptr);
+    const std::shared_ptr<StoreScene::Store>& store = context->GetStore()->GetSceneContext()->GetStore();
+    ASSERT_NE(store, nullptr);
+    const MiniGamesFeatures* games = context->GetMiniGames();
+    ASSERT_NE(games, nullptr);
+    EXPECT_EQ(games->slots->store, store);
+    EXPECT_EQ(games->waitingScreens->GetContext()->store, store);
 }
 
 TEST_F(GameContextTest, TransferButtonsGoToTheExactLocationTheyName)
@@ -1146,6 +1203,25 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
              {}},
             registrar, screens);
     };
+    const Install mainScreen = [&](std::string_view missing)
+    {
+        MainScene::Install(
+            {{but(missing, "application services", services), "MainScene", "application services"},
+             {but(missing, "game", game), "MainScene", "game"},
+             {but(missing, "store", std::static_pointer_cast<StoreContext>(context->GetStore())), "MainScene",
+              "store"},
+             {std::make_shared<IdlePointerContext>(), "MainScene", "idle pointer"},
+             {context->GetExecutor(), "MainScene", "executor"},
+             {but(missing, "loader", loader), "MainScene", "loader"},
+             nullptr,
+             nullptr,
+             nullptr,
+             nullptr,
+             {},
+             nullptr,
+             nullptr},
+            GameContext::MainSceneLayout, screens, registrar);
+    };
     struct Case
     {
         const char* feature;
@@ -1153,6 +1229,10 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
         const Install* install;
     };
     const Case cases[] = {
+        {"MainScene", "application services", &mainScreen},
+        {"MainScene", "game", &mainScreen},
+        {"MainScene", "store", &mainScreen},
+        {"MainScene", "loader", &mainScreen},
         {"WinGame", "scenes", &victoryScreens},
         {"WinGame", "transfer", &victoryScreens},
         {"WinGame", "loader", &victoryScreens},
@@ -1191,9 +1271,9 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
             EXPECT_NE(message.find(test.service), std::string::npos) << message;
         }
     }
-    for (const Location location :
-         {Location::WinGameScene, Location::VictoryPlotScene, Location::WishesInfoSection,
-          Location::OffersScene, Location::BusinessScene, Location::DepositScene})
+    for (const Location location : {Location::MainScene, Location::WinGameScene, Location::VictoryPlotScene,
+                                    Location::WishesInfoSection, Location::OffersScene,
+                                    Location::BusinessScene, Location::DepositScene})
         EXPECT_FALSE(screens.IsRegistered(location)) << static_cast<int>(location);
 }
 

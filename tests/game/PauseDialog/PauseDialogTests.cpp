@@ -11,13 +11,17 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
+#include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Kiln/Creation.h"
 #include "game/Scene/PresentableNode.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext/SceneContext.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/extensions/kilnstudio/LayoutBuilder.h"
 #include "tests/game/BundleSceneTest.h"
+#include "tests/game/KilnScenes.h"
 #include "tests/game/RefusedService.h"
 
 namespace Velmora::PauseDialog
@@ -285,6 +289,60 @@ TEST_F(PauseDialogTest, TheSpeedUpButtonShowsOnceBoughtWithoutAReload)
     MakeGroup();
     EXPECT_TRUE(buttons()[2]->isVisible());
     EXPECT_FALSE(WidgetOf(group, "ButtonDisable")->isVisible());
+}
+
+// The group as the loader builds a layout: the speed-up button's handler runs while the button has no
+// parent yet, before its placeholder "ButtonDisable", which comes after it and lies over it, exists.
+TEST_F(PauseDialogTest, ALoadedSpeedUpButtonShowsOverItsPlaceholderOnceOwned)
+{
+    using Velmora::Testing::Button;
+    using Velmora::Testing::Element;
+    const auto button = [](float x, const char* handlers)
+    {
+        Element made = Button("Button");
+        made.handlers = handlers;
+        made.width = made.height = 64;
+        made.x = x;
+        made.y = 50;
+        return made;
+    };
+    Element cover = button(220, "");
+    cover.name = "ButtonDisable";
+    const Element layout =
+        Velmora::Testing::Plain("Screen", "",
+                                {Velmora::Testing::Plain("Group", "PauseButtonGroup",
+                                                         {button(40, ""), button(130, ""),
+                                                          button(220, "StoreSpeedupComponent"), cover})});
+    const std::vector<std::uint8_t> bytes =
+        kilnstudio::XmlLayoutConverter::getInstance()->convertScene(Velmora::Testing::SceneXml(layout));
+    ASSERT_FALSE(bytes.empty());
+    kiln::testing::TempFolder folder;
+    const std::string path = folder.path() + "/Group.ksb";
+    (void)kilnstudio::testing::writeFile(path, bytes);
+
+    for (const bool ownedAtLoad : {true, false})
+    {
+        SCOPED_TRACE(ownedAtLoad ? "owned when the screen is built" : "bought while the screen is up");
+        purchases->owned = ownedAtLoad;
+        group = loader->Create(path);
+        ASSERT_NE(group, nullptr);
+        root->addChild(group);
+        auto* speedUp = dynamic_cast<kiln::ui::Widget*>(buttons()[2]);
+        kiln::ui::Widget* placeholder = WidgetOf(group, "ButtonDisable");
+        ASSERT_NE(speedUp, nullptr);
+        ASSERT_NE(placeholder, nullptr);
+        if (!ownedAtLoad)
+        {
+            EXPECT_FALSE(speedUp->isVisible());
+            EXPECT_TRUE(placeholder->isVisible());
+            purchases->Buy();
+        }
+        EXPECT_TRUE(speedUp->isVisible());
+        EXPECT_TRUE(speedUp->isEnabled());
+        EXPECT_FALSE(placeholder->isVisible()) << "the placeholder would take the button's taps";
+        group->removeFromParent();
+        group = nullptr;
+    }
 }
 
 TEST(PauseDialogRefusal, TheSpeedUpButtonRefusesAMissingContextByName)

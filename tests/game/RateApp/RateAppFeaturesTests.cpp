@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/GameFactory.h"
@@ -14,6 +15,8 @@
 #include "game/RateApp/RateApp.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Storage/Storage.h"
+#include "game/StoreScene/Product.h"
+#include "game/StoreScene/Store.h"
 #include "tests/game/Text/ServicesWithTexts.h"
 
 namespace Velmora::FullVersion
@@ -69,6 +72,7 @@ TEST(RateAppFeatures, ARecordOpensItsRulesUnlessNeverToAskAgainAndADamagedOneSta
             MiniGamesFeatures::Services inputs;
             inputs.application = services;
             inputs.game = std::make_shared<Game::Context>(model, nullptr, game->GetModelState());
+            inputs.store = std::make_shared<StoreScene::Store>(nullptr, std::vector<StoreScene::Product>{});
             const MiniGamesFeatures features(*game, inputs);
             EXPECT_EQ(features.rateApp != nullptr, c.built) << c.name;
             saved = Storage::MakeDocument(*game);

@@ -1,7 +1,7 @@
 velmora_tests(velmora_rateapp_tests
   SOURCES RateAppTests.cpp RateAppFeaturesTests.cpp
-  DEPS velmora_rateapp velmora_minigames_features velmora_fullversion velmora_settings_context velmora_storage
-    platform_foundation)
+  DEPS velmora_rateapp velmora_minigames_features velmora_storescene velmora_fullversion velmora_settings_context
+    velmora_storage platform_foundation)
 
 velmora_tests(velmora_rateapp_kiln_tests
   SOURCES RateAppDialogTests.cpp

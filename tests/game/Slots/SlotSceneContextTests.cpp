@@ -29,6 +29,9 @@
 #include "game/Slots/Jackpot.h"
 #include "game/Slots/SlotScreen.h"
 #include "game/Statistics/IReporter.h"
+#include "game/StoreScene/Product.h"
+#include "game/StoreScene/Store.h"
+#include "game/WaitingScene/LayerFactory.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/HeldJobs.h"
 #include "tests/game/RefusedService.h"
@@ -191,26 +194,38 @@ struct RecordingSlotReporter : Statistics::ISlotReporter
     std::vector<std::string> reports;
 };
 
+// A new game of the built-in tables and the services its mini-games are built from, with a store of no
+// products.
+struct MiniGamesInputs
+{
+    MiniGamesInputs()
+    {
+        const GameFactory factory(model->GetSettings(), nullptr, {});
+        GameSettings settings;
+        settings.model = CharacterModel::Marcus;
+        settings.name = "Ada Ash";
+        settings.nameLanguage = "en";
+        game = factory.Create(1, settings, Date{4, 0, 2000});
+        services.application = Testing::MakeServicesWithTexts(tables, nullptr);
+        services.game = std::make_shared<Game::Context>(model, nullptr, game->GetModelState());
+        services.balance = std::make_shared<Balance>(Coins(0));
+        services.store = std::make_shared<StoreScene::Store>(nullptr, std::vector<StoreScene::Product>{});
+    }
+
+    std::shared_ptr<SettingsContext> tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
+    std::shared_ptr<Game::ApplicationContext> model =
+        std::make_shared<Game::ApplicationContext>(tables, std::make_shared<RemoteCalendar>());
+    std::shared_ptr<GameState> game;
+    MiniGamesFeatures::Services services;
+};
+
 TEST(SlotSceneContext, ThePlayThroughsSlotMachineReportsItsBigWinsAndJackpotsToTheAnalytics)
 {
-    auto tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
-    const auto application = Testing::MakeServicesWithTexts(tables, nullptr);
-    const auto model = std::make_shared<Game::ApplicationContext>(tables, std::make_shared<RemoteCalendar>());
-    const GameFactory factory(model->GetSettings(), nullptr, {});
-    GameSettings settings;
-    settings.model = CharacterModel::Marcus;
-    settings.name = "Ada Ash";
-    settings.nameLanguage = "en";
-    const std::shared_ptr<GameState> game = factory.Create(1, settings, Date{4, 0, 2000});
-    ASSERT_NE(game, nullptr);
-    auto balance = std::make_shared<Balance>(Coins(0));
+    MiniGamesInputs inputs;
+    ASSERT_NE(inputs.game, nullptr);
     auto reporter = std::make_shared<RecordingSlotReporter>();
-    MiniGamesFeatures::Services services;
-    services.application = application;
-    services.game = std::make_shared<Game::Context>(model, nullptr, game->GetModelState());
-    services.balance = balance;
-    services.slotReporter = reporter;
-    const MiniGamesFeatures features(*game, services);
+    inputs.services.slotReporter = reporter;
+    const MiniGamesFeatures features(*inputs.game, inputs.services);
     ASSERT_NE(features.slotContext, nullptr);
     features.slotContext->GetBalance()->Add(Coins(100000), false, false);
     features.slotContext->GetBalance()->Add(Coins(150000), false, false);
@@ -219,11 +234,29 @@ TEST(SlotSceneContext, ThePlayThroughsSlotMachineReportsItsBigWinsAndJackpotsToT
     EXPECT_EQ(reporter->reports, (std::vector<std::string>{"100k_500k", "jackpot"}));
 
     // Without the analytics the machine plays all the same.
-    services.slotReporter = nullptr;
-    const MiniGamesFeatures quiet(*game, services);
+    inputs.services.slotReporter = nullptr;
+    const MiniGamesFeatures quiet(*inputs.game, inputs.services);
     quiet.slotContext->GetBalance()->Add(Coins(150000), false, false);
     quiet.slots->game->CollectJackpot();
     EXPECT_EQ(reporter->reports.size(), 2U);
+}
+
+// The slot machine's play context and the waiting screen read the store screen's model they are built
+// with: its VIP slot lights the waiting screen's greeting and its boosts the slot machine's panel.
+TEST(SlotSceneContext, TheSlotMachineAndTheWaitingScreenReadTheStoreTheyAreBuiltWith)
+{
+    MiniGamesInputs inputs;
+    ASSERT_NE(inputs.game, nullptr);
+    const std::shared_ptr<StoreScene::Store> store = inputs.services.store;
+    const MiniGamesFeatures features(*inputs.game, inputs.services);
+    ASSERT_NE(features.slots, nullptr);
+    ASSERT_NE(features.waitingScreens, nullptr);
+    EXPECT_EQ(features.slots->store, store);
+    EXPECT_EQ(features.waitingScreens->GetContext()->store, store);
+
+    inputs.services.store = nullptr;
+    Testing::ExpectRefused([&] { const MiniGamesFeatures refused(*inputs.game, inputs.services); },
+                           "MiniGames", "store");
 }
 
 } // namespace

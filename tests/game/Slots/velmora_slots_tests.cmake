@@ -12,5 +12,5 @@ velmora_reads_bundle(velmora_slots_kiln_tests)
 
 velmora_tests(velmora_slot_scene_context_tests
   SOURCES SlotSceneContextTests.cpp
-  DEPS velmora_minigames_features velmora_slots_kiln velmora_model velmora_minigame_state kiln_director
-    kiln_backend_metal platform_foundation)
+  DEPS velmora_minigames_features velmora_slots_kiln velmora_waitingscene_kiln velmora_storescene velmora_model
+    velmora_minigame_state kiln_director kiln_backend_metal platform_foundation)
