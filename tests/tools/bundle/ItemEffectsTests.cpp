@@ -120,7 +120,8 @@ TEST(ItemEffectTextsTest, CountsTakeTheFormsOfTheLanguageAndAMissingTemplateOrTi
       "ItemsTitles": {"Job1": "Разносчик", "Job2": "Повар", "Job3": "Босс",
                       "School": "Школа", "College": "Колледж", "Course": "Курсы"},
       "ItemEffects": {"JobsUpTo": "Подходит для работ до: $0",
-                      "OpensJob": "Открывает работу: $0", "NextCourse": "Следующий курс: $0",
+                      "OpensJob": "Открывает работу: $0",
+                      "NextCourse": "Следующий курс: $0",
                       "NextJob": "Следующая работа: $1, через $0",
                       "SecondJob": "Вторая работа"}
     })";
@@ -134,7 +135,8 @@ TEST(ItemEffectTextsTest, CountsTakeTheFormsOfTheLanguageAndAMissingTemplateOrTi
         {"School", "Открывает работу: Повар"},
         {"College", "Следующий курс: Курсы"},
         {"Job1", "Следующая работа: Повар, через 21 месяц"},
-        {"AdditionalJob", "Вторая работа\nСледующая работа: Босс, через 3 месяца"},
+        {"AdditionalJob", "Вторая работа\n"
+                          "Следующая работа: Босс, через 3 месяца"},
     };
     // Its templates and its titles are dictionaries of its own, whole, as the game reads them: the top
     // job has no template and the dog walker no title, so the first food (enough up to the dog walker),
@@ -211,7 +213,8 @@ TEST(ItemEffectsCheckTest, ALayoutsHandlersIncludeThoseOfTheLayoutsItHolds)
     kiln::testing::TempFolder sources;
     sources.write("Scenes/Row.xml", R"xml(<GameFile><Content><Content>
       <ObjectData Name="Row" UserData="ActivateButton" ctype="PanelObjectData"><Children>
-        <AbstractNodeData Name="Title" UserData="InfoLabel(Title);Marker(Tutorial,Title)" ctype="TextObjectData" />
+        <AbstractNodeData Name="Title" UserData="InfoLabel(Title);Marker(Tutorial,Title)"
+                          ctype="TextObjectData" />
         <AbstractNodeData Name="Price" ctype="ProjectNodeObjectData">
           <FileData Type="Normal" Path="Scenes/Price.ksb" Plist="" />
         </AbstractNodeData>
