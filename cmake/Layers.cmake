@@ -149,8 +149,9 @@ velmora_layer(app_play TARGETS velmora_player ON app)
 # The game's screens the program starts on: the launch layer and the application's root.
 velmora_layer(app_screens TARGETS velmora_game_screens ON app game_composition_root)
 
-# The bundle program reads the content tables; nothing links it.
-velmora_layer(bundle_tools TARGETS velmora_bundle ON game_model)
+# The bundle program reads the content tables and the texts (to write what the items do); nothing links
+# it.
+velmora_layer(bundle_tools TARGETS velmora_bundle ON game_composition)
 
 # The director's two service headers: declarations only, so they include nothing above kiln_runtime,
 # and every engine layer from kiln_runtime up to the director may include them.

@@ -260,7 +260,10 @@ void TextContext::Reload()
     const auto map = [this](std::string_view key)
     { return std::make_shared<const Text::TextDictionary>(localization->GetMap(key)); };
     itemsTitles = map(Dictionary::ItemsTitlesKey);
-    itemsDetails = map(Dictionary::ItemsDetailsKey);
+    Text::TextDictionary details = localization->GetMap(Dictionary::ItemsDetailsKey);
+    for (const auto& [id, effect] : localization->GetMap(Dictionary::ItemEffectsKey))
+        details.emplace(id, effect);
+    itemsDetails = std::make_shared<const Text::TextDictionary>(std::move(details));
     premiumItemsDetails = map(Dictionary::ItemsPremiumDetailsKey);
     events = map(Dictionary::EventsKey);
     const auto wishes = map(Dictionary::WishesKey);

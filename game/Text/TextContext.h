@@ -38,6 +38,9 @@ inline constexpr std::string_view MonthsShortNamesKey = "MonthsShort";
 inline constexpr std::string_view ItemsTitlesKey = "ItemsTitles";
 inline constexpr std::string_view ItemsDetailsKey = "ItemsDetails";
 inline constexpr std::string_view ItemsPremiumDetailsKey = "PremiumItemsDetails";
+// What each item does, written by the bundle program from the content tables; an item's details are its
+// own text of "ItemsDetails", else this one.
+inline constexpr std::string_view ItemEffectsKey = "ItemEffects";
 inline constexpr std::string_view EventsKey = "Events";
 inline constexpr std::string_view WishesKey = "Wishes";
 inline constexpr std::string_view AchievementsDetailsKey = "AchievementDetails";

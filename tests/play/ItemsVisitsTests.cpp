@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -22,8 +23,11 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "game/Application/ApplicationContext.h"
 #include "game/Scene/ActivityIndicator.h"
+#include "game/SceneContext/RootWidget.h"
 #include "game/SceneContext/SceneContext.h"
+#include "game/Text/TextContext.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/SavedGames.h"
@@ -63,6 +67,75 @@ void SaveARichGame(const std::string& folder, const std::function<void(Velmora::
                                            });
 }
 
+// The names of the game's items in the language played (the jobs and courses that what an item does
+// names), from the game's own texts.
+std::vector<std::string> ItemNames(Player& player)
+{
+    std::vector<std::string> names;
+    Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player.GetScene());
+    if (root == nullptr || root->GetSceneContext() == nullptr)
+        return names;
+    for (const auto& [id, name] : *root->GetSceneContext()->applicationContext->text->GetItemsTitles())
+        names.emplace_back(name);
+    return names;
+}
+
+// Whether the words carry one of the game's figures: a number, or the name of an item other than
+// `own` (the row's title, which is upper case).
+bool CarriesAFigure(const std::string& words, const std::vector<std::string>& names, const std::string& own)
+{
+    if (words.find_first_of("0123456789") != std::string::npos)
+        return true;
+    const auto upper = [](std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) {
+                           return !name.empty() && upper(name) != upper(own) &&
+                                  words.find(name) != std::string::npos;
+                       });
+}
+
+// What the shown item rows under the node say they do, one line a row that says nothing: a health or
+// happiness offer its buff, an investment its income, a job its salary (its dialog the rest), any other
+// item its description, which names a figure of the game.
+std::vector<std::string> RowsSayingNothing(kiln::Node* list, const std::vector<std::string>& names)
+{
+    std::vector<std::string> silent;
+    const std::function<void(kiln::Node*)> walk = [&](kiln::Node* at)
+    {
+        if (at == nullptr || !at->isVisible() || at->getName() == "GarageItem")
+            return;
+        kiln::Node* title = at->getName() == "Content" ? at->getChildByName("Title") : nullptr;
+        if (title == nullptr)
+        {
+            for (kiln::Node* child : at->getChildren())
+                walk(child);
+            return;
+        }
+        const std::string name = Player::Text(title);
+        std::vector<kiln::Node*> buffs, prices;
+        CollectShown(at, "BuffValue", &buffs);
+        CollectShown(at, "Price", &prices);
+        std::string says;
+        if (!buffs.empty())
+            says = Player::Text(buffs.front());
+        else if (kiln::Node* income = at->getChildByName("Income"))
+            says = Player::Text(income);
+        else if (kiln::Node* words = at->getChildByName("Description"))
+            says = Player::Text(words);
+        else if (!prices.empty())
+            says = Player::Text(prices.front());
+        if (!CarriesAFigure(says, names, name))
+            silent.push_back(name + ": \"" + says + "\"");
+    };
+    walk(list);
+    return silent;
+}
+
 bool HasItemsLayouts()
 {
     return std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/ItemsScene/Layer.ksb");
@@ -81,12 +154,15 @@ protected:
             SaveARichGame(save.path(), [this](Velmora::Game::State& state) { Career(state); });
         Velmora::Play::PlayerOptions options;
         options.bundle = VELMORA_BUNDLE_DIR;
+        options.language = Language();
         options.saveFolder = save.path();
         // A saved game's visits share the continue visit's screen names: each kind of game has a folder.
         options.screens = std::string(VELMORA_SCREENS_DIR) + "/items";
         if (Rich())
             options.screens +=
                 std::string("/") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+        if (!options.language.empty())
+            options.screens += "/" + options.language;
         player = Player::Start(GameScreens(), options);
         ASSERT_NE(player, nullptr);
         if (Rich())
@@ -103,6 +179,8 @@ protected:
     virtual bool Rich() const { return false; }
     // What the rich game's life has reached besides its money.
     virtual void Career(Velmora::Game::State&) const {}
+    // The language the phone prefers; empty: the player's own.
+    virtual std::string Language() const { return {}; }
 
     // Opens a category from the main screen and waits for its list to slide in.
     void Open(const char* button)
@@ -120,6 +198,9 @@ protected:
         }
         ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("Title"); }, 120)) << button;
         player->Step(60);
+        // Every row the player sees says what its item does.
+        for (const std::string& row : RowsSayingNothing(player->Find("ListPlacement"), ItemNames(*player)))
+            ADD_FAILURE() << button << ": the row says nothing of what it does: " << row;
     }
 
     void Shot(const std::string& name)
@@ -167,12 +248,21 @@ protected:
     std::vector<std::string> screens;
 };
 
-// Opens the row's dialog and lets it grow.
+// Opens the row's dialog and lets it grow; what it says the item does (an investment: its income) names a
+// figure of the game.
 void OpenDialog(Player& player, kiln::Node* row)
 {
     ASSERT_TRUE(player.Tap(row));
     ASSERT_TRUE(player.WaitFor("ItemDialog", 120));
     player.Step(60);
+    std::string words = Player::Text(player.Find("Description", "ItemDialog"));
+    std::vector<kiln::Node*> income;
+    CollectShown(player.Find("ItemDialog"), "Income", &income);
+    if (words.empty() && !income.empty())
+        words = Player::Text(income.front());
+    const std::string title = Player::Text(player.Find("Title", "ItemDialog"));
+    EXPECT_TRUE(CarriesAFigure(words, ItemNames(player), title))
+        << "the dialog of " << title << " says \"" << words << "\"";
 }
 
 // Accepts the open dialog and waits for it to go.
@@ -909,6 +999,64 @@ protected:
             state.items.push_back(item);
     }
 };
+
+TEST_F(RichItemsVisits, EachRowSaysWhatItsItemDoesWithTheFiguresOfTheTables)
+{
+    // Pizza (food of level 3) is enough until the job that asks for food of level 4 (the accountant):
+    // the job before it on the ladder, the programmer, is the last it is enough for.
+    Open("FoodSceneButton");
+    kiln::Node* pizza = RowTitled("PIZZA");
+    ASSERT_NE(pizza, nullptr);
+    EXPECT_EQ(Player::Text(pizza->getChildByName("Description")), "Enough for jobs up to Programmer");
+    Shot("items-food-effects");
+    BackToMain();
+    // Primary school (education of level 1) is the schooling the waiter's job asks for.
+    Open("EducationSceneButton");
+    kiln::Node* school = RowTitled("PRIMARY SCHOOL");
+    ASSERT_NE(school, nullptr);
+    EXPECT_EQ(Player::Text(school->getChildByName("Description")), "Opens the job Waiter");
+    BackToMain();
+    // The paper boy's three months are what the dishwasher, next on the ladder, asks for.
+    Open("JobSceneButton");
+    kiln::Node* first = RowTitled("PAPER BOY");
+    ASSERT_NE(first, nullptr);
+    OpenDialog(*player, first);
+    EXPECT_EQ(Player::Text(player->Find("Description", "ItemDialog")),
+              "Next job: Dishwasher, after 3 months here");
+    Shot("items-job-dialog-effect");
+}
+
+// The rows of the lists in a language whose words run long or dense, each saying what its item does.
+class LanguageItemsVisits : public ItemsVisits, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    bool Rich() const override { return true; }
+    std::string Language() const override { return GetParam(); }
+};
+
+TEST_P(LanguageItemsVisits, TheListsAndAJobsDialogSayWhatTheItemsDo)
+{
+    for (const auto& [button, name] :
+         std::vector<std::pair<const char*, const char*>>{{"FoodSceneButton", "items-food"},
+                                                          {"MaritalSceneButton", "items-marital"},
+                                                          {"TransportSceneButton", "items-transport"},
+                                                          {"AccommodationSceneButton", "items-accommodation"},
+                                                          {"ClothesSceneButton", "items-clothes"},
+                                                          {"EducationSceneButton", "items-education"}})
+    {
+        SCOPED_TRACE(button);
+        Open(button);
+        Shot(name);
+        BackToMain();
+    }
+    Open("JobSceneButton");
+    const std::vector<kiln::Node*> rows = Shown("Content");
+    ASSERT_GE(rows.size(), 3u);
+    OpenDialog(*player, rows[2]);
+    Shot("items-job-dialog");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageItemsVisits, ::testing::Values("de", "ru", "ja"));
 
 TEST_F(NewPaperBoyItemsVisits, NoWordsOfAJobRowLieOverOthers)
 {

@@ -25,12 +25,15 @@
 
 #include "engine/base/Log.h"
 #include "game/Game/CharacterModel.h"
+#include "game/Settings/Balance.h"
+#include "game/Text/Localization.h"
 #include "tools/bundle/ArtKit.h"
 #include "tools/bundle/BundleError.h"
 #include "tools/bundle/Files.h"
 #include "tools/bundle/Fonts.h"
 #include "tools/bundle/Glyphs.h"
 #include "tools/bundle/IconCatalogue.h"
+#include "tools/bundle/ItemEffects.h"
 #include "tools/bundle/Json.h"
 #include "tools/bundle/Pictures.h"
 #include "tools/bundle/Sheet.h"
@@ -217,7 +220,9 @@ Canvas labelledTile(const Style& style, const Glyphs& glyphs, const std::string&
     return tile;
 }
 
-std::vector<std::string> copyTree(const fs::path& from, const fs::path& to, const fs::path& bundle)
+// Copies the files of the tree but those that `skip` names (which other pieces write).
+std::vector<std::string> copyTree(const fs::path& from, const fs::path& to, const fs::path& bundle,
+                                  std::string_view skip = {})
 {
     std::vector<std::string> files;
     const auto copyOne = [&](const fs::path& source, const fs::path& target)
@@ -234,7 +239,7 @@ std::vector<std::string> copyTree(const fs::path& from, const fs::path& to, cons
         copyOne(from, to);
     else if (fs::is_directory(from))
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from))
-            if (entry.is_regular_file())
+            if (entry.is_regular_file() && (skip.empty() || entry.path().filename() != skip))
                 copyOne(entry.path(), to / fs::relative(entry.path(), from));
     return files;
 }
@@ -500,12 +505,48 @@ BundleReport buildBundle(const BundleOptions& options)
                           }});
     }
 
-    // Copies: the texts, the tower table, the particle systems and the configuration, checked against the
-    // bundle's own copy.
+    // What the items do, in every language that has its templates: written from the content tables (part
+    // of this program) and the language's texts, in place of the templates.
+    const fs::path localization = options.source / "Localization";
+    std::map<std::string, std::string> languageTexts; // code: every text file of the language, in order
+    if (fs::is_directory(localization))
+        for (const fs::directory_entry& entry : fs::directory_iterator(localization))
+            if (entry.is_directory())
+            {
+                std::vector<fs::path> files;
+                for (const fs::directory_entry& file : fs::directory_iterator(entry.path()))
+                    if (file.is_regular_file() && file.path().extension() == ".json")
+                        files.push_back(file.path());
+                std::sort(files.begin(), files.end());
+                std::string& texts = languageTexts[entry.path().filename().string()];
+                for (const fs::path& file : files)
+                    texts += file.filename().string() + "\n" + readFile(file) + "\n";
+            }
+    for (const auto& [code, texts] : languageTexts)
+    {
+        if (!fs::exists(localization / code / kItemEffectsFile))
+            continue;
+        Key key;
+        const auto english = languageTexts.find("en");
+        key.add(program).add(code).add(texts).add(english != languageTexts.end() ? english->second : "");
+        const std::string file = "Localization/" + code + "/" + std::string(kItemEffectsFile);
+        pieces.push_back({"texts:" + file, key.text(),
+                          [&, language = code, file](const Glyphs&)
+                          {
+                              Text::Localization merged;
+                              loadLanguage(merged, localization, language);
+                              const Settings::Balance balance(Settings::kBuiltIn);
+                              writeFile(out / file, itemEffectsDocument(itemEffectTexts(merged, balance)));
+                              return std::vector<std::string>{file};
+                          }});
+    }
+
+    // Copies: the texts (but the templates above), the tower table, the particle systems and the
+    // configuration, checked against the bundle's own copy.
     for (const char* copy : {"Localization", "Settings", "Particles", "Info.plist"})
     {
         pieces.push_back({std::string("copy:") + copy, "", [&, copy](const Glyphs&) {
-                              return copyTree(options.source / copy, out / copy, out);
+                              return copyTree(options.source / copy, out / copy, out, kItemEffectsFile);
                           }});
     }
 

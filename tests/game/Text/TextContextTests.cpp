@@ -60,6 +60,26 @@ TEST(TextContextFilesTest, TheFirstDefinitionOfAKeyIsTheSameWhateverTheListingOr
     platform::filesystem::setResourceRoot("");
 }
 
+TEST(TextContextFilesTest, AnItemsDetailsAreItsOwnTextElseWhatTheBundleSaysItDoes)
+{
+    kiln::testing::TempFolder bundle;
+    bundle.write("Localization/en/Items.json",
+                 R"({"ItemsDetails": {"Coins1": "Adds coins", "Food1": "Bread and water"}})");
+    bundle.write(
+        "Localization/en/ItemEffects.json",
+        R"({"ItemEffects": {"Food1": "Enough for jobs up to Cook", "Food2": "Enough for jobs up to Boss"}})");
+    platform::filesystem::setResourceRoot(bundle.path());
+    kiln::FileUtils::destroyInstance();
+    const auto context = std::make_shared<TextContext>(
+        std::make_shared<SettingsContext>(),
+        std::make_shared<Testing::FakeApplication>(std::vector<std::string>{"en"}));
+    EXPECT_EQ(*context->GetItemsDetails(), (Text::TextDictionary{{"Coins1", "Adds coins"},
+                                                                 {"Food1", "Bread and water"},
+                                                                 {"Food2", "Enough for jobs up to Boss"}}));
+    kiln::FileUtils::destroyInstance();
+    platform::filesystem::setResourceRoot("");
+}
+
 TEST_F(TextContextTest, OnlyTheFirstSetLanguageReloads)
 {
     const auto context = Make({"en"});

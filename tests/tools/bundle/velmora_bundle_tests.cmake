@@ -5,6 +5,8 @@ velmora_tests(velmora_bundle_tests LONG
     KitSampleTests.cpp
     HandlerBindingsTests.cpp
     HandlerBindings.cpp
+    ItemEffectsTests.cpp
+    ItemEffectsCheck.cpp
   DEPS velmora_bundle velmora_scene_context velmora_mainscene_kiln velmora_text velmora_settings qeth_kilnstudio kiln_studio kiln_director kiln_audio
     kiln_backend_metal kiln_platform kiln_image Freetype::Freetype PNG::PNG pugixml::pugixml velmora_rapidjson
     velmora_newgamescene_kiln velmora_gameoverscene_kiln velmora_character
