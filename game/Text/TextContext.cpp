@@ -272,12 +272,14 @@ void TextContext::Reload()
         CreateEducationDictionary(PremiumMiniGameOf(settings.get())));
     keepCase_ = Velmora::KeepsCase(language);
     Text::SetKeepCase(keepCase_);
+    // Turkish upper-cases with its own rules: the locale-independent mapping misspells its "i".
+    Text::SetCaseLanguage(language);
     loadedLanguage = language;
 }
 
 std::string TextContext::ToUpper(std::string_view text) const
 {
-    return Text::ToUpper(text, keepCase_);
+    return keepCase_ ? std::string(text) : Text::UppercaseUtf8(text, loadedLanguage);
 }
 
 std::string_view TextContext::Pattern(std::string_view key) const

@@ -107,7 +107,7 @@ public:
     const std::string& GetLanguage() const { return language; }
     const std::string& GetLoadedLanguage() const { return loadedLanguage; }
     // Whether the loaded language keeps its letter case (set by each reload), and a text upper-cased
-    // unless it does.
+    // with the loaded language's case rules unless it does.
     bool KeepsCase() const { return keepCase_; }
     std::string ToUpper(std::string_view text) const;
 

@@ -132,6 +132,25 @@ TEST_F(TextContextTest, ReloadFillsNounsMonthsDictionariesAndCase)
     EXPECT_FALSE(Text::KeepCase());
 }
 
+TEST_F(TextContextTest, AReloadInTurkishUpperCasesWithTurkishRulesAndOneInAnotherLanguageDoesNot)
+{
+    const std::string before = Text::CaseLanguage();
+    // The fixture has no Turkish texts: the language loaded is Turkish all the same, said in English.
+    const auto turkish = Make({"tr"});
+    ASSERT_EQ(turkish->GetLoadedLanguage(), "tr");
+    EXPECT_EQ(Text::CaseLanguage(), "tr");
+    EXPECT_EQ(turkish->ToUpper("eski kira"), "ESK\xC4\xB0 K\xC4\xB0RA");
+    EXPECT_EQ(Text::ToDisplayCase("istanbul"), "\xC4\xB0STANBUL");
+    EXPECT_EQ(Text::UppercaseUtf8("\xC4\xB1s\xC4\xB1k"), "ISIK"); // "ısık"
+    const auto german = Make({"de"});
+    EXPECT_EQ(Text::CaseLanguage(), "de");
+    EXPECT_EQ(Text::ToDisplayCase("istanbul"), "ISTANBUL");
+    EXPECT_EQ(german->ToUpper("eski kira"), "ESKI KIRA");
+    // A context keeps its own language's rules whatever was loaded after it.
+    EXPECT_EQ(turkish->ToUpper("kira"), "K\xC4\xB0RA");
+    Text::SetCaseLanguage(before);
+}
+
 TEST_F(TextContextTest, FormattersUseTheirPatterns)
 {
     const auto context = Make({"en"});
