@@ -259,7 +259,8 @@ public:
                 std::vector<File>& parts = files[row.name];
                 parts.push_back({row.file.string(), std::max(row.face, 0), {}});
                 for (const FontSource& source : row.merge)
-                    parts.push_back({source.file.string(), 0, codePointRanges(source)});
+                    parts.push_back(
+                        {source.file.string(), std::max(source.face, 0), codePointRanges(source)});
             }
         }
         catch (const BundleError& error)

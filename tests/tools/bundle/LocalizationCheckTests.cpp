@@ -240,7 +240,7 @@ TEST(LocalizationCheck, AFontListTheBundleRefusesIsAFindingOfEachFont)
         std::string from, to;
         const char* says;
     } cases[] = {
-        {"a range without its end", "\"ranges\": \"D55C,", "\"ranges\": \"D55C-,",
+        {"a range without its end", "\"ranges\": \"3000-30FF,", "\"ranges\": \"3000-,",
          "\"ranges\" is not a list"},
         {"a field the program does not know", "\"face\": 1", "\"faces\": 1", "faces"},
     };
