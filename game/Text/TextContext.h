@@ -34,6 +34,8 @@ namespace Dictionary
 inline constexpr std::string_view YearsPluralNounKey = "Years";
 inline constexpr std::string_view MonthsPluralNounKey = "Months";
 inline constexpr std::string_view DaysPluralNounKey = "Days";
+// A language's own noun of a year of age; without it an age is said with "Years".
+inline constexpr std::string_view AgePluralNounKey = "Age";
 inline constexpr std::string_view MonthsShortNamesKey = "MonthsShort";
 inline constexpr std::string_view ItemsTitlesKey = "ItemsTitles";
 inline constexpr std::string_view ItemsDetailsKey = "ItemsDetails";
@@ -90,6 +92,8 @@ public:
     const std::shared_ptr<Text::IPluralNoun>& GetYearsNoun() const { return yearsNoun; }
     const std::shared_ptr<Text::IPluralNoun>& GetMonthsNoun() const { return monthsNoun; }
     const std::shared_ptr<Text::IPluralNoun>& GetDaysNoun() const { return daysNoun; }
+    // The noun an age is said with: the language's own "Age" (never English's), else the years noun.
+    const std::shared_ptr<Text::IPluralNoun>& GetAgeNoun() const { return ageNoun; }
     const Text::MonthNames& GetMonthNames() const { return monthNames; }
     const std::shared_ptr<const Text::TextDictionary>& GetItemsTitles() const { return itemsTitles; }
     const std::shared_ptr<const Text::TextDictionary>& GetItemsDetails() const { return itemsDetails; }
@@ -133,6 +137,7 @@ private:
     std::shared_ptr<Text::IPluralNoun> yearsNoun;
     std::shared_ptr<Text::IPluralNoun> monthsNoun;
     std::shared_ptr<Text::IPluralNoun> daysNoun;
+    std::shared_ptr<Text::IPluralNoun> ageNoun;
     Text::MonthNames monthNames{};
     std::shared_ptr<const Text::TextDictionary> itemsTitles;
     std::shared_ptr<const Text::TextDictionary> itemsDetails;

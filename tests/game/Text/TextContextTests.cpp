@@ -151,6 +151,24 @@ TEST_F(TextContextTest, AReloadInTurkishUpperCasesWithTurkishRulesAndOneInAnothe
     Text::SetCaseLanguage(before);
 }
 
+// An age is said with the language's own age noun where it has one, and with its years otherwise; never
+// with English's age noun, which only English has.
+TEST_F(TextContextTest, AnAgeIsSaidWithTheLanguagesOwnAgeNounOrItsYears)
+{
+    const auto korean = Make({"ko"});
+    ASSERT_NE(korean->GetAgeNoun(), nullptr);
+    EXPECT_EQ(korean->GetAgeNoun()->Get(17ULL), "세");
+    EXPECT_EQ(korean->ResolvePluralNounFormatter(korean->GetAgeNoun())(17), "17 세");
+    EXPECT_EQ(korean->ResolvePluralNounFormatter(korean->GetYearsNoun())(17), "17 years") << "its years stay";
+
+    const auto german = Make({"de"});
+    EXPECT_EQ(german->GetAgeNoun(), german->GetYearsNoun());
+    EXPECT_EQ(german->ResolvePluralNounFormatter(german->GetAgeNoun())(17), "17 Jahre");
+
+    const auto english = Make({"en"});
+    EXPECT_EQ(english->ResolvePluralNounFormatter(english->GetAgeNoun())(1), "1 year of age");
+}
+
 TEST_F(TextContextTest, FormattersUseTheirPatterns)
 {
     const auto context = Make({"en"});
