@@ -59,14 +59,17 @@ def cut_to_truetype(font, points):
     builder.setupCharacterMap(cmap)
     builder.setupGlyf(outlines)
     builder.setupHorizontalMetrics({name: font["hmtx"][name] for name in order})
-    builder.setupHorizontalHeader(ascent=font["hhea"].ascent, descent=font["hhea"].descent)
+    # The line a cut asks for is the em box of its characters (the typographic ascender and descender),
+    # not the file's, made for its vertical forms and accents of other scripts: the merge takes the tallest
+    # line of its fonts, and the lines of the languages drawn with it stay those of their own fonts.
+    os2 = font["OS/2"]
+    builder.setupHorizontalHeader(ascent=os2.sTypoAscender, descent=os2.sTypoDescender)
     names = font["name"]
     builder.setupNameTable({"familyName": str(names.getDebugName(1)),
                             "styleName": str(names.getDebugName(2))})
-    os2 = font["OS/2"]
     builder.setupOS2(usWeightClass=os2.usWeightClass, sTypoAscender=os2.sTypoAscender,
                      sTypoDescender=os2.sTypoDescender, sTypoLineGap=os2.sTypoLineGap,
-                     usWinAscent=os2.usWinAscent, usWinDescent=os2.usWinDescent)
+                     usWinAscent=os2.sTypoAscender, usWinDescent=-os2.sTypoDescender)
     builder.setupPost()
     return builder.font
 

@@ -772,6 +772,14 @@ TEST(FontsTest, TheBundlesUnicodeFontDrawsChineseInBold)
     const double ours = inkOf(unicode, titles);
     EXPECT_GT(ours, 1.15 * inkOf(regular, titles)) << "the strokes of a regular face";
     EXPECT_NEAR(ours / inkOf(bold, titles), 1.0, 0.03);
+    // Its line is that of the faces with the scripts' layout: the tallest of Noto Sans and Noto Sans Thai
+    // (the CJK's em box lies within it), so that Hindi, Thai and Chinese labels keep their height.
+    const fs::path noto = "/usr/share/fonts/truetype/noto";
+    const OpenFace latin(noto / "NotoSans-Bold.ttf", 0), thai(noto / "NotoSansThai-Bold.ttf", 0);
+    ASSERT_NE(latin.face, nullptr);
+    ASSERT_NE(thai.face, nullptr);
+    EXPECT_EQ(unicode.face->ascender, std::max(latin.face->ascender, thai.face->ascender));
+    EXPECT_EQ(unicode.face->descender, std::min(latin.face->descender, thai.face->descender));
 }
 
 // The font list's merged files: their ranges read as code points, and a malformed one refused with its
