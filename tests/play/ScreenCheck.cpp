@@ -653,7 +653,7 @@ public:
         CheckOverlaps(texts);
         std::vector<const Item*> uncovered;
         for (const Item* text : texts)
-            if (!CheckCovered(*text) && !Shaded(*text))
+            if (!CheckCovered(*text) && !CheckUnderAButton(*text) && !Shaded(*text))
                 uncovered.push_back(text);
         for (const Item& item : items_)
             if (dynamic_cast<const kiln::ui::Button*>(item.node) != nullptr &&
@@ -867,6 +867,49 @@ private:
         }
         Add(Kind::Covered, target, "under " + NodePath(cover->node));
         return true;
+    }
+
+    // A text whose letters run under a button drawn after it (a line longer than the room the button
+    // leaves it), reported when the button hides some of them wholly: with frames, when hiding the text
+    // leaves the frame as it was there.
+    bool CheckUnderAButton(const Item& text)
+    {
+        const std::vector<kiln::Rect> glyphs = DrawnGlyphs(text);
+        for (const Item& other : items_)
+        {
+            if (other.order <= text.order || other.unit != text.unit ||
+                dynamic_cast<const kiln::ui::Button*>(other.node) == nullptr || other.node == text.button ||
+                IsAncestor(other.node, text.node) || IsAncestor(text.node, other.node))
+                continue;
+            const kiln::Rect button = Visible(other, frame_.screen);
+            std::vector<kiln::Rect> hidden;
+            for (const kiln::Rect& glyph : glyphs)
+                if (Area(Intersect(glyph, button)) >= 0.9f * Area(glyph))
+                    hidden.push_back(Intersect(glyph, button));
+            if (hidden.empty())
+                continue;
+            if (frame_.pixels != nullptr && frame_.redraw)
+            {
+                // Letters that show through the button's clear parts are not hidden.
+                text.node->setVisible(false);
+                const kiln::backend::PixelBuffer without = frame_.redraw();
+                text.node->setVisible(true);
+                if (!SameSize(*frame_.pixels, without))
+                    continue;
+                hidden.erase(std::remove_if(hidden.begin(), hidden.end(),
+                                            [&](const kiln::Rect& r) {
+                                                return ChangedShare(ToPixels(r, frame_, without),
+                                                                    *frame_.pixels, without) > 0.01;
+                                            }),
+                             hidden.end());
+                if (hidden.empty())
+                    continue;
+            }
+            Add(Kind::Covered, text,
+                Format("%.0f letters under ", static_cast<double>(hidden.size())) + NodePath(other.node));
+            return true;
+        }
+        return false;
     }
 
     // The drawn part of each glyph of the text, on the scene.

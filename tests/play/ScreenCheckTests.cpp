@@ -281,6 +281,18 @@ const FaultCase kFaults[] = {
          expenses->setPosition({14.f, 38.f});
          card->addChild(expenses);
      }},
+    {"ALineRunningUnderTheButtonBesideIt", Check::Kind::Covered, "Card/Note",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::Node* card = kiln::Node::create();
+         card->setName("Card");
+         s->addChild(card);
+         Named(ScreenCheckFaults::Text(card, "No banners, no interstitials at all", 10.f, 44.f, 12.f),
+               "Note");
+         // The button's face, opaque, over the end of the line.
+         ScreenCheckFaults::Box(ScreenCheckFaults::Button(card, "", 120.f, 40.f), {40, 140, 80, 255}, 0.f,
+                                0.f, 60.f, 24.f);
+     }},
     {"TextWrappedInAOneLineBox", Check::Kind::Wrapped, "Name",
      [](ScreenCheckTest*, kiln::Scene* s)
      {
