@@ -48,8 +48,8 @@ using Json = rapidjson::Value;
 // Nouns read as plural forms, and the number of forms each language's rule reads.
 const std::set<std::string, std::less<>> kPluralNouns = {"Years",   "Months", "Days",
                                                          "Minutes", "Hours",  "Age"};
-// Nouns a language may have that English has not: the game says them with another noun where a language
-// lacks its own (an age with "Years").
+// Nouns a language may have or not, whatever English has: the game says them with another noun where a
+// language lacks its own (an age with "Years").
 const std::set<std::string, std::less<>> kOwnNouns = {"Age"};
 
 std::size_t FormsOf(std::string_view language)
@@ -969,7 +969,7 @@ void Checker::Compare(const Language& english, const Language& language, const R
             const auto theirs = language.fileOf.find(key);
             if (theirs == language.fileOf.end())
             {
-                if (language.files.contains(file))
+                if (language.files.contains(file) && !kOwnNouns.contains(key))
                     Add(language.code, "Localization/" + language.code + "/" + file, key,
                         "missing: English has the key");
             }

@@ -360,6 +360,10 @@ TEST(LocalizationCheck, NearMissesOfCountedNounsAndAvoidedSynonymsAreNoFindings)
         {"a language's own age noun",
          {{"Localization/ja/Common.json", "\"Years\": [\"年\"],", "\"Years\": [\"年\"], \"Age\": [\"歳\"],"}},
          {}},
+        {"English's age noun that other languages lack",
+         {{"Localization/en/Common.json", "\"Years\": [\"year\", \"years\"],",
+           "\"Years\": [\"year\", \"years\"], \"Age\": [\"year\", \"years\"],"}},
+         {}},
     };
     for (const Case& c : cases)
     {
