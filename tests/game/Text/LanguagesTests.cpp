@@ -62,7 +62,8 @@ TEST(TextCaseTest, UpperCasingFollowsTheLoadedLanguage)
 // locale-independent mapping, which gives "I" for both.
 TEST(TextCaseTest, TurkishUpperCasesWithItsOwnRulesAndEveryOtherLanguageWithTheRootMapping)
 {
-    const std::string lower = "eski baraka \xC4\xB1\xC5\x9F\xC4\xB1k istanbul"; // "eski baraka ışık istanbul"
+    // "eski baraka ışık istanbul"
+    const std::string lower = "eski baraka \xC4\xB1\xC5\x9F\xC4\xB1k istanbul";
     const std::string turkish = "ESK\xC4\xB0 BARAKA I\xC5\x9EIK \xC4\xB0STANBUL";
     const std::string root = "ESKI BARAKA I\xC5\x9EIK ISTANBUL";
     const std::string before = Text::CaseLanguage();

@@ -107,6 +107,8 @@ TEST(LocalizationCheck, EachFaultIsFoundWithItsLanguageFileAndKey)
     const std::string deMenu = "Localization/de/Menu.json", deCommon = "Localization/de/Common.json";
     const std::string deRules = "LocalizationRules/terms/de.json";
     const std::string ruCommon = "Localization/ru/Common.json", ruMenu = "Localization/ru/Menu.json";
+    const std::string ruCapitals = "\"Работа приносит МОНЕТ $0\"";
+    const std::string jaAlert = "\"仕事で $0 もらえる\"";
     const std::vector<Case> cases = {
         {"a key defined twice in a file",
          {{deMenu, "\"Ok\": \"OK\",", "\"Ok\": \"OK\", \"Play\": \"Los\","}},
@@ -213,10 +215,10 @@ TEST(LocalizationCheck, EachFaultIsFoundWithItsLanguageFileAndKey)
          {{deMenu, "\"Gesundheit $(0:%.0f) %\"", "\"Gesundheit für $(0:%.0f)\u00A0Tage\""}},
          {{"de", deMenu, "Health", "\"$(0:%.0f)\" stands beside the counted noun \"tage\""}}},
         {"a counted noun in capitals before a number",
-         {{ruMenu, "\"Работа приносит $0\"", "\"Работа приносит МОНЕТ $0\""}},
+         {{ruMenu, "\"Работа приносит $0\"", ruCapitals}},
          {{"ru", ruMenu, "Alerts[1]", "\"$0\" stands beside the counted noun \"монет\""}}},
         {"a counter joined to a number and what follows it",
-         {{"Localization/ja/Menu.json", "\"仕事で $0 もらえる\"", "\"仕事で$0日間もらえる\""}},
+         {{"Localization/ja/Menu.json", jaAlert, "\"仕事で$0日間もらえる\""}},
          {{"ja", "Localization/ja/Menu.json", "Alerts[1]", "the counted noun \"日\""}}},
         {"a synonym the rules avoid for a term",
          {{deMenu, "\"Dein Job bringt $0\"", "\"Dein Job, deine Arbeit, bringt $0\""}},
@@ -338,6 +340,8 @@ TEST(LocalizationCheck, KeptWordsAndPhrasesAndTextsWithoutLettersAreNotLeftInEng
 TEST(LocalizationCheck, NearMissesOfCountedNounsAndAvoidedSynonymsAreNoFindings)
 {
     const std::string deMenu = "Localization/de/Menu.json", jaMenu = "Localization/ja/Menu.json";
+    const std::string ruBoth = "\"Здоровье и счастье на исходе\"";
+    const std::string jaYears = "\"Years\": [\"年\"],";
     const std::string deRules = "LocalizationRules/terms/de.json";
     const std::vector<Case> cases = {
         {"a noun apart from the number",
@@ -353,12 +357,12 @@ TEST(LocalizationCheck, NearMissesOfCountedNounsAndAvoidedSynonymsAreNoFindings)
         {"a synonym avoided for a term that is another named term's own word",
          {{"Localization/en/Menu.json", "\"Your health is low\"", "\"Your health and happiness are low\""},
           {deMenu, "\"Deine Gesundheit ist schwach\"", "\"Deine Gesundheit und dein Glück sind schwach\""},
-          {"Localization/ru/Menu.json", "\"Здоровье на исходе\"", "\"Здоровье и счастье на исходе\""},
+          {"Localization/ru/Menu.json", "\"Здоровье на исходе\"", ruBoth},
           {jaMenu, "\"体力が少ない\"", "\"体力と幸せが少ない\""},
           {deRules, "\"job\": [\"Arbeit\"]", "\"health\": [\"Glück\"]"}},
          {}},
         {"a language's own age noun",
-         {{"Localization/ja/Common.json", "\"Years\": [\"年\"],", "\"Years\": [\"年\"], \"Age\": [\"歳\"],"}},
+         {{"Localization/ja/Common.json", jaYears, jaYears + " \"Age\": [\"歳\"],"}},
          {}},
         {"English's age noun that other languages lack",
          {{"Localization/en/Common.json", "\"Years\": [\"year\", \"years\"],",
