@@ -3,12 +3,12 @@
 // The screen check: reads a running scene graph and the frame drawn of it and reports what a player would
 // see as a defect. It knows no screen and no node name; it reads node types, geometry, texts and pixels.
 //
-//   kinds: a text cut by the screen or an ancestor that clips; a text running out of the button it labels;
-//   a text or a button under another node of
-//   its screen or dialog; a text whose glyphs run into another text's of its screen or dialog; a text
-//   wrapping in a one-line box or smaller than 10 points; a shown, enabled touchable whose tap changes
-//   nothing (TapProbe); a dialog with no text but its buttons' titles; a localization key, an unfilled
-//   placeholder or "$0" on screen; text contrast below 3:1.
+//   kinds: a text cut by the screen, an ancestor that clips or its own box (letters beyond it); a text
+//   running out of the button it labels; a text or a button under another node of its screen or dialog,
+//   and letters of a text under a button drawn beside it; a text whose glyphs run into another text's of
+//   its screen or dialog; a text wrapping in a one-line box or smaller than 10 points; a shown, enabled
+//   touchable whose tap changes nothing (TapProbe); a dialog with no text but its buttons' titles; a
+//   localization key, an unfilled placeholder or "$0" on screen; text contrast below 3:1.
 //
 // Geometry is in the scene's units (design points); a screen's points per unit and the frame's pixels per
 // unit come with the frame. Nodes are borrowed for the call. Main thread only.
