@@ -18,9 +18,9 @@ packages=(
   fonts-noto-core
   # the resource bundle: the emoji font, the sound theme, MP3 encoding
   fonts-noto-color-emoji sound-theme-freedesktop libmp3lame-dev
-  # the bundle's "Unicode.ttf": Latin, Devanagari and Thai of fonts-noto-core with the CJK of Droid Sans
-  # Fallback and three Hangul of Nanum Gothic, merged by tools/bundle/merge-fonts.py
-  fonts-droid-fallback fonts-nanum python3-fonttools
+  # the bundle's "Unicode.ttf": Latin, Devanagari and Thai of fonts-noto-core with the CJK of fonts-noto-cjk,
+  # merged by tools/bundle/merge-fonts.py
+  python3-fonttools
   # Unicode upper-casing of texts
   libicu-dev
   # graphics: OpenGL on Mesa (headless EGL or an SDL2 window), shader reflection, the windowed test

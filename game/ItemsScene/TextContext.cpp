@@ -186,7 +186,6 @@ TextContext::TextContext(const Velmora::TextContext& text,
 
     const QethGames::Text::Formatter<int> months = text.ResolvePluralNounFormatter(text.GetMonthsNoun());
     const QethGames::Text::Formatter<int> days = text.ResolvePluralNounFormatter(text.GetDaysNoun());
-    const QethGames::Text::Formatter<int> years = text.ResolvePluralNounFormatter(text.GetYearsNoun());
     FormatMonths = [months](int count) { return months ? months(count) : Decimal(count); };
     FormatDays = [days](int count) { return days ? days(count) : Decimal(count); };
 
@@ -221,8 +220,10 @@ TextContext::TextContext(const Velmora::TextContext& text,
 
     RequirementFormatter requirements;
     const Parsed ageFormat(Pattern("RequirementAgeFormat"));
-    requirements.age = [ageFormat, years](int age)
-    { return ageFormat.Print(years ? years(age) : Decimal(age)); };
+    // An age in the language's own age noun (17歳), its years where it has none.
+    const QethGames::Text::Formatter<int> age = text.ResolvePluralNounFormatter(text.GetAgeNoun());
+    requirements.age = [ageFormat, age](int count)
+    { return ageFormat.Print(age ? age(count) : Decimal(count)); };
     requirements.property = [library = library_, titles](const Property& property) -> std::string
     {
         const int category = static_cast<int>(property.category);

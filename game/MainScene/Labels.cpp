@@ -84,7 +84,8 @@ void RegisterLabels(QethGames::KilnStudio::NodeLoader& loader, const Context& co
             Kiln::BindLabel(label, formatter, name, age, left);
         });
     RegisterLabel(loader, "DayAndMonthLabel", text->ResolveDateDayAndMonthFormatter(), context.GetDate());
-    RegisterLabel(loader, "AgeLabel", years, context.GetAge());
+    // An age in the language's own age noun (17歳), its years where it has none.
+    RegisterLabel(loader, "AgeLabel", text->ResolvePluralNounFormatter(text->GetAgeNoun()), context.GetAge());
     RegisterLabel(loader, "YearLabel", text->ResolveDateYearFormatter(), context.GetDate());
     RegisterLabel(loader, "LeftLabel", text->ResolveYearLeftFormatter(), context.GetYearsLeft());
     RegisterLabel(loader, "FullDateLabel", text->ResolveDateFullFormatter(), context.GetDate());

@@ -108,6 +108,28 @@ kiln::Node* TextItemFactory::Create(const std::string& text, int fontSize, int s
                 part->enableOutline(outline, 3);
         }
     SetText(label, text);
+    // A line keeps to the room it is given (its layout is drawn wider): a single line stands in its middle,
+    // and a text wider than the room (a language's longer words) wraps within it rather than run under the
+    // cell's purchase button beside it; its lines then make the line taller, below. A centred line (a
+    // cell's one figure, in large letters) stays one line.
+    if (label != nullptr && width > 0.0f && !centered)
+    {
+        kiln::Node* panel = QethGames::Kiln::FindNode(line, "Panel");
+        if (!doubleItem && panel != nullptr)
+            panel->setPositionX(width / 2.0f);
+        const float left = doubleItem && panel != nullptr
+                               ? panel->getPositionX() -
+                                     panel->getAnchorPoint().x * panel->getContentSize().width +
+                                     label->getPositionX()
+                               : 0.0f;
+        const float room = width - left;
+        if (room > 0.0f && label->getContentSize().width > room)
+        {
+            label->setTextHorizontalAlignment(doubleItem ? kiln::TextHAlignment::LEFT
+                                                         : kiln::TextHAlignment::CENTER);
+            label->setTextAreaSize(kiln::Size(room, 0.0f));
+        }
+    }
     // A large font makes the line as tall as its text, so that the lines of a cell do not overlap.
     if (label != nullptr)
     {

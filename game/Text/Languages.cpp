@@ -47,6 +47,7 @@ bool DecodeUtf8(std::string_view text, std::u32string& out)
 
 const std::unordered_map<std::string, LanguageFont> LanguageFonts = MakeFonts();
 const std::vector<std::string> KeepCaseLanguages{"ja", "ko"};
+const std::vector<std::string> OwnCaseLanguages{"tr"};
 
 const LanguageFont& FontsOfLanguage(std::string_view language)
 {
@@ -109,6 +110,7 @@ std::string ToUpper(std::string_view text, bool keepCase)
 namespace
 {
 bool s_keepCase = false;
+std::string s_caseLanguage;
 } // namespace
 
 bool KeepCase()
@@ -121,6 +123,16 @@ void SetKeepCase(bool keepCase)
     s_keepCase = keepCase;
 }
 
+const std::string& CaseLanguage()
+{
+    return s_caseLanguage;
+}
+
+void SetCaseLanguage(std::string_view language)
+{
+    s_caseLanguage = std::string(language);
+}
+
 std::string ToDisplayCase(std::string_view text)
 {
     return ToUpper(text, s_keepCase);
@@ -128,12 +140,20 @@ std::string ToDisplayCase(std::string_view text)
 
 std::string UppercaseUtf8(std::string_view text)
 {
+    return UppercaseUtf8(text, s_caseLanguage);
+}
+
+std::string UppercaseUtf8(std::string_view text, std::string_view language)
+{
     std::u32string decoded;
     if (!DecodeUtf8(text, decoded))
         return std::string(text);
     icu::UnicodeString unicode =
         icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    unicode.toUpper(icu::Locale::getRoot());
+    // Turkish spells the capital of "i" with its dot: the root mapping would misspell it.
+    const bool own =
+        std::find(OwnCaseLanguages.begin(), OwnCaseLanguages.end(), language) != OwnCaseLanguages.end();
+    unicode.toUpper(own ? icu::Locale(std::string(language).c_str()) : icu::Locale::getRoot());
     std::string result;
     unicode.toUTF8String(result);
     return result;

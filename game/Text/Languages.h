@@ -35,6 +35,9 @@ const LanguageFont& FontsOfLanguage(std::string_view language);
 // Languages whose texts are never upper-cased.
 extern const std::vector<std::string> KeepCaseLanguages;
 bool KeepsCase(std::string_view language);
+// Languages whose spelling needs their own case rules (Turkish "i" to "İ"); every other language is
+// upper-cased with the locale-independent mapping.
+extern const std::vector<std::string> OwnCaseLanguages;
 
 namespace Text
 {
@@ -44,10 +47,17 @@ std::string ToUpper(std::string_view text, bool keepCase);
 // every reload of a text context. Main thread only.
 bool KeepCase();
 void SetKeepCase(bool keepCase);
+// The language whose case rules upper-casing follows: one process-wide setting, none at start, set by
+// every reload of a text context to the loaded language. Main thread only.
+const std::string& CaseLanguage();
+void SetCaseLanguage(std::string_view language);
 // A text for display: upper-cased unless the loaded language keeps its case.
 std::string ToDisplayCase(std::string_view text);
-// Locale-independent full Unicode upper-casing; text that is not well-formed UTF-8 comes back unchanged.
+// Full Unicode upper-casing with the rules of CaseLanguage(): a language's own for OwnCaseLanguages, the
+// locale-independent mapping for every other; text that is not well-formed UTF-8 comes back unchanged.
 std::string UppercaseUtf8(std::string_view text);
+// The same with the rules of the given language.
+std::string UppercaseUtf8(std::string_view text, std::string_view language);
 // At most `limit` characters; a longer text is cut to `limit` characters followed by U+2026. Text that is
 // not well-formed UTF-8 comes back unchanged.
 std::string ShortenWithEllipsis(std::string_view text, std::size_t limit);

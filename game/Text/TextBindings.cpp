@@ -79,15 +79,17 @@ namespace
 constexpr std::string_view kTextClass = "Text";
 constexpr std::string_view kTextFieldClass = "TextField";
 
-// The two readers of the process, made by the first binding with its context.
+// The two readers of the process, made by the first binding with its context, which they follow while it
+// lives; once it is gone, a later binding's context takes its place (a second game started in the same
+// process: the scripted player's next run), and without one the nodes get the English fonts.
 struct TextReaders
 {
     explicit TextReaders(const std::shared_ptr<TextContext>& context)
+        : source(std::make_shared<std::weak_ptr<TextContext>>(context))
     {
-        const std::weak_ptr<TextContext> weak = context;
-        KilnStudio::LanguageFunction language = [weak](std::string_view) -> std::string
+        KilnStudio::LanguageFunction language = [followed = source](std::string_view) -> std::string
         {
-            const std::shared_ptr<TextContext> alive = weak.lock();
+            const std::shared_ptr<TextContext> alive = followed->lock();
             return alive != nullptr ? alive->GetLoadedLanguage() : std::string("en");
         };
         text = kiln::RefPtr<KilnStudio::TextReader>::adopt(
@@ -96,6 +98,14 @@ struct TextReaders
             new KilnStudio::TextFieldReader(std::string(kTextFieldClass), language, &LanguageFonts));
     }
 
+    // Follows a context when the one followed is gone. Main thread only.
+    void Follow(const std::shared_ptr<TextContext>& context) const
+    {
+        if (context != nullptr && source->expired())
+            *source = context;
+    }
+
+    std::shared_ptr<std::weak_ptr<TextContext>> source;
     kiln::RefPtr<KilnStudio::TextReader> text;
     kiln::RefPtr<KilnStudio::TextFieldReader> textField;
 };
@@ -119,6 +129,7 @@ TextContext::BindNodeLoader(std::shared_ptr<TextContext> context,
 {
     KILN_CHECK_RETURN(loader != nullptr, loader, logger, "no loader to bind the texts to");
     static const TextReaders readers(context);
+    readers.Follow(context);
     using QethGames::KilnStudio::StandardCreation;
     using Factory = QethGames::KilnStudio::Context::NodeFactory;
     loader->RegisterFactoryWithReader(kTextClass, Factory(StandardCreation<kiln::ui::Text>()),

@@ -242,6 +242,10 @@ void TextContext::Reload()
     localization->Clear();
     for (const std::string& file : GetLocalizationFiles(language))
         localization->Load(file);
+    // An age noun is the language's own, read before English's texts come in: where a year of age and a
+    // year of time are different words (17歳, 17 yaş); every other language says an age with "Years".
+    std::shared_ptr<Text::IPluralNoun> ownAgeNoun =
+        localization->CreatePluralNoun(Dictionary::AgePluralNounKey);
     // A text the language lacks is said in English: its files come after, so the language's own win.
     if (language != kFallbackLanguage)
         for (const std::string& file : GetLocalizationFiles(kFallbackLanguage))
@@ -250,6 +254,7 @@ void TextContext::Reload()
     yearsNoun = localization->CreatePluralNoun(Dictionary::YearsPluralNounKey);
     monthsNoun = localization->CreatePluralNoun(Dictionary::MonthsPluralNounKey);
     daysNoun = localization->CreatePluralNoun(Dictionary::DaysPluralNounKey);
+    ageNoun = ownAgeNoun != nullptr ? std::move(ownAgeNoun) : yearsNoun;
 
     std::array<std::string_view, 12> shortNames{};
     const std::size_t count =
@@ -275,12 +280,14 @@ void TextContext::Reload()
         CreateEducationDictionary(PremiumMiniGameOf(settings.get())));
     keepCase_ = Velmora::KeepsCase(language);
     Text::SetKeepCase(keepCase_);
+    // Turkish upper-cases with its own rules: the locale-independent mapping misspells its "i".
+    Text::SetCaseLanguage(language);
     loadedLanguage = language;
 }
 
 std::string TextContext::ToUpper(std::string_view text) const
 {
-    return Text::ToUpper(text, keepCase_);
+    return keepCase_ ? std::string(text) : Text::UppercaseUtf8(text, loadedLanguage);
 }
 
 std::string_view TextContext::Pattern(std::string_view key) const

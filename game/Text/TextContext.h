@@ -34,6 +34,8 @@ namespace Dictionary
 inline constexpr std::string_view YearsPluralNounKey = "Years";
 inline constexpr std::string_view MonthsPluralNounKey = "Months";
 inline constexpr std::string_view DaysPluralNounKey = "Days";
+// A language's own noun of a year of age; without it an age is said with "Years".
+inline constexpr std::string_view AgePluralNounKey = "Age";
 inline constexpr std::string_view MonthsShortNamesKey = "MonthsShort";
 inline constexpr std::string_view ItemsTitlesKey = "ItemsTitles";
 inline constexpr std::string_view ItemsDetailsKey = "ItemsDetails";
@@ -93,6 +95,8 @@ public:
     const std::shared_ptr<Text::IPluralNoun>& GetYearsNoun() const { return yearsNoun; }
     const std::shared_ptr<Text::IPluralNoun>& GetMonthsNoun() const { return monthsNoun; }
     const std::shared_ptr<Text::IPluralNoun>& GetDaysNoun() const { return daysNoun; }
+    // The noun an age is said with: the language's own "Age" (never English's), else the years noun.
+    const std::shared_ptr<Text::IPluralNoun>& GetAgeNoun() const { return ageNoun; }
     const Text::MonthNames& GetMonthNames() const { return monthNames; }
     const std::shared_ptr<const Text::TextDictionary>& GetItemsTitles() const { return itemsTitles; }
     const std::shared_ptr<const Text::TextDictionary>& GetItemsDetails() const { return itemsDetails; }
@@ -110,7 +114,7 @@ public:
     const std::string& GetLanguage() const { return language; }
     const std::string& GetLoadedLanguage() const { return loadedLanguage; }
     // Whether the loaded language keeps its letter case (set by each reload), and a text upper-cased
-    // unless it does.
+    // with the loaded language's case rules unless it does.
     bool KeepsCase() const { return keepCase_; }
     std::string ToUpper(std::string_view text) const;
 
@@ -136,6 +140,7 @@ private:
     std::shared_ptr<Text::IPluralNoun> yearsNoun;
     std::shared_ptr<Text::IPluralNoun> monthsNoun;
     std::shared_ptr<Text::IPluralNoun> daysNoun;
+    std::shared_ptr<Text::IPluralNoun> ageNoun;
     Text::MonthNames monthNames{};
     std::shared_ptr<const Text::TextDictionary> itemsTitles;
     std::shared_ptr<const Text::TextDictionary> itemsDetails;

@@ -1,10 +1,12 @@
 // The screen check in every language the game offers, each started as a phone set to it starts a fresh
-// game, at scale 1: the consent dialog, the start screen, the new-game screen, the main screen of a new
-// life, the settings dialog and the store; in German, Russian, Japanese and Thai (the longest texts and the
-// other fonts) every control of the main screen tapped too, as the first-start check does. Findings are
-// reported (see ScreenReport.h) beside the PNGs in <screens>/screen-check/<code>/check, with a contact
-// sheet per language, <screens>/screen-check/contact-<code>.png; each finding fails the test, unless
-// VELMORA_SCREEN_CHECK says otherwise.
+// game, at scale 1: the consent dialog, the start screen, the new-game screen, the settings dialog, the
+// store, the pause dialog and the main screen of a new life with every control of it tapped, as the
+// first-start check does, and what each opens (the items screens, the bank, the businesses, the garage,
+// the quests, the info screen...); then a life in its last days continued to the last chance and, declined,
+// the game over. Findings are reported (see ScreenReport.h) beside the PNGs in
+// <screens>/screen-check/<code>/check, with a contact sheet per language of every screen checked,
+// <screens>/screen-check/contact-<code>.png; each finding fails the test, unless VELMORA_SCREEN_CHECK says
+// otherwise.
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,10 @@
 #include "app/play/Session.h"
 #include "engine/2d/Scene.h"
 #include "engine/ui/Text.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/Base/Date.h"
+#include "game/Game/State.h"
 #include "game/SceneContext/RootWidget.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Text/Languages.h"
@@ -29,17 +33,12 @@
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/LanguageVisits.h"
 #include "tests/play/PlayTestSupport.h"
+#include "tests/play/SavedGames.h"
 #include "tests/play/ScreenReport.h"
 
 namespace
 {
 const std::string kLanguageScreens = std::string(VELMORA_SCREENS_DIR) + "/screen-check";
-
-// Where every control of the main screen is tapped as well.
-bool TapsEverything(const std::string& language)
-{
-    return language == "de" || language == "ru" || language == "ja" || language == "th";
-}
 
 class LanguageScreenCheckVisits : public ::testing::TestWithParam<std::string>
 {
@@ -50,14 +49,19 @@ protected:
         ::setenv("VELMORA_SCREEN_CHECK", "fail", 0);
         if (!Velmora::Play::Testing::HasMainLayout(VELMORA_BUNDLE_DIR))
             GTEST_SKIP() << "the bundle has no main layout";
+        player = Velmora::Play::Player::Start(GameScreens(), Options(save));
+        ASSERT_NE(player, nullptr);
+    }
+
+    Velmora::Play::PlayerOptions Options(const kiln::testing::TempFolder& folder) const
+    {
         Velmora::Play::PlayerOptions options;
         options.bundle = VELMORA_BUNDLE_DIR;
-        options.saveFolder = save.path();
+        options.saveFolder = folder.path();
         options.screens = kLanguageScreens + "/" + GetParam();
         options.scale = 1.0;
         options.language = GetParam();
-        player = Velmora::Play::Player::Start(GameScreens(), options);
-        ASSERT_NE(player, nullptr);
+        return options;
     }
 
     // The screen checked, its PNG (and those of what its taps opened) kept for the contact sheet.
@@ -100,35 +104,49 @@ protected:
     std::vector<std::string> pngs;
 };
 
-TEST_P(LanguageScreenCheckVisits, AFreshGameInTheLanguageToTheStoreAndTheSettings)
+TEST_P(LanguageScreenCheckVisits, AFreshGameToTheStoreThePauseAndWhatTheMainScreenOpensThenALastChance)
 {
     int step = 0;
-    const auto check = [&](const std::string& screen)
+    const auto check = [&](const std::string& screen, Velmora::Play::Testing::ScreenCheckOptions options = {})
     {
         const std::string number = std::to_string(++step);
-        Check((step < 10 ? "0" : "") + number + "-" + screen);
+        Check((step < 10 ? "0" : "") + number + "-" + screen, options);
     };
     Velmora::Play::Testing::ReachStart(*player, check);
     check("start");
     Velmora::Play::Testing::StartNewLife(*player, check);
     ExpectTheWidestDateInsideTheHeader();
-    const bool taps = TapsEverything(GetParam());
-    if (!taps)
-        check("main");
     Velmora::Play::Testing::OpenSettings(*player);
     check("settings");
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SettingsDialog")));
     player->Step(40);
     Velmora::Play::Testing::OpenStoreAndBack(*player, check);
-    if (taps)
     {
-        // Last, since a tap may leave the screen elsewhere.
         const Velmora::Play::Testing::StillDays still(*player);
         ASSERT_TRUE(still.Holds());
+        Velmora::Play::Testing::OpenPauseAndClose(*player, check);
+        // Last, since a tap may leave the screen elsewhere.
         player->Step(60);
-        ++step;
-        Check((step < 10 ? "0" : "") + std::to_string(step) + "-main", {.taps = true});
+        check("main", {.taps = true});
     }
+    player->Close();
+    player.reset();
+
+    // A life in its last days: the last chance, declined, and the game over.
+    kiln::testing::TempFolder lastDays;
+    Velmora::Play::Testing::WriteSavedGame(lastDays.path(), "Ada", Velmora::Date{4, 0, 1950},
+                                           [](Velmora::Game::State& state)
+                                           {
+                                               state.currentDate = Velmora::Date{28, 0, 2036};
+                                               state.age = 86;
+                                               state.life = 0.01;
+                                           });
+    Velmora::Play::PlayerOptions options = Options(lastDays);
+    // The life runs out within days: no time goes to the bonus offered on arrival.
+    options.keepArrivalDialogs = true;
+    player = Velmora::Play::Player::Start(GameScreens(), options);
+    ASSERT_NE(player, nullptr);
+    Velmora::Play::Testing::PlayLastChanceToTheGameOver(*player, check);
     ASSERT_TRUE(Velmora::Play::Testing::WriteContactSheet(pngs, kLanguageScreens + "/contact-" + GetParam() +
                                                                     ".png"));
 }

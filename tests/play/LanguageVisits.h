@@ -1,17 +1,20 @@
 #pragma once
 
 // What the visits in other languages share: the start screen reached, the settings and language dialogs
-// opened, a new life started and the store visited, each screen handed to a check on the way.
+// opened, a new life started, the store and the pause dialog visited, and a life's last chance declined to
+// its game over, each screen handed to a check on the way.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/linux/Screens.h"
 #include "app/play/Player.h"
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "framework/Kiln/Selectable.h"
 
 namespace Velmora::Play::Testing
@@ -90,6 +93,40 @@ inline void OpenStoreAndBack(Player& player, const std::function<void(const std:
     ASSERT_TRUE(player.StepUntil(
         [&] { return player.OnScreen(kMainSceneNode) && player.Find("TabBar") == nullptr; }));
     player.Step(40);
+}
+
+// The pause dialog opened from the main screen's speed buttons, checked, and closed.
+inline void OpenPauseAndClose(Player& player, const std::function<void(const std::string&)>& check)
+{
+    kiln::Node* group = player.Find("PauseButtonGroup");
+    ASSERT_NE(group, nullptr);
+    std::vector<kiln::Node*> buttons;
+    (void)QethGames::Kiln::FindNodes(group, "Button", buttons);
+    ASSERT_FALSE(buttons.empty());
+    // The first is the pause's.
+    ASSERT_TRUE(player.Tap(buttons.front()));
+    ASSERT_TRUE(player.WaitFor("PauseDialog"));
+    player.Step(40);
+    check("pause");
+    ASSERT_TRUE(player.Tap(player.Find("CloseButton", "PauseDialog")));
+    ASSERT_TRUE(player.StepUntil([&] { return player.Find("PauseDialog") == nullptr; }, 120));
+    player.Step(30);
+}
+
+// A saved life in its last days continued: the last chance offered when it runs out, declined, and the
+// game-over screen, each checked.
+inline void PlayLastChanceToTheGameOver(Player& player, const std::function<void(const std::string&)>& check)
+{
+    std::vector<std::string> shots; // the visit's own pictures, not checked
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(player, &shots, kMainSceneNode, "last-days-main"));
+    ASSERT_TRUE(player.WaitFor("LastChance", 10 * 60)) << "the life runs out within days";
+    player.Step(30);
+    check("last-chance");
+    ASSERT_TRUE(player.Tap(player.Find("DeclineButton", "LastChance")));
+    ASSERT_TRUE(player.WaitFor(kGameOverSceneNode, 240)) << "declined, the life ends";
+    ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen(kGameOverSceneNode); }, 120));
+    player.Step(60); // the rest of its slide
+    check("game-over");
 }
 
 } // namespace Velmora::Play::Testing

@@ -45,6 +45,8 @@ constexpr float kFullScreenShare = 0.9f;
 constexpr float kSlack = 1.f;
 constexpr float kMinimumPoints = 10.f;
 constexpr double kMinimumContrast = 3.0;
+// Ink two texts may share, in square scene units, where antialiased edges touch.
+constexpr double kOverlapUnits = 3.0;
 // A channel difference that tells a glyph's pixel from the background drawn without it.
 constexpr int kGlyphDifference = 24;
 
@@ -118,24 +120,35 @@ bool IsAncestor(const kiln::Node* ancestor, const kiln::Node* node)
     return false;
 }
 
+// Each glyph's box in the label's space, as its quad is laid out.
+std::vector<kiln::Rect> GlyphRects(const kiln::Label* label)
+{
+    std::vector<kiln::Rect> rects;
+    for (const auto& quad : label->getQuads())
+    {
+        const float w = quad.rotated ? quad.textureRect.size.height : quad.textureRect.size.width;
+        const float h = quad.rotated ? quad.textureRect.size.width : quad.textureRect.size.height;
+        rects.emplace_back(quad.position.x, quad.position.y - h, w, h);
+    }
+    return rects;
+}
+
 // The glyphs' box in the label's space: the quads laid out, or the content when there are none.
 kiln::Rect GlyphBox(const kiln::Label* label)
 {
-    const auto& quads = label->getQuads();
-    if (quads.empty())
+    const std::vector<kiln::Rect> rects = GlyphRects(label);
+    if (rects.empty())
     {
         const kiln::Size& size = label->getContentSize();
         return {0.f, 0.f, size.width, size.height};
     }
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const auto& quad : quads)
+    for (const kiln::Rect& r : rects)
     {
-        const float w = quad.rotated ? quad.textureRect.size.height : quad.textureRect.size.width;
-        const float h = quad.rotated ? quad.textureRect.size.width : quad.textureRect.size.height;
-        x0 = std::min(x0, quad.position.x);
-        x1 = std::max(x1, quad.position.x + w);
-        y0 = std::min(y0, quad.position.y - h);
-        y1 = std::max(y1, quad.position.y);
+        x0 = std::min(x0, r.getMinX());
+        x1 = std::max(x1, r.getMaxX());
+        y0 = std::min(y0, r.getMinY());
+        y1 = std::max(y1, r.getMaxY());
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
@@ -637,9 +650,10 @@ public:
             if (IsRawText(label->getString()))
                 Add(Kind::RawText, item, "a localization key or an unfilled placeholder");
         }
+        CheckOverlaps(texts);
         std::vector<const Item*> uncovered;
         for (const Item* text : texts)
-            if (!CheckCovered(*text) && !Shaded(*text))
+            if (!CheckCovered(*text) && !CheckUnderAButton(*text) && !Shaded(*text))
                 uncovered.push_back(text);
         for (const Item& item : items_)
             if (dynamic_cast<const kiln::ui::Button*>(item.node) != nullptr &&
@@ -732,8 +746,9 @@ private:
     }
 
     // A row of a list that scrolls comes and goes at the ends of the list and of whatever holds it: a clip
-    // counts only across the scrolling of the lists at or within it, the screen only across all of them.
-    void CheckClipped(const Item& item, const kiln::Label*)
+    // counts only across the scrolling of the lists at or within it, the screen only across all of them. A
+    // label given a box cuts the letters that lie beyond it (its lines taller than the box): cut too.
+    void CheckClipped(const Item& item, const kiln::Label* label)
     {
         std::vector<bool> scrollsX(item.clips.size() + 1, false), scrollsY(item.clips.size() + 1, false);
         for (std::size_t k = item.clips.size(); k-- > 0;)
@@ -752,6 +767,46 @@ private:
                 Add(Kind::Clipped, item, "cut by " + NodePath(item.clips[k].owner));
                 return;
             }
+        float most = 0.f;
+        if (const int cut = LettersCutByTheirBox(label, most); cut > 0)
+            Add(Kind::Clipped, item,
+                Format("%.0f letters cut by the label's own box, by up to %.0f pixels of the font", cut,
+                       most));
+    }
+
+    // The letters the label's layout cut or dropped at the edges of its box; `most` the largest cut.
+    static int LettersCutByTheirBox(const kiln::Label* label, float& most)
+    {
+        const kiln::LabelLayout& layout = label->getLayout();
+        if (layout.atlas == nullptr || (layout.labelWidth <= 0.f && layout.labelHeight <= 0.f))
+            return 0;
+        std::vector<const kiln::LabelLayout::Quad*> quadOf(layout.lettersInfo.size(), nullptr);
+        for (const auto& quad : label->getQuads())
+            if (quad.letterIndex >= 0 && static_cast<std::size_t>(quad.letterIndex) < quadOf.size())
+                quadOf[static_cast<std::size_t>(quad.letterIndex)] = &quad;
+        const std::size_t letters =
+            std::min(quadOf.size(), static_cast<std::size_t>(std::max(layout.lengthOfString, 0)));
+        int cut = 0;
+        for (std::size_t i = 0; i < letters; ++i)
+        {
+            const kiln::LabelLayout::LetterInfo& info = layout.lettersInfo[i];
+            kiln::LetterDefinition definition;
+            if (!info.valid || !layout.atlas->getLetterDefinition(info.utf32Char, definition) ||
+                definition.width <= 0.f || definition.height <= 0.f)
+                continue;
+            // A glyph's box holds a pixel of margin round its ink: a cut within it leaves the ink whole.
+            constexpr float kMargin = 1.5f;
+            const kiln::LabelLayout::Quad* quad = quadOf[i];
+            const float lost = quad == nullptr ? definition.height
+                                               : std::max(definition.height - quad->textureRect.size.height,
+                                                          definition.width - quad->textureRect.size.width);
+            if (lost > kMargin)
+            {
+                ++cut;
+                most = std::max(most, lost);
+            }
+        }
+        return cut;
     }
 
     // A button's title or a text laid on it stays within it across (a line of its own above or below a
@@ -812,6 +867,129 @@ private:
         }
         Add(Kind::Covered, target, "under " + NodePath(cover->node));
         return true;
+    }
+
+    // A text whose letters run under a button drawn after it (a line longer than the room the button
+    // leaves it), reported when the button hides some of them wholly: with frames, when hiding the text
+    // leaves the frame as it was there.
+    bool CheckUnderAButton(const Item& text)
+    {
+        const std::vector<kiln::Rect> glyphs = DrawnGlyphs(text);
+        for (const Item& other : items_)
+        {
+            if (other.order <= text.order || other.unit != text.unit ||
+                dynamic_cast<const kiln::ui::Button*>(other.node) == nullptr || other.node == text.button ||
+                IsAncestor(other.node, text.node) || IsAncestor(text.node, other.node))
+                continue;
+            const kiln::Rect button = Visible(other, frame_.screen);
+            std::vector<kiln::Rect> hidden;
+            for (const kiln::Rect& glyph : glyphs)
+                if (Area(Intersect(glyph, button)) >= 0.9f * Area(glyph))
+                    hidden.push_back(Intersect(glyph, button));
+            if (hidden.empty())
+                continue;
+            if (frame_.pixels != nullptr && frame_.redraw)
+            {
+                // Letters that show through the button's clear parts are not hidden.
+                text.node->setVisible(false);
+                const kiln::backend::PixelBuffer without = frame_.redraw();
+                text.node->setVisible(true);
+                if (!SameSize(*frame_.pixels, without))
+                    continue;
+                hidden.erase(std::remove_if(hidden.begin(), hidden.end(),
+                                            [&](const kiln::Rect& r) {
+                                                return ChangedShare(ToPixels(r, frame_, without),
+                                                                    *frame_.pixels, without) > 0.01;
+                                            }),
+                             hidden.end());
+                if (hidden.empty())
+                    continue;
+            }
+            Add(Kind::Covered, text,
+                Format("%.0f letters under ", static_cast<double>(hidden.size())) + NodePath(other.node));
+            return true;
+        }
+        return false;
+    }
+
+    // The drawn part of each glyph of the text, on the scene.
+    std::vector<kiln::Rect> DrawnGlyphs(const Item& item) const
+    {
+        const kiln::Rect shown = Visible(item, frame_.screen);
+        std::vector<kiln::Rect> drawn;
+        for (const kiln::Rect& glyph : GlyphRects(static_cast<const kiln::Label*>(item.node)))
+        {
+            const kiln::Rect r = Intersect(OnScene(item.node, glyph), shown);
+            if (Area(r) > 0.f)
+                drawn.push_back(r);
+        }
+        return drawn;
+    }
+
+    // With frames: whether the two texts draw ink on the same pixels, over more than kOverlapUnits
+    // square units (each drawn alone over what is below both).
+    bool InkMeets(const Item& a, const Item& b) const
+    {
+        a.node->setVisible(false);
+        b.node->setVisible(false);
+        const kiln::backend::PixelBuffer none = frame_.redraw();
+        a.node->setVisible(true);
+        const kiln::backend::PixelBuffer onlyA = frame_.redraw();
+        a.node->setVisible(false);
+        b.node->setVisible(true);
+        const kiln::backend::PixelBuffer onlyB = frame_.redraw();
+        a.node->setVisible(true);
+        if (!SameSize(none, onlyA) || !SameSize(none, onlyB))
+            return true;
+        const PixelRect p =
+            ToPixels(Intersect(Visible(a, frame_.screen), Visible(b, frame_.screen)), frame_, none);
+        const double perUnit = static_cast<double>(none.width) / frame_.screen.size.width;
+        long long both = 0;
+        for (int y = p.y0; y < p.y1; ++y)
+            for (int x = p.x0; x < p.x1; ++x)
+                both += Difference(Pixel(onlyA, x, y), Pixel(none, x, y)) > kGlyphDifference &&
+                                Difference(Pixel(onlyB, x, y), Pixel(none, x, y)) > kGlyphDifference
+                            ? 1
+                            : 0;
+        return static_cast<double>(both) > kOverlapUnits * perUnit * perUnit;
+    }
+
+    // Two texts of one screen or dialog whose glyphs run into each other (a description of two lines into
+    // the label under it): the one drawn first, which the other writes over, is reported. Glyphs, not
+    // boxes: texts whose boxes overlap beside their letters read well; with frames, the ink drawn, so
+    // that letters whose boxes touch at a corner do not count.
+    void CheckOverlaps(const std::vector<const Item*>& texts)
+    {
+        std::vector<std::vector<kiln::Rect>> glyphs;
+        glyphs.reserve(texts.size());
+        for (const Item* text : texts)
+            glyphs.push_back(DrawnGlyphs(*text));
+        const auto meet = [](const std::vector<kiln::Rect>& a, const std::vector<kiln::Rect>& b)
+        {
+            for (const kiln::Rect& x : a)
+                for (const kiln::Rect& y : b)
+                {
+                    const kiln::Rect both = Intersect(x, y);
+                    if (both.size.width > kSlack && both.size.height > kSlack)
+                        return true;
+                }
+            return false;
+        };
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+            {
+                const Item& under = *texts[i];
+                const Item& over = *texts[j];
+                if (under.unit != over.unit || IsAncestor(under.node, over.node) ||
+                    IsAncestor(over.node, under.node) || Area(Intersect(under.rect, over.rect)) <= 0.f ||
+                    !meet(glyphs[i], glyphs[j]) ||
+                    (frame_.pixels != nullptr && frame_.redraw && !InkMeets(under, over)))
+                    continue;
+                Add(Kind::Overlaps, under,
+                    "runs into " + NodePath(over.node) + " \"" +
+                        static_cast<const kiln::Label*>(over.node)->getString() + "\"");
+                break;
+            }
     }
 
     void CheckDialog(const Item& dialog)
@@ -923,6 +1101,8 @@ std::string_view KindName(Kind kind)
         return "overflows";
     case Kind::Covered:
         return "covered";
+    case Kind::Overlaps:
+        return "overlaps";
     case Kind::Wrapped:
         return "wrapped";
     case Kind::Small:

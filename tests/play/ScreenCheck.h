@@ -3,8 +3,9 @@
 // The screen check: reads a running scene graph and the frame drawn of it and reports what a player would
 // see as a defect. It knows no screen and no node name; it reads node types, geometry, texts and pixels.
 //
-//   kinds: a text cut by the screen or an ancestor that clips; a text running out of the button it labels;
-//   a text or a button under another node of
+//   kinds: a text cut by the screen, an ancestor that clips or its own box (letters beyond it); a text
+//   running out of the button it labels; a text or a button under another node of its screen or dialog,
+//   and letters of a text under a button drawn beside it; a text whose glyphs run into another text's of
 //   its screen or dialog; a text wrapping in a one-line box or smaller than 10 points; a shown, enabled
 //   touchable whose tap changes nothing (TapProbe); a dialog with no text but its buttons' titles; a
 //   localization key, an unfilled placeholder or "$0" on screen; text contrast below 3:1.
@@ -36,6 +37,7 @@ enum class Kind
     Clipped,
     Overflows,
     Covered,
+    Overlaps,
     Wrapped,
     Small,
     DeadTap,
@@ -73,8 +75,8 @@ struct Frame
     std::function<kiln::backend::PixelBuffer()> redraw;
 };
 
-// Kinds Clipped, Overflows, Covered, Wrapped, Small, EmptyDialog, RawText and, with pixels and redraw,
-// LowContrast. Labels hidden for the contrast check are shown again before it returns.
+// Kinds Clipped, Overflows, Covered, Overlaps, Wrapped, Small, EmptyDialog, RawText and, with pixels and
+// redraw, LowContrast. Labels hidden for the contrast check are shown again before it returns.
 std::vector<Finding> CheckFrame(const Frame& frame);
 
 // The node's path (see Finding::path).

@@ -242,6 +242,57 @@ const FaultCase kFaults[] = {
          Named(ScreenCheckFaults::Button(s, "Offers", 20.f, 20.f), "Offers");
          ScreenCheckFaults::Box(s, {200, 120, 40, 255}, 10.f, 10.f, 90.f, 40.f);
      }},
+    {"ADescriptionOfTwoLinesRunsIntoTheLabelBelow", Check::Kind::Overlaps, "Card/Description",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::Node* card = kiln::Node::create();
+         card->setName("Card");
+         s->addChild(card);
+         Named(ScreenCheckFaults::Text(card, "A roof, four walls\nand a door", 10.f, 44.f), "Description");
+         Named(ScreenCheckFaults::Text(card, "Expenses", 10.f, 40.f, 14.f), "Expenses");
+     }},
+    {"ADescriptionTallerThanItsBox", Check::Kind::Clipped, "Card/Description",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::Node* card = kiln::Node::create();
+         card->setName("Card");
+         s->addChild(card);
+         // A box for one line of 16 points, the text centred in it: its two lines are cut at its edges.
+         kiln::Label* description =
+             ScreenCheckFaults::Text(card, "A roof, four walls and a door", 10.f, 50.f);
+         description->setDimensions(110.f, 20.f);
+         description->setAlignment(kiln::TextHAlignment::LEFT, kiln::TextVAlignment::CENTER);
+         Named(description, "Description");
+     }},
+    {"TheSameInAnotherScript", Check::Kind::Overlaps, "Card/Description",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::Node* card = kiln::Node::create();
+         card->setName("Card");
+         s->addChild(card);
+         const std::string font = std::string(VELMORA_BUNDLE_DIR) + "/Fonts/MPLUS1p-Bold.ttf";
+         kiln::Label* description = kiln::Label::createWithTTF("\u6BCE\u6708\u306E\u5BB6\u8CC3", font, 16.f);
+         description->setAnchorPoint({0.f, 0.f});
+         description->setPosition({10.f, 44.f});
+         card->addChild(description);
+         Named(description, "Description");
+         kiln::Label* expenses = kiln::Label::createWithTTF("\u652F\u51FA", font, 14.f);
+         expenses->setAnchorPoint({0.f, 0.f});
+         expenses->setPosition({14.f, 38.f});
+         card->addChild(expenses);
+     }},
+    {"ALineRunningUnderTheButtonBesideIt", Check::Kind::Covered, "Card/Note",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::Node* card = kiln::Node::create();
+         card->setName("Card");
+         s->addChild(card);
+         Named(ScreenCheckFaults::Text(card, "No banners, no interstitials at all", 10.f, 44.f, 12.f),
+               "Note");
+         // The button's face, opaque, over the end of the line.
+         ScreenCheckFaults::Box(ScreenCheckFaults::Button(card, "", 120.f, 40.f), {40, 140, 80, 255}, 0.f,
+                                0.f, 60.f, 24.f);
+     }},
     {"TextWrappedInAOneLineBox", Check::Kind::Wrapped, "Name",
      [](ScreenCheckTest*, kiln::Scene* s)
      {
@@ -355,6 +406,12 @@ TEST_F(ScreenCheckTest, WhatLooksLikeAFaultButIsNotPasses)
     // A translucent shade over a text lets it show: not covered.
     Text(scene, "Shaded", 120.f, 58.f);
     Box(scene, {0, 0, 0, 130}, 115.f, 55.f, 70.f, 22.f);
+    // Texts whose boxes overlap where they have no letters, and lines stacked close, do not run into each
+    // other: here a wide box whose text ends short of its neighbour, and two lines close one below the other.
+    Text(scene, "Hi", 60.f, 96.f, 12.f)->setDimensions(50.f, 16.f);
+    Text(scene, "Lo", 90.f, 96.f, 12.f);
+    Text(scene, "tax", 62.f, 80.f, 12.f);
+    Text(scene, "now", 62.f, 68.f, 12.f);
     std::vector<Check::Finding> findings = Run();
     EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(KindsOf(findings));
 }

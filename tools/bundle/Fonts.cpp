@@ -55,7 +55,9 @@ std::string mergedFontBytes(const FontRow& row)
     std::vector<std::string> arguments{"/usr/bin/python3", VELMORA_MERGE_FONTS_SCRIPT, output.string(),
                                        row.file.string()};
     for (const FontSource& source : row.merge)
-        arguments.push_back(source.file.string() + (source.ranges.empty() ? "" : "@" + source.ranges));
+        arguments.push_back(source.file.string() +
+                            (source.face < 0 ? "" : "#" + std::to_string(source.face)) +
+                            (source.ranges.empty() ? "" : "@" + source.ranges));
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -139,10 +141,10 @@ std::vector<FontRow> readFontRows(const JsonTable& table)
                 const std::string at = where + ".merge[" + std::to_string(m) + "]";
                 if (!(*merge)[m].IsObject())
                     table.fail(at, "not an object");
-                table.allowOnly((*merge)[m], {"package", "file", "ranges"}, at);
-                FontSource source{table.string((*merge)[m], "package", at),
-                                  table.string((*merge)[m], "file", at),
-                                  table.string((*merge)[m], "ranges", at, "")};
+                table.allowOnly((*merge)[m], {"package", "file", "ranges", "face"}, at);
+                FontSource source{
+                    table.string((*merge)[m], "package", at), table.string((*merge)[m], "file", at),
+                    table.string((*merge)[m], "ranges", at, ""), table.integer((*merge)[m], "face", at, -1)};
                 std::vector<std::pair<char32_t, char32_t>> ranges;
                 if (!readRanges(source.ranges, ranges))
                     table.fail(at, "\"ranges\" is not a list of hexadecimal code points and ranges");

@@ -10,13 +10,15 @@
 namespace Velmora::Bundle
 {
 
-// A further Debian file merged into a font, with the package that installs it and, when only part of it
-// is taken, its ranges of code points ("AC00-D7A3,3130"; empty: the whole file).
+// A further Debian file merged into a font, with the package that installs it, when only part of it is
+// taken its ranges of code points ("AC00-D7A3,3130"; empty: the whole file) and, for a font collection,
+// the face taken. A file of cubic (CFF) outlines is merged only cut to ranges, its outlines converted.
 struct FontSource
 {
     std::string package;
     std::filesystem::path file;
     std::string ranges;
+    int face = -1; // -1: the file is one font
 };
 
 // The source's ranges as first and last code point, both taken ("3130" is {0x3130, 0x3130}); empty for
@@ -45,7 +47,8 @@ void requireFontFile(const FontRow& row);
 
 // The row's font file: a copy of the Debian file, the one face of a collection as a font file of its
 // own, or the merge of the row's files (tools/bundle/merge-fonts.py, which Debian's python3-fonttools
-// runs; the first file's glyph wins for a character several have). A missing Debian file throws, naming
+// runs; the first file's glyph wins for a character several have; a cut of cubic outlines is converted to
+// quadratic ones). A missing Debian file throws, naming
 // the package to install; so does a merge that fails, with the script's exit status (the script says why
 // on standard error, naming python3-fonttools when it is missing).
 std::string fontBytes(const FontRow& row);

@@ -5,6 +5,7 @@
 #include "game/Settings/Balance.h"
 #include "game/Settings/Library.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/Text/Languages.h"
 #include "game/Text/TextContext.h"
 #include "platform/filesystem/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -193,6 +194,26 @@ TEST_F(ItemsTextContextTest, EachRequirementKindHasItsText)
     for (const Case& row : cases)
         EXPECT_EQ(texts->FormatRequirement(*row.requirement), row.text)
             << GetRequirementKindName(static_cast<int>(row.requirement->GetType()));
+}
+
+// The age an item asks for is said with the language's own age noun; a duration stays in months.
+TEST_F(ItemsTextContextTest, TheAgeAskedForIsSaidWithTheLanguagesAgeNoun)
+{
+    bundle.write("Localization/ja/texts.json",
+                 R"({"Years": ["年"], "Months": ["か月"], "Age": ["歳"], "PluralNounFormat": "$0$1",
+                     "RequirementAgeFormat": "$0", "RequirementExperienceFormat": "$0で$1"})");
+    kiln::FileUtils::destroyInstance();
+    const bool keepCase = Text::KeepCase();
+    const std::string caseLanguage = Text::CaseLanguage();
+    const auto japanese = std::make_shared<Velmora::TextContext>(
+        settings, std::make_shared<Testing::FakeApplication>(std::vector<std::string>{"ja"}));
+    Text::SetKeepCase(keepCase);
+    Text::SetCaseLanguage(caseLanguage);
+    ASSERT_EQ(japanese->GetLoadedLanguage(), "ja");
+    const TextContext items(*japanese, library);
+    const QethGames::Utils::Value<bool> holds(true);
+    EXPECT_EQ(items.FormatRequirement(AgeRequirement(holds, 21)), "21歳");
+    EXPECT_EQ(items.FormatRequirement(ExperienceRequirement(holds, "Job1.1", 3)), "Courierで3か月");
 }
 
 } // namespace

@@ -88,6 +88,26 @@ TEST_F(BindNodeLoaderTest, TheLabelsShowTheContextsValuesAndFollowTheirChanges)
     EXPECT_EQ(TextOf("health"), "80%");
 }
 
+// The age is said with the language's own age noun; the years left, a duration, stay in years.
+TEST_F(BindNodeLoaderTest, TheAgeIsSaidWithTheLanguagesAgeNounAndTheYearsLeftInYears)
+{
+    root.write("Localization/ja/texts.json",
+               R"({"Years": ["年"], "Age": ["歳"], "PluralNounFormat": "$0$1"})");
+    const bool keepCase = Text::KeepCase();
+    const std::string caseLanguage = Text::CaseLanguage();
+    services->text = std::make_shared<TextContext>(
+        std::make_shared<SettingsContext>(),
+        std::make_shared<Velmora::Testing::FakeApplication>(std::vector<std::string>{"ja"}));
+    Text::SetKeepCase(keepCase);
+    Text::SetCaseLanguage(caseLanguage);
+    context = std::make_shared<Testing::FakeContext>(services);
+    Bind();
+    screen = Load(Plain("Screen", "", {Label("age", "AgeLabel"), Label("yearsLeft", "YearsLeftLabel")}));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(TextOf("age"), "30歳");
+    EXPECT_EQ(TextOf("yearsLeft"), "45年");
+}
+
 TEST_F(BindNodeLoaderTest, TheNameTakesTheFontOfItsLanguageOrTheDefaultOne)
 {
     EXPECT_EQ(FontOfLanguage("ja"), LanguageFonts.at("ja").Regular);

@@ -302,6 +302,40 @@ TEST_F(StoreScreenTest, TheDescriptionLinesFollowTheProductRecord)
     EXPECT_EQ(finePrint, 2);
 }
 
+// A line's text wider than the line, as a language's fine print may be, wraps within the line's width and
+// makes the line as tall as its lines; one that fits stays on one line.
+TEST_F(StoreScreenTest, ALineWiderThanItsCellsRoomWrapsWithinItAndGrowsTaller)
+{
+    Build();
+    const TextItemFactory lines(
+        FullVersion::Required<TextContext>(context->GetTextContext(), "test", "texts"),
+        FullVersion::Required<QethGames::KilnStudio::NodeLoader>(loader, "test", "loader"));
+    constexpr float kWidth = 310.0f;
+    kiln::Node* shortLine = lines.CreatePlainLine("No banners", 20, 0, false, kWidth);
+    kiln::Node* longLine = lines.CreatePlainLine(
+        "Ni banners ni anuncios a pantalla completa entre partidas, nunca jamas", 20, 0, false, kWidth);
+    ASSERT_NE(shortLine, nullptr);
+    ASSERT_NE(longLine, nullptr);
+    const auto* shortText = dynamic_cast<const kiln::ui::Text*>(QethGames::Kiln::FindNode(shortLine, "Text"));
+    const auto* longText = dynamic_cast<const kiln::ui::Text*>(QethGames::Kiln::FindNode(longLine, "Text"));
+    ASSERT_NE(shortText, nullptr);
+    ASSERT_NE(longText, nullptr);
+    EXPECT_EQ(shortText->getLabel()->getStringNumLines(), 1);
+    EXPECT_GT(longText->getLabel()->getStringNumLines(), 1);
+    EXPECT_LE(longText->getContentSize().width, kWidth);
+    // Both stand within the room, whatever width their layout was drawn at.
+    for (const kiln::ui::Text* text : {shortText, longText})
+    {
+        const kiln::Size& size = text->getContentSize();
+        const kiln::Rect box = kiln::RectApplyTransform(kiln::Rect(0.0f, 0.0f, size.width, size.height),
+                                                        text->getNodeToWorldTransform());
+        EXPECT_GE(box.getMinX(), -0.5f) << text->getString();
+        EXPECT_LE(box.getMaxX(), kWidth + 0.5f) << text->getString();
+    }
+    EXPECT_GE(longLine->getContentSize().height, longText->getContentSize().height);
+    EXPECT_GT(longLine->getContentSize().height, shortLine->getContentSize().height);
+}
+
 TEST_F(StoreScreenTest, AnInvestmentCellShowsTheInvestmentsNameAndIcon)
 {
     Build();

@@ -2,7 +2,8 @@
 // fits within it in every language the game offers, with the language's font: a title running up to or over
 // a button's rounded ends reads as cut, a text over a plate's edge as spilt, one over the button's icon as
 // pasted on it. A text laid out in a box holds in it: on one line when the box is one line high, else in the
-// lines it wraps to at the box's width.
+// lines it wraps to at the box's width. So does every item's description in the boxes of the rows and
+// dialogs that show it (their letters beyond the box would be cut, and run into the label below).
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,87 @@ TEST_F(ButtonTitlesFit, EveryLocalizedTitleStaysWithinItsButtonOrPlateInEveryLan
     for (const std::string& misfit : misfits)
         report += "\n  " + misfit;
     EXPECT_TRUE(misfits.empty()) << misfits.size() << " titles leave their buttons or plates:" << report;
+}
+
+// A box that shows an item's text from a dictionary ("InfoLabel(Description)": "ItemsDetails",
+// "InfoLabel(Premium)": "PremiumItemsDetails").
+struct DetailsBox
+{
+    std::string layout;
+    std::string node;
+    std::string dictionary;
+    std::string font;
+    float fontSize = 0.f;
+    float width = 0.f;
+    float height = 0.f;
+};
+
+std::vector<DetailsBox> DetailsBoxes()
+{
+    std::vector<DetailsBox> boxes;
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(fs::path(VELMORA_RESOURCES_DIR) / "Scenes"))
+    {
+        pugi::xml_document document;
+        if (entry.path().extension() != ".xml" || !document.load_file(entry.path().c_str()))
+            continue;
+        for (const pugi::xpath_node& found :
+             document.select_nodes("//AbstractNodeData[@ctype='TextObjectData' and @IsCustomSize='True']"))
+        {
+            const pugi::xml_node box = found.node();
+            const std::string_view handlers = box.attribute("UserData").as_string();
+            const char* dictionary =
+                handlers.find("InfoLabel(Description)") != std::string_view::npos ? "ItemsDetails"
+                : handlers.find("InfoLabel(Premium)") != std::string_view::npos   ? "PremiumItemsDetails"
+                                                                                  : nullptr;
+            if (dictionary == nullptr)
+                continue;
+            boxes.push_back({fs::relative(entry.path(), VELMORA_RESOURCES_DIR).string(),
+                             box.attribute("Name").as_string(), dictionary,
+                             box.child("FontResource").attribute("Path").as_string(),
+                             box.attribute("FontSize").as_float(20.f), Attribute(box, "Size", "X", 0.f),
+                             Attribute(box, "Size", "Y", 0.f)});
+        }
+    }
+    return boxes;
+}
+
+TEST_F(ButtonTitlesFit, EveryItemsDescriptionHoldsInTheBoxesThatShowItInEveryLanguage)
+{
+    const std::vector<DetailsBox> boxes = DetailsBoxes();
+    ASSERT_GE(boxes.size(), 10u) << "the rows' and dialogs' description boxes were not found";
+    std::vector<std::string> misfits;
+    Text::Localization texts;
+    std::size_t measured = 0;
+    for (const std::string& code : GetSupportedLanguages())
+    {
+        LoadLanguage(texts, code);
+        const LanguageFont& fonts = LanguageFonts.at(code);
+        for (const DetailsBox& box : boxes)
+            for (const auto& [id, text] : texts.GetMap(box.dictionary))
+            {
+                kiln::Label* label = kiln::Label::createWithTTF(
+                    std::string(text), BundleFont(KilnStudio::ChooseLanguageFont(box.font, fonts)),
+                    box.fontSize);
+                ASSERT_NE(label, nullptr) << code << " " << id;
+                label->setDimensions(box.width, 0.f);
+                ++measured;
+                // A line's leading may stand out of the box by a quarter line, no more.
+                const float high = label->getContentSize().height;
+                const int lines = std::max(1, label->getStringNumLines());
+                if (high > box.height + 0.25f * high / static_cast<float>(lines))
+                    misfits.push_back(code + " " + box.layout + " " + box.node + " " + std::string(id) +
+                                      " \"" + std::string(text) + "\": " + std::to_string(lines) +
+                                      " lines, " + std::to_string(static_cast<int>(high)) +
+                                      " high in a box " + std::to_string(static_cast<int>(box.height)) +
+                                      " high");
+            }
+    }
+    EXPECT_GT(measured, 21u * 10u) << "the languages' item descriptions were not found";
+    std::string report;
+    for (const std::string& misfit : misfits)
+        report += "\n  " + misfit;
+    EXPECT_TRUE(misfits.empty()) << misfits.size() << " descriptions leave their boxes:" << report;
 }
 
 } // namespace

@@ -58,6 +58,34 @@ TEST(TextCaseTest, UpperCasingFollowsTheLoadedLanguage)
     Text::SetKeepCase(before);
 }
 
+// Turkish spells the capitals of "i" and "ı" as "İ" and "I"; every other language keeps the
+// locale-independent mapping, which gives "I" for both.
+TEST(TextCaseTest, TurkishUpperCasesWithItsOwnRulesAndEveryOtherLanguageWithTheRootMapping)
+{
+    // "eski baraka ışık istanbul"
+    const std::string lower = "eski baraka \xC4\xB1\xC5\x9F\xC4\xB1k istanbul";
+    const std::string turkish = "ESK\xC4\xB0 BARAKA I\xC5\x9EIK \xC4\xB0STANBUL";
+    const std::string root = "ESKI BARAKA I\xC5\x9EIK ISTANBUL";
+    const std::string before = Text::CaseLanguage();
+    for (const std::string& code : GetSupportedLanguages())
+    {
+        SCOPED_TRACE(code);
+        const std::string& expected = code == "tr" ? turkish : root;
+        EXPECT_EQ(Text::UppercaseUtf8(lower, code), expected);
+        // The process-wide rules follow the language the last reload set.
+        Text::SetCaseLanguage(code);
+        EXPECT_EQ(Text::UppercaseUtf8(lower), expected);
+        EXPECT_EQ(Text::ToUpper(lower, false), expected);
+        EXPECT_EQ(Text::ToUpper(lower, true), lower);
+    }
+    for (const char* other : {"", "xx", "az", "TR"})
+        EXPECT_EQ(Text::UppercaseUtf8(lower, other), root) << other;
+    EXPECT_EQ(Text::UppercaseUtf8("i", "tr"), "\xC4\xB0");
+    EXPECT_EQ(Text::UppercaseUtf8("\xC4\xB1", "tr"), "I");
+    EXPECT_EQ(Text::UppercaseUtf8("bad \xC3", "tr"), "bad \xC3");
+    Text::SetCaseLanguage(before);
+}
+
 TEST(TextCaseTest, ShortenWithEllipsisCountsCharacters)
 {
     EXPECT_EQ(Text::ShortenWithEllipsis("abcde", 5), "abcde");

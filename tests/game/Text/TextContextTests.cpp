@@ -152,6 +152,43 @@ TEST_F(TextContextTest, ReloadFillsNounsMonthsDictionariesAndCase)
     EXPECT_FALSE(Text::KeepCase());
 }
 
+TEST_F(TextContextTest, AReloadInTurkishUpperCasesWithTurkishRulesAndOneInAnotherLanguageDoesNot)
+{
+    const std::string before = Text::CaseLanguage();
+    // The fixture has no Turkish texts: the language loaded is Turkish all the same, said in English.
+    const auto turkish = Make({"tr"});
+    ASSERT_EQ(turkish->GetLoadedLanguage(), "tr");
+    EXPECT_EQ(Text::CaseLanguage(), "tr");
+    EXPECT_EQ(turkish->ToUpper("eski kira"), "ESK\xC4\xB0 K\xC4\xB0RA");
+    EXPECT_EQ(Text::ToDisplayCase("istanbul"), "\xC4\xB0STANBUL");
+    EXPECT_EQ(Text::UppercaseUtf8("\xC4\xB1s\xC4\xB1k"), "ISIK"); // "ısık"
+    const auto german = Make({"de"});
+    EXPECT_EQ(Text::CaseLanguage(), "de");
+    EXPECT_EQ(Text::ToDisplayCase("istanbul"), "ISTANBUL");
+    EXPECT_EQ(german->ToUpper("eski kira"), "ESKI KIRA");
+    // A context keeps its own language's rules whatever was loaded after it.
+    EXPECT_EQ(turkish->ToUpper("kira"), "K\xC4\xB0RA");
+    Text::SetCaseLanguage(before);
+}
+
+// An age is said with the language's own age noun where it has one, and with its years otherwise; never
+// with English's age noun, which only English has.
+TEST_F(TextContextTest, AnAgeIsSaidWithTheLanguagesOwnAgeNounOrItsYears)
+{
+    const auto korean = Make({"ko"});
+    ASSERT_NE(korean->GetAgeNoun(), nullptr);
+    EXPECT_EQ(korean->GetAgeNoun()->Get(17ULL), "세");
+    EXPECT_EQ(korean->ResolvePluralNounFormatter(korean->GetAgeNoun())(17), "17 세");
+    EXPECT_EQ(korean->ResolvePluralNounFormatter(korean->GetYearsNoun())(17), "17 years") << "its years stay";
+
+    const auto german = Make({"de"});
+    EXPECT_EQ(german->GetAgeNoun(), german->GetYearsNoun());
+    EXPECT_EQ(german->ResolvePluralNounFormatter(german->GetAgeNoun())(17), "17 Jahre");
+
+    const auto english = Make({"en"});
+    EXPECT_EQ(english->ResolvePluralNounFormatter(english->GetAgeNoun())(1), "1 year of age");
+}
+
 TEST_F(TextContextTest, FormattersUseTheirPatterns)
 {
     const auto context = Make({"en"});

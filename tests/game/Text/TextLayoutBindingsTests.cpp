@@ -198,6 +198,28 @@ TEST_F(TextLayoutBindingsTest, OnceTheTextContextIsGoneNewNodesGetTheEnglishFont
     EXPECT_EQ(title->getFontName(), GameFonts::robotoBold);
     EXPECT_EQ(title->getString(), "Annyeong") << "the handlers keep the localization they were bound with";
     EXPECT_EQ(Child<kiln::ui::Text>(screen.get(), "missing")->getFontName(), GameFonts::roboto);
+
+    // A text context bound after it (a second game in the same process) is followed from then on.
+    const bool keepCase = Text::KeepCase();
+    const std::string caseLanguage = Text::CaseLanguage();
+    const auto japanese = std::make_shared<TextContext>(
+        std::make_shared<SettingsContext>(),
+        std::make_shared<Testing::FakeApplication>(std::vector<std::string>{"ja"}));
+    const std::shared_ptr<NodeLoader> later =
+        TextContext::BindNodeLoader(japanese, std::make_shared<NodeLoader>());
+    RefPtr<Node> again(later->Create(path));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Child<kiln::ui::Text>(again.get(), "title")->getFontName(), GameFonts::japanese);
+    EXPECT_EQ(Child<kiln::ui::Text>(again.get(), "missing")->getFontName(), GameFonts::japanese);
+    // While it lives, a binding with another context changes nothing.
+    const auto korean = std::make_shared<TextContext>(
+        std::make_shared<SettingsContext>(),
+        std::make_shared<Testing::FakeApplication>(std::vector<std::string>{"ko"}));
+    RefPtr<Node> still(TextContext::BindNodeLoader(korean, std::make_shared<NodeLoader>())->Create(path));
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(Child<kiln::ui::Text>(still.get(), "title")->getFontName(), GameFonts::japanese);
+    Text::SetKeepCase(keepCase);
+    Text::SetCaseLanguage(caseLanguage);
 }
 
 } // namespace

@@ -648,6 +648,140 @@ TEST(FontsTest, AMergedFontHasTheCharactersAndTheLayoutOfEveryFile)
     EXPECT_NE(refusal([&] { (void)fontBytes(cff); }).find("the font merge failed"), std::string::npos);
 }
 
+const fs::path kCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+const fs::path kCjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr int kSimplifiedChinese = 2; // the faces of Noto Sans CJK: 0 JP, 1 KR, 2 SC, 3 TC, 4 HK
+
+// A face of a font file or of the bytes of one, closed with the library.
+class OpenFace
+{
+public:
+    OpenFace(const fs::path& file, int index)
+    {
+        if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, file.c_str(), index, &face) != 0)
+            face = nullptr;
+    }
+    explicit OpenFace(const std::string& bytes) : bytes_(bytes)
+    {
+        if (FT_Init_FreeType(&library) == 0 &&
+            FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes_.data()),
+                               static_cast<FT_Long>(bytes_.size()), 0, &face) != 0)
+            face = nullptr;
+    }
+    ~OpenFace()
+    {
+        if (face != nullptr)
+            FT_Done_Face(face);
+        if (library != nullptr)
+            FT_Done_FreeType(library);
+    }
+    OpenFace(const OpenFace&) = delete;
+    OpenFace& operator=(const OpenFace&) = delete;
+
+    // The character's coverage at 64 pixels per em in a box of 96 x 96, its baseline at row 80.
+    std::vector<int> draw(char32_t c) const
+    {
+        std::vector<int> box(96 * 96, 0);
+        if (face == nullptr || FT_Set_Pixel_Sizes(face, 0, 64) != 0 ||
+            FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0)
+            return box;
+        const FT_GlyphSlot glyph = face->glyph;
+        for (unsigned row = 0; row < glyph->bitmap.rows; ++row)
+            for (unsigned column = 0; column < glyph->bitmap.width; ++column)
+            {
+                const int x = glyph->bitmap_left + static_cast<int>(column);
+                const int y = 80 - glyph->bitmap_top + static_cast<int>(row);
+                if (x >= 0 && x < 96 && y >= 0 && y < 96)
+                    box[static_cast<std::size_t>(y * 96 + x)] =
+                        glyph->bitmap.buffer[row * static_cast<unsigned>(glyph->bitmap.pitch) + column];
+            }
+        return box;
+    }
+
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+
+private:
+    std::string bytes_;
+};
+
+// The summed coverage of the characters, in whole pixels.
+double inkOf(const OpenFace& font, std::u32string_view text)
+{
+    double ink = 0.0;
+    for (const char32_t c : text)
+        for (const int coverage : font.draw(c))
+            ink += coverage / 255.0;
+    return ink;
+}
+
+// The pixels, in whole pixels of coverage, where two drawings of the character differ.
+double differenceOf(const OpenFace& a, const OpenFace& b, char32_t c)
+{
+    const std::vector<int> first = a.draw(c), second = b.draw(c);
+    double difference = 0.0;
+    for (std::size_t i = 0; i < first.size(); ++i)
+        difference += std::abs(first[i] - second[i]) / 255.0;
+    return difference;
+}
+
+// One face of a collection of cubic outlines cut to ranges: its characters come in as quadratic outlines
+// drawn as the face draws them, the face's own forms (直 is drawn otherwise in Japanese), nothing beyond
+// the ranges.
+TEST(FontsTest, ACubicFaceOfACollectionCutToRangesMergesAsQuadraticOutlinesOfThatFace)
+{
+    const fs::path noto = "/usr/share/fonts/truetype/noto";
+    const FontRow row{"Fonts/Unicode.ttf",
+                      "fonts-noto-core",
+                      noto / "NotoSans-Bold.ttf",
+                      -1,
+                      {{"fonts-noto-cjk", kCjkBold, "4E00-4E0F,76F4", kSimplifiedChinese}}};
+    const OpenFace merged(fontBytes(row));
+    ASSERT_NE(merged.face, nullptr);
+    for (const char32_t c : {U'A', U'一', U'丏', U'直'})
+        EXPECT_NE(FT_Get_Char_Index(merged.face, c), 0u) << static_cast<std::uint32_t>(c);
+    EXPECT_EQ(FT_Get_Char_Index(merged.face, U'丐'), 0u) << "U+4E10 lies beyond the ranges";
+    FT_ULong length = 0;
+    EXPECT_EQ(FT_Load_Sfnt_Table(merged.face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &length), 0);
+    EXPECT_NE(FT_Load_Sfnt_Table(merged.face, FT_MAKE_TAG('C', 'F', 'F', ' '), 0, nullptr, &length), 0);
+    ASSERT_EQ(FT_Load_Char(merged.face, U'直', FT_LOAD_NO_SCALE), 0);
+    const FT_Outline& outline = merged.face->glyph->outline;
+    ASSERT_GT(outline.n_points, 0);
+    for (short i = 0; i < outline.n_points; ++i)
+        ASSERT_NE(FT_CURVE_TAG(outline.tags[i]), FT_CURVE_TAG_CUBIC) << "point " << i;
+
+    const OpenFace chinese(kCjkBold, kSimplifiedChinese), japanese(kCjkBold, 0);
+    ASSERT_NE(chinese.face, nullptr);
+    ASSERT_NE(japanese.face, nullptr);
+    const double ink = inkOf(chinese, U"直");
+    EXPECT_LT(differenceOf(merged, chinese, U'直'), 0.03 * ink) << "drawn as the face draws it";
+    EXPECT_GT(differenceOf(merged, japanese, U'直'), 0.1 * ink) << "not the Japanese form";
+}
+
+// Chinese is drawn from "Unicode.ttf" for titles and text alike: its glyphs are the bold ones, with about
+// the ink of Noto Sans CJK SC Bold and clearly more than its Regular.
+TEST(FontsTest, TheBundlesUnicodeFontDrawsChineseInBold)
+{
+    const fs::path bundled = fs::path(VELMORA_BUNDLE_DIR) / "Fonts/Unicode.ttf";
+    const OpenFace unicode(bundled, 0), bold(kCjkBold, kSimplifiedChinese),
+        regular(kCjkRegular, kSimplifiedChinese);
+    ASSERT_NE(unicode.face, nullptr) << bundled;
+    ASSERT_NE(bold.face, nullptr);
+    ASSERT_NE(regular.face, nullptr);
+    const std::u32string_view titles = U"商店银行金币工作健康幸福";
+    const double ours = inkOf(unicode, titles);
+    EXPECT_GT(ours, 1.15 * inkOf(regular, titles)) << "the strokes of a regular face";
+    EXPECT_NEAR(ours / inkOf(bold, titles), 1.0, 0.03);
+    // Its line is that of the faces with the scripts' layout: the tallest of Noto Sans and Noto Sans Thai
+    // (the CJK's em box lies within it), so that Hindi, Thai and Chinese labels keep their height.
+    const fs::path noto = "/usr/share/fonts/truetype/noto";
+    const OpenFace latin(noto / "NotoSans-Bold.ttf", 0), thai(noto / "NotoSansThai-Bold.ttf", 0);
+    ASSERT_NE(latin.face, nullptr);
+    ASSERT_NE(thai.face, nullptr);
+    EXPECT_EQ(unicode.face->ascender, std::max(latin.face->ascender, thai.face->ascender));
+    EXPECT_EQ(unicode.face->descender, std::min(latin.face->descender, thai.face->descender));
+}
+
 // The font list's merged files: their ranges read as code points, and a malformed one refused with its
 // row rather than handed on to the merge or to whoever reads the rows.
 TEST(FontsTest, TheRangesOfAMergedFileAreReadOrRefusedWithTheRow)

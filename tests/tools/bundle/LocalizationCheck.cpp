@@ -1,6 +1,7 @@
 // The localization check: every language's folder loaded through the game's loader, each key compared
 // with English (kind, length, sub-keys, placeholders, markup, plural forms, texts left in English, the
-// language's terms) and every character looked up in the fonts the language is drawn with.
+// language's terms and the synonyms it avoids), every text of every language, English's too, read for a
+// number beside a counted noun, and every character looked up in the fonts the language is drawn with.
 // English is the reference: a language is only compared with it, never with another language. Fonts are
 // opened once per file and face; each face remembers the characters it was asked for.
 #include "tests/tools/bundle/LocalizationCheck.h"
@@ -26,6 +27,7 @@
 #include <rapidjson/error/en.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uscript.h>
 #include <unicode/utf8.h>
 
 #include "engine/platform/FileUtils.h"
@@ -44,7 +46,11 @@ namespace fs = std::filesystem;
 using Json = rapidjson::Value;
 
 // Nouns read as plural forms, and the number of forms each language's rule reads.
-const std::set<std::string, std::less<>> kPluralNouns = {"Years", "Months", "Days", "Minutes", "Hours"};
+const std::set<std::string, std::less<>> kPluralNouns = {"Years",   "Months", "Days",
+                                                         "Minutes", "Hours",  "Age"};
+// Nouns a language may have or not, whatever English has: the game says them with another noun where a
+// language lacks its own (an age with "Years").
+const std::set<std::string, std::less<>> kOwnNouns = {"Age"};
 
 std::size_t FormsOf(std::string_view language)
 {
@@ -55,7 +61,8 @@ std::size_t FormsOf(std::string_view language)
 }
 
 // Every language's table names at least these.
-constexpr const char* kRequiredTerms[] = {"coin", "health", "happiness", "job", "business", "deposit"};
+constexpr const char* kRequiredTerms[] = {"coin",   "health", "happiness", "job",   "business", "deposit",
+                                          "invest", "quest",  "challenge", "bonus", "store"};
 // Each language writes its own name in the language list.
 constexpr std::string_view kLanguageNames = "Languages";
 
@@ -203,7 +210,9 @@ struct Rules
 {
     bool read = false; // without its rules a language's words are not judged
     std::vector<std::pair<std::string, std::vector<std::string>>> terms; // folded
+    std::vector<std::pair<std::string, std::vector<std::string>>> avoid; // folded: term -> stems not used
     std::set<std::string, std::less<>> kept;
+    std::vector<std::u32string> counted; // folded word forms of the nouns a number changes
 };
 
 // A font file's face, and the characters it was asked for.
@@ -259,7 +268,8 @@ public:
                 std::vector<File>& parts = files[row.name];
                 parts.push_back({row.file.string(), std::max(row.face, 0), {}});
                 for (const FontSource& source : row.merge)
-                    parts.push_back({source.file.string(), 0, codePointRanges(source)});
+                    parts.push_back(
+                        {source.file.string(), std::max(source.face, 0), codePointRanges(source)});
             }
         }
         catch (const BundleError& error)
@@ -459,10 +469,14 @@ void Checker::Load(Language& language)
 
 std::optional<Rules> Checker::ReadRules(const std::string& code)
 {
+    // English is the reference: its rules are only its counted nouns.
+    const bool english = code == "en";
     const std::string file = "LocalizationRules/terms/" + code + ".json";
     if (!fs::is_regular_file(resources / file))
     {
-        Add(code, file, "", "the language has no rules file (its kept words and terms)");
+        Add(code, file, "",
+            english ? "the language has no rules file (its counted nouns)"
+                    : "the language has no rules file (its kept words, terms and counted nouns)");
         return std::nullopt;
     }
     rapidjson::Document document;
@@ -473,34 +487,82 @@ std::optional<Rules> Checker::ReadRules(const std::string& code)
                std::all_of(list.Begin(), list.End(),
                            [](const Json& s) { return s.IsString() && s.GetStringLength(); });
     };
-    if (!document.IsObject() || !document.HasMember("terms") || !document["terms"].IsObject() ||
-        !document.HasMember("kept") || !document["kept"].IsArray())
+    if (!document.IsObject() || (!english && (!document.HasMember("terms") || !document["terms"].IsObject() ||
+                                              !document.HasMember("kept") || !document["kept"].IsArray())))
     {
-        Add(code, file, "", "not an object with \"terms\" (a dictionary) and \"kept\" (a list)");
+        Add(code, file, "",
+            english ? "not an object with \"counted\" (a list)"
+                    : "not an object with \"terms\" (a dictionary) and \"kept\" (a list)");
         return std::nullopt;
     }
+    // A dictionary of term -> stems, folded.
+    const auto stemsOf =
+        [&](const char* field, std::vector<std::pair<std::string, std::vector<std::string>>>& out)
+    {
+        if (!document.HasMember(field))
+            return;
+        if (!document[field].IsObject())
+        {
+            Add(code, file, field, "not a dictionary of terms and their stems");
+            return;
+        }
+        for (const auto& term : document[field].GetObject())
+        {
+            if (!stringsOnly(term.value))
+            {
+                Add(code, file, field + ("." + std::string(Name(term.name))), "not a list of stems");
+                continue;
+            }
+            std::vector<std::string> stems;
+            for (const Json& stem : term.value.GetArray())
+                stems.push_back(Fold({stem.GetString(), stem.GetStringLength()}));
+            out.emplace_back(Fold(Name(term.name)), std::move(stems));
+        }
+    };
     Rules rules;
     rules.read = true;
-    for (const auto& term : document["terms"].GetObject())
+    stemsOf("terms", rules.terms);
+    stemsOf("avoid", rules.avoid);
+    if (!english)
+        for (const char* term : kRequiredTerms)
+            if (!document["terms"].HasMember(term))
+                Add(code, file, std::string("terms.") + term, "the term table lacks the term");
+    for (const auto& avoided : rules.avoid)
     {
-        if (!stringsOnly(term.value))
+        const std::string& term = avoided.first;
+        const auto own = std::find_if(rules.terms.begin(), rules.terms.end(),
+                                      [&](const auto& entry) { return entry.first == term; });
+        if (own == rules.terms.end())
         {
-            Add(code, file, "terms." + std::string(Name(term.name)), "not a list of stems");
+            Add(code, file, "avoid." + term, "the term table lacks the term whose synonyms it avoids");
             continue;
         }
-        std::vector<std::string> stems;
-        for (const Json& stem : term.value.GetArray())
-            stems.push_back(Fold({stem.GetString(), stem.GetStringLength()}));
-        rules.terms.emplace_back(Fold(Name(term.name)), std::move(stems));
+        for (const std::string& stem : avoided.second)
+            if (std::find(own->second.begin(), own->second.end(), stem) != own->second.end())
+                Add(code, file, "avoid." + term, "\"" + stem + "\" is the term's own stem too");
     }
-    for (const char* term : kRequiredTerms)
-        if (!document["terms"].HasMember(term))
-            Add(code, file, std::string("terms.") + term, "the term table lacks the term");
-    for (const Json& kept : document["kept"].GetArray())
-        if (kept.IsString())
-            rules.kept.emplace(kept.GetString(), kept.GetStringLength());
-        else
-            Add(code, file, "kept", "holds something that is not a text");
+    if (document.HasMember("kept") && document["kept"].IsArray())
+    {
+        for (const Json& kept : document["kept"].GetArray())
+            if (kept.IsString())
+                rules.kept.emplace(kept.GetString(), kept.GetStringLength());
+            else
+                Add(code, file, "kept", "holds something that is not a text");
+    }
+    // The counted nouns: a list, empty where no noun changes with a number.
+    if (!document.HasMember("counted") || !document["counted"].IsArray())
+        Add(code, file, "counted", "missing: a list of the word forms of the nouns a number changes");
+    else
+        for (const Json& form : document["counted"].GetArray())
+        {
+            std::optional<std::u32string> folded;
+            if (form.IsString() && form.GetStringLength() != 0)
+                folded = Decode(Fold({form.GetString(), form.GetStringLength()}));
+            if (folded && !folded->empty())
+                rules.counted.push_back(std::move(*folded));
+            else
+                Add(code, file, "counted", "holds something that is not a word");
+        }
     return rules;
 }
 
@@ -572,6 +634,114 @@ bool HasWordStart(std::string_view text, std::string_view start)
     return false;
 }
 
+// ---- Numbers beside counted nouns ---------------------------------------------------------------------
+
+// A letter, digit or mark of a word (Thai and Devanagari vowel signs are marks).
+bool IsWordPart(char32_t c)
+{
+    const auto point = static_cast<UChar32>(c);
+    const int8_t type = u_charType(point);
+    return IsWordCharacter(point) || type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK;
+}
+
+// Scripts written without spaces between words, and Hangul: a counter there joins the number and what
+// follows it ("3日間", "17개를").
+bool JoinsWords(char32_t c)
+{
+    const auto point = static_cast<UChar32>(c);
+    for (const UScriptCode script : {USCRIPT_HAN, USCRIPT_HIRAGANA, USCRIPT_KATAKANA, USCRIPT_HANGUL,
+                                     USCRIPT_THAI, USCRIPT_LAO, USCRIPT_KHMER, USCRIPT_MYANMAR})
+        if (uscript_hasScript(point, script))
+            return true;
+    return false;
+}
+
+// The spans [first, last) of the placeholders "$0" and "$(0:%02d)" in the code points.
+std::vector<std::pair<std::size_t, std::size_t>> PlaceholderSpans(const std::u32string& text)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    const auto digit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    for (std::size_t at = 0; at + 1 < text.size(); ++at)
+    {
+        if (text[at] != '$')
+            continue;
+        std::size_t end = at + 1;
+        if (text[end] == '(')
+        {
+            std::size_t number = end + 1;
+            while (digit(number))
+                ++number;
+            const std::size_t close = text.find(U')', number);
+            if (number > end + 1 && number < text.size() && text[number] == ':' &&
+                close != std::u32string::npos)
+                end = close + 1;
+        }
+        else
+        {
+            while (digit(end))
+                ++end;
+        }
+        if (end > at + 1)
+        {
+            spans.emplace_back(at, end);
+            at = end - 1;
+        }
+    }
+    return spans;
+}
+
+std::string Utf8(std::u32string_view text)
+{
+    std::string utf8;
+    icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()),
+                                  static_cast<int32_t>(text.size()))
+        .toUTF8String(utf8);
+    return utf8;
+}
+
+// Each placeholder of the text that stands beside one of the counted nouns (folded word forms), with only
+// spaces between (no-break spaces too): the placeholder and the noun, once each. A noun after the number
+// is a whole word, or, in a script that joins words, the start of what follows; one before it (counters
+// follow their number) is a whole word.
+std::vector<std::pair<std::string, std::string>> CountedBeside(std::string_view text,
+                                                               const std::vector<std::u32string>& counted)
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    if (counted.empty())
+        return found;
+    const std::optional<std::u32string> decoded = Decode(Fold(text));
+    if (!decoded)
+        return found;
+    const std::u32string& t = *decoded;
+    const auto add = [&](std::size_t first, std::size_t last, const std::u32string& noun)
+    {
+        std::pair<std::string, std::string> pair{Utf8(std::u32string_view(t).substr(first, last - first)),
+                                                 Utf8(noun)};
+        if (std::find(found.begin(), found.end(), pair) == found.end())
+            found.push_back(std::move(pair));
+    };
+    for (const auto& [first, last] : PlaceholderSpans(t))
+    {
+        std::size_t after = last;
+        while (after < t.size() && u_isUWhiteSpace(static_cast<UChar32>(t[after])))
+            ++after;
+        std::size_t before = first;
+        while (before > 0 && u_isUWhiteSpace(static_cast<UChar32>(t[before - 1])))
+            --before;
+        for (const std::u32string& noun : counted)
+        {
+            const std::size_t end = after + noun.size();
+            if (t.compare(after, noun.size(), noun) == 0 &&
+                (JoinsWords(noun.back()) || end >= t.size() || !IsWordPart(t[end])))
+                add(first, last, noun);
+            if (before >= noun.size() && t.compare(before - noun.size(), noun.size(), noun) == 0 &&
+                (before == noun.size() || !IsWordPart(t[before - noun.size() - 1])))
+                add(first, last, noun);
+        }
+    }
+    return found;
+}
+
 void Checker::CheckGlyphs(const Language& language, const std::string& key, const std::string& path,
                           std::string_view text, const std::string& fontLanguage)
 {
@@ -632,9 +802,14 @@ void Checker::CompareText(const Language& language, const Rules& rules, const st
 {
     ++report.figures.texts;
     CheckGlyphs(language, key, path, text, fontLanguage);
+    const std::string file = PathOf(language, key);
+    for (const auto& [placeholder, noun] : CountedBeside(text, rules.counted))
+        Add(language.code, file, path,
+            fmt::format("\"{}\" stands beside the counted noun \"{}\", which some numbers do not fit "
+                        "(\"1 coins\"): \"{}\" (put the number apart, as in \"Coins: $0\")",
+                        placeholder, noun, text));
     if (language.code == "en" || !english)
         return;
-    const std::string file = PathOf(language, key);
     std::vector<std::string> ours = Placeholders(*english), theirs = Placeholders(text);
     std::sort(ours.begin(), ours.end());
     std::sort(theirs.begin(), theirs.end());
@@ -652,19 +827,41 @@ void Checker::CompareText(const Language& language, const Rules& rules, const st
             fmt::format(
                 "left in English: \"{}\" (translate it, or keep it on purpose in the rules' \"kept\")",
                 text));
-    if (rules.terms.empty())
+    if (rules.terms.empty() && rules.avoid.empty())
         return;
     const std::string foldedEnglish = Fold(*english), folded = Fold(text);
+    const auto has = [&](const std::string& stem) { return folded.find(stem) != std::string::npos; };
     for (const auto& [term, stems] : rules.terms)
     {
         if (!HasWordStart(foldedEnglish, term))
             continue;
         ++report.figures.terms;
-        if (std::none_of(stems.begin(), stems.end(),
-                         [&](const std::string& stem) { return folded.find(stem) != std::string::npos; }))
+        if (std::none_of(stems.begin(), stems.end(), has))
             Add(language.code, file, path,
                 fmt::format("lacks the term \"{}\" ({}): \"{}\", English \"{}\"", term, Listed(stems), text,
                             *english));
+    }
+    for (const auto& avoided : rules.avoid)
+    {
+        const std::string& term = avoided.first;
+        if (!HasWordStart(foldedEnglish, term))
+            continue;
+        for (const std::string& stem : avoided.second)
+        {
+            // Another term's own stem, where English names that term too, is that term's word.
+            const bool another = std::any_of(
+                rules.terms.begin(), rules.terms.end(),
+                [&](const auto& other)
+                {
+                    return other.first != term && HasWordStart(foldedEnglish, other.first) &&
+                           std::find(other.second.begin(), other.second.end(), stem) != other.second.end();
+                });
+            if (has(stem) && !another)
+                Add(language.code, file, path,
+                    fmt::format("uses \"{}\", a synonym the rules avoid for the term \"{}\": \"{}\", "
+                                "English \"{}\"",
+                                stem, term, text, *english));
+        }
     }
 }
 
@@ -772,7 +969,7 @@ void Checker::Compare(const Language& english, const Language& language, const R
             const auto theirs = language.fileOf.find(key);
             if (theirs == language.fileOf.end())
             {
-                if (language.files.contains(file))
+                if (language.files.contains(file) && !kOwnNouns.contains(key))
                     Add(language.code, "Localization/" + language.code + "/" + file, key,
                         "missing: English has the key");
             }
@@ -785,7 +982,7 @@ void Checker::Compare(const Language& english, const Language& language, const R
     for (const auto& [key, value] : language.keys)
     {
         const Json* ours = isEnglish ? nullptr : english.Find(key);
-        if (!isEnglish && ours == nullptr)
+        if (!isEnglish && ours == nullptr && !kOwnNouns.contains(key))
         {
             Add(language.code, PathOf(language, key), key, "English has no such key");
             continue;
@@ -812,7 +1009,8 @@ void Checker::Run(const std::vector<std::string>& languages)
     english.code = "en";
     Load(english);
     const Rules none;
-    Compare(english, english, none);
+    const std::optional<Rules> englishRules = ReadRules("en");
+    Compare(english, english, englishRules.value_or(none));
     report.figures.languages = english.hasFolder ? 1 : 0;
     for (const std::string& code : languages)
     {

@@ -35,9 +35,16 @@ struct LocalizationReport
 };
 
 // Checks the languages' texts under `resources` ("Localization/<code>/*.json", loaded as the game loads
-// them, and the rules "LocalizationRules/terms/<code>.json" of every language but English) against
-// English and against the fonts each language is drawn with, whose files and faces `fontList` names
-// (the form of resources/Fonts/Fonts.json). A language folder not among `languages` is a finding too.
+// them) against English, against the rules of each language and against the fonts each language is drawn
+// with, whose files and faces `fontList` names (the form of resources/Fonts/Fonts.json). A language folder
+// not among `languages` is a finding too.
+//
+// The rules, "LocalizationRules/terms/<code>.json": "terms", English term -> the stems one of which a
+// text whose English names the term uses; "avoid", term -> the stems (synonyms) such a text must not use;
+// "kept", the words and phrases left in English on purpose; "counted", the word forms of the nouns a
+// number changes ("coins", "Münzen"; counters such as "日" or "개" where the language's texts must not
+// join one to a number either), matched whole and ignoring case, none of which may stand beside a
+// placeholder "$N" or "$(N:...)" with only spaces between. English's rules hold only "counted".
 // Sets the resource root of the file layer to `resources` and leaves it unset.
 LocalizationReport CheckLocalization(const std::filesystem::path& resources,
                                      const std::filesystem::path& fontList,

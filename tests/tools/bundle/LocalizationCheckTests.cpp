@@ -107,6 +107,8 @@ TEST(LocalizationCheck, EachFaultIsFoundWithItsLanguageFileAndKey)
     const std::string deMenu = "Localization/de/Menu.json", deCommon = "Localization/de/Common.json";
     const std::string deRules = "LocalizationRules/terms/de.json";
     const std::string ruCommon = "Localization/ru/Common.json", ruMenu = "Localization/ru/Menu.json";
+    const std::string ruCapitals = "\"Работа приносит МОНЕТ $0\"";
+    const std::string jaAlert = "\"仕事で $0 もらえる\"";
     const std::vector<Case> cases = {
         {"a key defined twice in a file",
          {{deMenu, "\"Ok\": \"OK\",", "\"Ok\": \"OK\", \"Play\": \"Los\","}},
@@ -139,7 +141,7 @@ TEST(LocalizationCheck, EachFaultIsFoundWithItsLanguageFileAndKey)
          {{"de", deMenu, "", "line 6: \"//\""}}},
         {"a comment line", {{deMenu, "{", "{\n  // the menu"}}, {{"de", deMenu, "", "line 2: \"//\""}}},
         {"a placeholder dropped",
-         {{deMenu, "\"$0 Münzen einsammeln\"", "\"Münzen einsammeln\""}},
+         {{deMenu, "\"Münzen zum Einsammeln: $0\"", "\"Münzen zum Einsammeln\""}},
          {{"de", deMenu, "Collect", "placeholders [] differ from English's [$0]"}}},
         {"a placeholder's format changed",
          {{deCommon, "\"$(0:%02d):$(1:%02d)\"", "\"$0:$(1:%02d)\""}},
@@ -196,7 +198,7 @@ TEST(LocalizationCheck, EachFaultIsFoundWithItsLanguageFileAndKey)
          {{deRules, "[\"OK\"]", "[]"}},
          {{"de", deMenu, "Ok", "left in English"}}},
         {"a term missing",
-         {{deMenu, "\"$0 Münzen einsammeln\"", "\"$0 Taler einsammeln\""}},
+         {{deMenu, "\"Münzen zum Einsammeln: $0\"", "\"Taler zum Einsammeln: $0\""}},
          {{"de", deMenu, "Collect", "lacks the term \"coin\" ([münze])"}}},
         {"a term missing from a list's text",
          {{ruMenu, "\"Работа приносит $0\"", "\"Служба приносит $0\""}},
@@ -206,6 +208,40 @@ TEST(LocalizationCheck, EachFaultIsFoundWithItsLanguageFileAndKey)
          {{deRules, "\"deposit\": [\"Festgeld\"]", "\"savings\": [\"Spar\"]"}},
          {{"de", deRules, "terms.deposit", "lacks the term"}}},
         {"a rules file that is not one", {{deRules, "{", "["}}, {{"de", deRules, "", "not an object"}}},
+        {"a counted noun after a number in English",
+         {{"Localization/en/Menu.json", "\"Coins to collect: $0\"", "\"Collect $0 coins\""}},
+         {{"en", "Localization/en/Menu.json", "Collect", "\"$0\" stands beside the counted noun \"coins\""}}},
+        {"a counted noun after a padded number and a no-break space",
+         {{deMenu, "\"Gesundheit $(0:%.0f) %\"", "\"Gesundheit für $(0:%.0f)\u00A0Tage\""}},
+         {{"de", deMenu, "Health", "\"$(0:%.0f)\" stands beside the counted noun \"tage\""}}},
+        {"a counted noun in capitals before a number",
+         {{ruMenu, "\"Работа приносит $0\"", ruCapitals}},
+         {{"ru", ruMenu, "Alerts[1]", "\"$0\" stands beside the counted noun \"монет\""}}},
+        {"a counter joined to a number and what follows it",
+         {{"Localization/ja/Menu.json", jaAlert, "\"仕事で$0日間もらえる\""}},
+         {{"ja", "Localization/ja/Menu.json", "Alerts[1]", "the counted noun \"日\""}}},
+        {"a synonym the rules avoid for a term",
+         {{deMenu, "\"Dein Job bringt $0\"", "\"Dein Job, deine Arbeit, bringt $0\""}},
+         {{"de", deMenu, "Alerts[1]", "uses \"arbeit\", a synonym the rules avoid for the term \"job\""}}},
+        {"a rules file without its counted nouns",
+         {{deRules, ",\n  \"counted\": [\"Münze\", \"Münzen\", \"Tag\", \"Tage\", \"Tagen\"]", ""}},
+         {{"de", deRules, "counted", "missing"}}},
+        {"counted nouns that are not words",
+         {{deRules, "\"Tagen\"]", "\"Tagen\", \"\", 3]"}},
+         {{"de", deRules, "counted", "not a word"}, {"de", deRules, "counted", "not a word"}}},
+        {"a synonym avoided for a term the table lacks",
+         {{deRules, "\"job\": [\"Arbeit\"]", "\"salary\": [\"Lohn\"]"}},
+         {{"de", deRules, "avoid.salary", "lacks the term"}}},
+        {"a synonym avoided that is the term's own stem",
+         {{deRules, "\"job\": [\"Arbeit\"]", "\"job\": [\"Job\"]"}},
+         {{"de", deRules, "avoid.job", "the term's own stem"}, {"de", deMenu, "Alerts[1]", "uses \"job\""}}},
+        {"English's rules file missing",
+         {{"LocalizationRules/terms/en.json", "", std::nullopt}},
+         {{"en", "LocalizationRules/terms/en.json", "", "no rules file (its counted nouns)"}}},
+        {"a language's age noun of two forms in Japanese",
+         {{"Localization/ja/Common.json", "\"Years\": [\"年\"],",
+           "\"Years\": [\"年\"], \"Age\": [\"歳\", \"歳\"],"}},
+         {{"ja", "Localization/ja/Common.json", "Age", "needs 1 form in this language, it has 2"}}},
     };
     for (const Case& c : cases)
     {
@@ -240,7 +276,7 @@ TEST(LocalizationCheck, AFontListTheBundleRefusesIsAFindingOfEachFont)
         std::string from, to;
         const char* says;
     } cases[] = {
-        {"a range without its end", "\"ranges\": \"D55C,", "\"ranges\": \"D55C-,",
+        {"a range without its end", "\"ranges\": \"3000-30FF,", "\"ranges\": \"3000-,",
          "\"ranges\" is not a list"},
         {"a field the program does not know", "\"face\": 1", "\"faces\": 1", "faces"},
     };
@@ -269,13 +305,13 @@ TEST(LocalizationCheck, KeptWordsAndPhrasesAndTextsWithoutLettersAreNotLeftInEng
     const std::string deMenu = "Localization/de/Menu.json";
     const std::vector<Case> cases = {
         {"a kept phrase among kept words",
-         {{"Localization/en/Menu.json", "\"Collect $0 coins\"", "\"OK $0 km/h\""},
-          {deMenu, "\"$0 Münzen einsammeln\"", "\"OK $0 km/h\""},
+         {{"Localization/en/Menu.json", "\"Coins to collect: $0\"", "\"OK $0 km/h\""},
+          {deMenu, "\"Münzen zum Einsammeln: $0\"", "\"OK $0 km/h\""},
           {"LocalizationRules/terms/de.json", "[\"OK\"]", "[\"OK\", \"km/h\"]"}},
          {}},
         {"a text of placeholders and a figure with a letter",
-         {{"Localization/en/Menu.json", "\"Collect $0 coins\"", "\"$0 x2\""},
-          {deMenu, "\"$0 Münzen einsammeln\"", "\"$0 x2\""}},
+         {{"Localization/en/Menu.json", "\"Coins to collect: $0\"", "\"$0 x2\""},
+          {deMenu, "\"Münzen zum Einsammeln: $0\"", "\"$0 x2\""}},
          {{"de", deMenu, "Collect", "left in English"}}},
         {"a text of placeholders and numbers",
          {{"Localization/en/Menu.json", "\"$0/$1\"", "\"$0/$1 - 100\""},
@@ -295,6 +331,49 @@ TEST(LocalizationCheck, KeptWordsAndPhrasesAndTextsWithoutLettersAreNotLeftInEng
         for (std::size_t i = 0; i < c.findings.size(); ++i)
             EXPECT_NE(report.findings[i].what.find(c.findings[i].says), std::string::npos)
                 << Show(report.findings);
+    }
+}
+
+// What stands near a number but not beside it, a noun that only starts like a counted one, a word before a
+// counter, a synonym avoided for one term that is the word of another the English names, and a language's
+// own age noun that English lacks: none is a finding.
+TEST(LocalizationCheck, NearMissesOfCountedNounsAndAvoidedSynonymsAreNoFindings)
+{
+    const std::string deMenu = "Localization/de/Menu.json", jaMenu = "Localization/ja/Menu.json";
+    const std::string ruBoth = "\"Здоровье и счастье на исходе\"";
+    const std::string jaYears = "\"Years\": [\"年\"],";
+    const std::string deRules = "LocalizationRules/terms/de.json";
+    const std::vector<Case> cases = {
+        {"a noun apart from the number",
+         {{deMenu, "\"Dein Job bringt $0\"", "\"Dein Job bringt Tage: $0\""}},
+         {}},
+        {"a word that starts as a counted noun",
+         {{deMenu, "\"Dein Job bringt $0\"", "\"Dein Job bringt $0 Tagesgeld\""},
+          {"Localization/en/Menu.json", "\"Your job pays $0\"", "\"Your job pays $0 daily\""}},
+         {}},
+        {"a word before a counter, and a counter after a word",
+         {{jaMenu, "\"仕事で $0 もらえる\"", "\"仕事で毎日$0もらえる\""}},
+         {}},
+        {"a synonym avoided for a term that is another named term's own word",
+         {{"Localization/en/Menu.json", "\"Your health is low\"", "\"Your health and happiness are low\""},
+          {deMenu, "\"Deine Gesundheit ist schwach\"", "\"Deine Gesundheit und dein Glück sind schwach\""},
+          {"Localization/ru/Menu.json", "\"Здоровье на исходе\"", ruBoth},
+          {jaMenu, "\"体力が少ない\"", "\"体力と幸せが少ない\""},
+          {deRules, "\"job\": [\"Arbeit\"]", "\"health\": [\"Glück\"]"}},
+         {}},
+        {"a language's own age noun",
+         {{"Localization/ja/Common.json", jaYears, jaYears + " \"Age\": [\"歳\"],"}},
+         {}},
+        {"English's age noun that other languages lack",
+         {{"Localization/en/Common.json", "\"Years\": [\"year\", \"years\"],",
+           "\"Years\": [\"year\", \"years\"], \"Age\": [\"year\", \"years\"],"}},
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const LocalizationReport report = CheckEdited(c.edits);
+        EXPECT_TRUE(report.findings.empty()) << Show(report.findings);
     }
 }
 
