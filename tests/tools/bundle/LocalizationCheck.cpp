@@ -699,10 +699,10 @@ std::string Utf8(std::u32string_view text)
     return utf8;
 }
 
-// Each placeholder of the text that stands beside one of the counted nouns (folded word forms), with only
-// spaces between (no-break spaces too): the placeholder and the noun, once each. A noun after the number
-// is a whole word, or, in a script that joins words, the start of what follows; one before it (counters
-// follow their number) is a whole word.
+// Each placeholder of the text that one of the counted nouns (folded word forms) follows, with only spaces
+// between (no-break spaces too): the placeholder and the noun, once each. The noun is a whole word, or, in a
+// script that joins words, the start of what follows. A noun before the number is a label ("Day $0",
+// "level $0") and reads right for every number.
 std::vector<std::pair<std::string, std::string>> CountedBeside(std::string_view text,
                                                                const std::vector<std::u32string>& counted)
 {
@@ -725,17 +725,11 @@ std::vector<std::pair<std::string, std::string>> CountedBeside(std::string_view 
         std::size_t after = last;
         while (after < t.size() && u_isUWhiteSpace(static_cast<UChar32>(t[after])))
             ++after;
-        std::size_t before = first;
-        while (before > 0 && u_isUWhiteSpace(static_cast<UChar32>(t[before - 1])))
-            --before;
         for (const std::u32string& noun : counted)
         {
             const std::size_t end = after + noun.size();
             if (t.compare(after, noun.size(), noun) == 0 &&
                 (JoinsWords(noun.back()) || end >= t.size() || !IsWordPart(t[end])))
-                add(first, last, noun);
-            if (before >= noun.size() && t.compare(before - noun.size(), noun.size(), noun) == 0 &&
-                (before == noun.size() || !IsWordPart(t[before - noun.size() - 1])))
                 add(first, last, noun);
         }
     }

@@ -107,7 +107,7 @@ TEST(LocalizationCheck, EachFaultIsFoundWithItsLanguageFileAndKey)
     const std::string deMenu = "Localization/de/Menu.json", deCommon = "Localization/de/Common.json";
     const std::string deRules = "LocalizationRules/terms/de.json";
     const std::string ruCommon = "Localization/ru/Common.json", ruMenu = "Localization/ru/Menu.json";
-    const std::string ruCapitals = "\"Работа приносит МОНЕТ $0\"";
+    const std::string ruCapitals = "\"Работа приносит $0 МОНЕТ\"";
     const std::string jaAlert = "\"仕事で $0 もらえる\"";
     const std::vector<Case> cases = {
         {"a key defined twice in a file",
@@ -214,7 +214,7 @@ TEST(LocalizationCheck, EachFaultIsFoundWithItsLanguageFileAndKey)
         {"a counted noun after a padded number and a no-break space",
          {{deMenu, "\"Gesundheit $(0:%.0f) %\"", "\"Gesundheit für $(0:%.0f)\u00A0Tage\""}},
          {{"de", deMenu, "Health", "\"$(0:%.0f)\" stands beside the counted noun \"tage\""}}},
-        {"a counted noun in capitals before a number",
+        {"a counted noun in capitals after a number",
          {{ruMenu, "\"Работа приносит $0\"", ruCapitals}},
          {{"ru", ruMenu, "Alerts[1]", "\"$0\" stands beside the counted noun \"монет\""}}},
         {"a counter joined to a number and what follows it",
@@ -350,6 +350,9 @@ TEST(LocalizationCheck, NearMissesOfCountedNounsAndAvoidedSynonymsAreNoFindings)
         {"a word that starts as a counted noun",
          {{deMenu, "\"Dein Job bringt $0\"", "\"Dein Job bringt $0 Tagesgeld\""},
           {"Localization/en/Menu.json", "\"Your job pays $0\"", "\"Your job pays $0 daily\""}},
+         {}},
+        {"a counted noun before the number, as a label",
+         {{deMenu, "\"Dein Job bringt $0\"", "\"Dein Job bringt dir am Tag $0\""}},
          {}},
         {"a word before a counter, and a counter after a word",
          {{jaMenu, "\"仕事で $0 もらえる\"", "\"仕事で毎日$0もらえる\""}},
