@@ -6,7 +6,6 @@
 #include "game/AlertSystem/AlertPerformer.h"
 #include "game/AlertSystem/AlertsComposition.h"
 #include "game/AlertSystem/Context.h"
-#include "game/AlertSystem/QuestBadge.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
@@ -243,9 +242,6 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     mailDialog_ = std::make_shared<MailScene::LayerFactory>(features_->mail, text, presenter, sources.loader);
     questDialog_ = std::make_shared<QuestDialog::LayerFactory>(features_->quests, presenter, sources.loader,
                                                                transfer, sources.model, sources.scenes, text);
-    // The quest button's badge on the play-through's layouts.
-    if (sources.loader)
-        QuestBadge::BindNodeLoader(features_->quests, *sources.loader);
     journalContext_ =
         std::make_shared<JournalSceneContext>(sources.journalScene, features_->journal->journal);
     (void)JournalScene::BindNodeLoader(journalContext_, sources.loader);
