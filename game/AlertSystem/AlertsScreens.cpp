@@ -6,7 +6,6 @@
 #include "game/AlertSystem/AlertPerformer.h"
 #include "game/AlertSystem/AlertsComposition.h"
 #include "game/AlertSystem/Context.h"
-#include "game/AlertSystem/QuestBadge.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
@@ -124,6 +123,17 @@ private:
     std::shared_ptr<Mail::State> record_;
 };
 
+// The purchase question while the alerts last.
+struct WeakBalanceAlert
+{
+    std::weak_ptr<const BalanceAlertFactory> factory;
+    Scene::PresentableNode* Create(std::string_view id, const std::function<void(bool)>& onAnswer) const
+    {
+        const std::shared_ptr<const BalanceAlertFactory> locked = factory.lock();
+        return locked ? locked->Create(id, onAnswer) : nullptr;
+    }
+};
+
 template <class State> std::shared_ptr<State> OrEmpty(std::shared_ptr<State> state, const char* name)
 {
     if (state)
@@ -167,6 +177,8 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
                                                               sources.loader, sources.ads);
     confirmDialog_ = std::make_shared<MessageScene::ConfirmDialogFactory>(messageContext_, transfer,
                                                                           presenter, sources.loader);
+    balanceAlert_ = std::make_shared<BalanceAlertFactory>(
+        confirmDialog_, text, tables.library, Require(sources.game, "AlertSystem", "game").balance);
 
     AlertsComposition::Inputs inputs;
     inputs.settings = services.settings;
@@ -230,9 +242,6 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     mailDialog_ = std::make_shared<MailScene::LayerFactory>(features_->mail, text, presenter, sources.loader);
     questDialog_ = std::make_shared<QuestDialog::LayerFactory>(features_->quests, presenter, sources.loader,
                                                                transfer, sources.model, sources.scenes, text);
-    // The quest button's badge on the play-through's layouts.
-    if (sources.loader)
-        QuestBadge::BindNodeLoader(features_->quests, *sources.loader);
     journalContext_ =
         std::make_shared<JournalSceneContext>(sources.journalScene, features_->journal->journal);
     (void)JournalScene::BindNodeLoader(journalContext_, sources.loader);
@@ -245,6 +254,11 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     transferHandler_ = std::make_unique<TransferHandler>(scenes.stack, features_->notifications);
 }
 
+AlertsScreens::PurchaseQuestion AlertsScreens::GetBalanceAlert() const
+{
+    return PurchaseQuestion(WeakBalanceAlert{balanceAlert_});
+}
+
 AlertsScreens::~AlertsScreens()
 {
     transferHandler_.reset();
@@ -255,6 +269,7 @@ AlertsScreens::~AlertsScreens()
     features_.reset();
     mailDialog_.reset();
     performer_.reset();
+    balanceAlert_.reset();
     confirmDialog_.reset();
     alertDialog_.reset();
     messageContext_.reset();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vec2.h"
@@ -55,6 +56,10 @@ namespace Velmora::MessageScene
 class AlertDialogFactory;
 class ConfirmDialogFactory;
 } // namespace Velmora::MessageScene
+namespace Velmora::Scene
+{
+class PresentableNode;
+}
 namespace Velmora::Storage
 {
 class IStateHandler;
@@ -70,6 +75,7 @@ namespace Velmora::FullVersion
 class AdsContext;
 struct AlertsComposition;
 class AlertPerformer;
+class BalanceAlertFactory;
 class GameState;
 class ITransfer;
 class JournalSceneContext;
@@ -126,6 +132,12 @@ public:
     {
         return confirmDialog_;
     }
+    // The question before a purchase that would leave the player without money (the items' confirmation),
+    // called with the item's id and the answer; it shows nothing, and never answers, once the alerts have
+    // gone.
+    using PurchaseQuestion = QethGames::Utils::Factory<Scene::PresentableNode*, std::string_view,
+                                                       const std::function<void(bool)>&>;
+    PurchaseQuestion GetBalanceAlert() const;
     const std::shared_ptr<MailScene::LayerFactory>& GetMailDialogFactory() const { return mailDialog_; }
     const std::shared_ptr<QuestDialog::LayerFactory>& GetQuestDialogFactory() const { return questDialog_; }
     // The journal dialog, opened by the "JournalButton" of any screen of the play-through.
@@ -145,6 +157,7 @@ private:
     std::shared_ptr<MessageSceneContext> messageContext_;
     std::shared_ptr<MessageScene::AlertDialogFactory> alertDialog_;
     std::shared_ptr<MessageScene::ConfirmDialogFactory> confirmDialog_;
+    std::shared_ptr<BalanceAlertFactory> balanceAlert_;
     std::shared_ptr<AlertPerformer> performer_;
     std::shared_ptr<MailScene::LayerFactory> mailDialog_;
     std::shared_ptr<QuestDialog::LayerFactory> questDialog_;

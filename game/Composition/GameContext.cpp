@@ -410,15 +410,6 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     if (finance_->business)
         finance_->business->adsContext = ads_;
 
-    // The confirmation of a straining purchase comes with the message screen; until then items are
-    // performed at once.
-    itemsContext_ = ItemsScene::Install({{settings, "ItemsScene", "settings"},
-                                         {game_, "ItemsScene", "game"},
-                                         {predicateFactory_, "ItemsScene", "predicates"},
-                                         {nodeLoader_, "ItemsScene", "loader"},
-                                         finance_->wishes},
-                                        registrar_);
-
     MainScene::Install({{services, "MainScene", "application services"},
                         {game_, "MainScene", "game"},
                         {store_, "MainScene", "store"},
@@ -471,7 +462,6 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                          nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
     BuildPause(scenes);
     GarageDialog::InstallScreen(garage, garageContext_, *sceneFactory_, registrar_);
-    BuildItemsScreens(scenes);
     BusinessScene::Install({*finance_,
                             {scenes, "BusinessScene", "scenes"},
                             {nodeLoader_, "BusinessScene", "loader"},
@@ -530,6 +520,18 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
          [this](NotificationsManager& manager, const QuestDialog::Context& quests)
          { AddFeatureNotifications(manager, quests); }},
         registrar_, *sceneFactory_);
+    // The items come after the message screen and the quests they are built with: a purchase that would
+    // leave the player without money waits for the message screen's question, the quest badges follow the
+    // quests. Their screens come before the tutorials decorate the screens.
+    itemsContext_ = ItemsScene::Install({alerts_->GetBalanceAlert(),
+                                         {settings, "ItemsScene", "settings"},
+                                         {game_, "ItemsScene", "game"},
+                                         {predicateFactory_, "ItemsScene", "predicates"},
+                                         {alerts_->GetFeatures().quests, "ItemsScene", "quests"},
+                                         {nodeLoader_, "ItemsScene", "loader"},
+                                         finance_->wishes},
+                                        registrar_);
+    BuildItemsScreens(scenes);
     mainTutorial_->DecorateScreens(*sceneFactory_, registrar_.Layouts());
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
@@ -772,6 +774,7 @@ GameContext::~GameContext()
     developmentInstruments_.reset();
     promotedDialog_.reset();
     offers_.reset();
+    itemsContext_.reset();
     alerts_.reset();
     statistics_.reset();
     soundContext_.reset();
@@ -781,7 +784,6 @@ GameContext::~GameContext()
     purchases_.reset();
     triggerTutorial_.reset();
     garageContext_.reset();
-    itemsContext_.reset();
     ads_.reset();
     mainTutorial_.reset();
     daily_.reset();

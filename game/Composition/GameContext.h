@@ -237,11 +237,11 @@ private:
                       const std::shared_ptr<Storage::Saver>& saver);
     // The quiz campaign with its stage screen and the challenges screen, once the ads exist.
     void BuildCampaign(const DailyBonus::Services& daily);
-    // The nine items screens in the scene factory, over the items context.
     // The timed offers over the store, the jobs, the interstitial and the bonus days, with their screens and
     // their notification.
     void BuildOffers(const std::shared_ptr<SceneContext>& scenes,
                      const std::shared_ptr<Velmora::ApplicationContext>& services);
+    // The nine items screens in the scene factory, over the items context.
     void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes);
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);
     // The analytics' listeners of the play-through.
@@ -281,7 +281,6 @@ private:
     // The daily bonus with its dialog and notification.
     std::unique_ptr<DailyFeatures> daily_;
     std::shared_ptr<AdsFeatures> ads_;
-    std::shared_ptr<ItemsContext> itemsContext_;
     std::shared_ptr<GarageContext> garageContext_;
     // The speed of the days with its saved pause, and the owned items its speed-up button asks about.
     std::shared_ptr<StoreScene::IPurchaseProcessor> purchases_;
@@ -295,6 +294,8 @@ private:
     std::unique_ptr<NotificationsGameContext> notifications_;
     // The alerts, journal, mail and quests with their dialogs and the notification manager.
     std::unique_ptr<AlertsScreens> alerts_;
+    // The items after the message screen's question and the quests.
+    std::shared_ptr<ItemsContext> itemsContext_;
     std::unique_ptr<OfferFeatures> offers_;
     std::shared_ptr<PromotedDialog::LayerFactory> promotedDialog_;
     // The main tutorial over the screens it guides.

@@ -324,6 +324,8 @@ DailyFeatures::DailyFeatures(const GameState& record, const Services& services)
     // adapter's Activate.
     adapter_ = std::make_shared<DailyBonusAdapter>(bonus, nullptr);
     performer_ = std::make_unique<DailyBonusPerformer>(bonus, services.turns, services.save);
+    // No store: the dialog's cells would only listen to it, and no cell names a product, so nothing it
+    // reports changes a cell; nothing else of the dialog reads it.
     sceneContext_ =
         std::make_shared<DailyBonusScene::Context>(adapter_, application->text, application->settings);
     observedDays_ = sceneContext_->CreateDayList();

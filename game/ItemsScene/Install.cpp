@@ -13,11 +13,11 @@ namespace Velmora::ItemsScene
 
 std::shared_ptr<FullVersion::ItemsContext> Install(const Services& services, FullVersion::Registrar&)
 {
-    // No quest context: the quest badges are bound by the alert system with the quests it builds after
-    // the items, and nothing here reads one.
-    auto items = std::make_shared<FullVersion::ItemsContext>(FullVersion::ItemsContext::DialogFactory(),
-                                                             services.settings, services.game,
-                                                             services.wishes, services.predicates, nullptr);
+    if (!services.confirmation)
+        throw FullVersion::MissingService("ItemsScene", "purchase confirmation");
+    auto items =
+        std::make_shared<FullVersion::ItemsContext>(services.confirmation, services.settings, services.game,
+                                                    services.wishes, services.predicates, services.quests);
     (void)items->BindNodeLoader(services.loader);
     return items;
 }

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "framework/Utils/Factory.h"
 #include "game/FullVersion/Install.h"
 
 namespace kiln
@@ -25,6 +27,11 @@ class SceneContext;
 struct SettingsContext;
 } // namespace Velmora
 
+namespace Velmora::Scene
+{
+class PresentableNode;
+} // namespace Velmora::Scene
+
 namespace Velmora::Game
 {
 class Context;
@@ -35,6 +42,11 @@ namespace Velmora::WishesSystem
 {
 class Context;
 } // namespace Velmora::WishesSystem
+
+namespace Velmora::QuestDialog
+{
+class Context;
+} // namespace Velmora::QuestDialog
 
 namespace Velmora::TutorialV3
 {
@@ -64,16 +76,22 @@ class ApplicationContext;
 
 struct Services
 {
+    // The message screen's question before a purchase that would leave the player without money within
+    // three months, called with the item's id and the decision; required.
+    QethGames::Utils::Factory<Scene::PresentableNode*, std::string_view, const std::function<void(bool)>&>
+        confirmation;
     FullVersion::Required<SettingsContext> settings;
     FullVersion::Required<Game::Context> game;
     FullVersion::Required<Game::PredicateFactory> predicates;
+    // The quests, which the quest badges follow.
+    FullVersion::Required<QuestDialog::Context> quests;
     FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
     // May be empty until the wishes exist.
     std::shared_ptr<WishesSystem::Context> wishes;
 };
 
-// The items context, its badge handlers bound on the loader. Until the message screen exists a
-// straining purchase is performed at once, without a confirmation.
+// The items context, its badge handlers bound on the loader; a straining purchase waits for the player's
+// answer to the confirmation. Refuses a missing confirmation (FullVersion::MissingService).
 std::shared_ptr<FullVersion::ItemsContext> Install(const Services& services,
                                                    FullVersion::Registrar& registrar);
 

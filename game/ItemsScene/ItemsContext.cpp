@@ -15,6 +15,7 @@
 #include "game/ItemsScene/JobBadge.h"
 #include "game/ItemsScene/JobStateValue.h"
 #include "game/ItemsScene/NextJobDetector.h"
+#include "game/ItemsScene/QuestBadge.h"
 #include "game/ItemsScene/WishBadge.h"
 #include "game/Settings/SettingsContext.h"
 
@@ -106,6 +107,9 @@ ItemsContext::BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::NodeLo
                                 if (const std::optional<ItemCategory> category = ToItemCategory(argument))
                                     Attach(node, WishBadge::Create(wishes, *category));
                             });
+    loader->RegisterHandler("QuestBadge",
+                            [quests = quests_](kiln::Node* node, std::string_view, std::string_view)
+                            { Attach(node, QuestBadge::Create(quests)); });
     loader->RegisterHandler("BusinessBadge", [businesses = game_->businessManager](
                                                  kiln::Node* node, std::string_view, std::string_view)
                             { Attach(node, BusinessBadge::Create(businesses)); });

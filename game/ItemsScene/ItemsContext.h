@@ -62,7 +62,8 @@ public:
                                                     const std::function<void(bool)>&>;
     using HintPredicate = Game::HintPredicate<ItemCategory>;
 
-    // The wishes and quest contexts may be empty until their features exist.
+    // The wishes and quest contexts may be empty (no wish or quest badges then); the play-through's
+    // installer requires the quests and the dialog factory.
     ItemsContext(const DialogFactory& dialogFactory, const std::shared_ptr<SettingsContext>& settings,
                  const std::shared_ptr<Game::Context>& game,
                  const std::shared_ptr<WishesSystem::Context>& wishes,
@@ -73,8 +74,8 @@ public:
     ItemsContext(const ItemsContext&) = delete;
     ItemsContext& operator=(const ItemsContext&) = delete;
 
-    // Registers the badge handlers ("JobBadge", "HintBadge(<category>)", "BusinessBadge",
-    // "BusinessHintBadge") and returns the loader.
+    // Registers the six badge handlers ("JobBadge", "HintBadge(<category>)", "WishBadge(<category>)",
+    // "QuestBadge", "BusinessBadge", "BusinessHintBadge") and returns the loader.
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>&
     BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader) const;
 

@@ -8,10 +8,10 @@ velmora_library(velmora_itemsscene_kiln
     RequirementComponent.cpp RequirementsPanelComponent.cpp ApplicationContext.cpp ListSources.cpp
     ItemContext.cpp ItemRowLabels.cpp ItemRowDecorations.cpp RowBinding.h ItemFactory.cpp ItemDialog.cpp
     ItemsListLayerFactory.cpp ItemsLayerFactory.cpp GarageRows.cpp JobPages.cpp
-    ItemsContext.cpp JobBadge.cpp HintBadge.cpp BusinessBadge.cpp BusinessHintBadge.cpp WishBadge.cpp
+    ItemsContext.cpp JobBadge.cpp HintBadge.cpp BusinessBadge.cpp BusinessHintBadge.cpp WishBadge.cpp QuestBadge.cpp
     ItemsSceneContext.cpp ItemsScreens.cpp Install.cpp
   DEPS velmora_garagedialog_kiln
     velmora_itemsscene velmora_model velmora_settings velmora_application velmora_text velmora_kiln
     velmora_kilnstudio velmora_fullversion velmora_scene_kiln velmora_scene_context velmora_triggertutorial_kiln
-    velmora_tutorialv3_kiln velmora_wishessystem
+    velmora_tutorialv3_kiln velmora_wishessystem velmora_questdialog
     qeth_kiln qeth_kilnstudio qeth_text qeth_utils kiln_ui kiln_2d)

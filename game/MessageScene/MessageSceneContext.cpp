@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/AdsContext.h"
 #include "game/FullVersion/PortraitValue.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/LifeTime.h"
 #include "game/Settings/Library.h"
 #include "game/Text/TextContext.h"
@@ -98,6 +100,40 @@ void CustomAlertDialogFactory::BindNodeLoader(
             if (months)
                 label->setString(months(kDeathVideoMonths));
         });
+}
+
+// ---- Purchase question ----------------------------------------------------------------------------------
+
+BalanceAlertFactory::BalanceAlertFactory(std::shared_ptr<const MessageScene::ConfirmDialogFactory> dialogs,
+                                         std::shared_ptr<const TextContext> text,
+                                         std::shared_ptr<const Settings::Library> library,
+                                         std::shared_ptr<const IBalance> balance)
+    : dialogs_(std::move(dialogs), "MessageScene", "confirmation dialog"),
+      text_(std::move(text), "MessageScene", "texts"),
+      library_(std::move(library), "MessageScene", "item library"),
+      balance_(std::move(balance), "MessageScene", "balance")
+{
+}
+
+MessageScene::Message BalanceAlertFactory::Compose(std::string_view id) const
+{
+    const Settings::Library::PriceEntry price =
+        library_->FindPrice(id).value_or(Settings::Library::PriceEntry{});
+    const std::shared_ptr<const Text::AlertComposer>& composer = text_->GetAlertComposer();
+    if (composer == nullptr)
+    {
+        kiln::log("BalanceAlertFactory: no texts are loaded; the question about {} shows none", id);
+        return MessageScene::Message({}, {}, kKind);
+    }
+    const Text::AlertText alert =
+        composer->ComposeBalanceAlert(Coins(price.OneTime), Coins(price.PerMonth), balance_->GetCoins());
+    return MessageScene::Message(alert.Title, alert.Text, kKind);
+}
+
+Scene::PresentableNode* BalanceAlertFactory::Create(std::string_view id,
+                                                    const std::function<void(bool)>& onAnswer) const
+{
+    return dialogs_->Create(Compose(id), onAnswer);
 }
 
 } // namespace Velmora::FullVersion

@@ -3,12 +3,19 @@
 // The message screen's window on a play-through: the portrait, the catalogue's categories, the icon
 // resources and the character's life.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "game/Base/Required.h"
 #include "game/MessageScene/AlertDialog.h"
 #include "game/MessageScene/Context.h"
 
+namespace Velmora
+{
+class IBalance;
+}
 namespace Velmora::Settings
 {
 class Library;
@@ -66,6 +73,33 @@ protected:
 
 private:
     std::weak_ptr<AdsContext> ads_;
+};
+
+// The question before a purchase that would leave the player without money within three months, on the
+// message screen's confirmation with the money picture: the item's price in the catalogue against the
+// player's coins, in the language loaded when it is asked.
+class BalanceAlertFactory
+{
+public:
+    static constexpr std::int32_t kKind = 1;
+
+    // All four are required.
+    BalanceAlertFactory(std::shared_ptr<const MessageScene::ConfirmDialogFactory> dialogs,
+                        std::shared_ptr<const TextContext> text,
+                        std::shared_ptr<const Settings::Library> library,
+                        std::shared_ptr<const IBalance> balance);
+
+    // The message for the item with the money as it is now; an item without a price costs nothing.
+    MessageScene::Message Compose(std::string_view id) const;
+    // Shows the question; the answer is true only when the player accepts. Null, and no at once, when the
+    // layout cannot be loaded.
+    Scene::PresentableNode* Create(std::string_view id, const std::function<void(bool)>& onAnswer) const;
+
+private:
+    Required<const MessageScene::ConfirmDialogFactory> dialogs_;
+    Required<const TextContext> text_;
+    Required<const Settings::Library> library_;
+    Required<const IBalance> balance_;
 };
 
 } // namespace Velmora::FullVersion

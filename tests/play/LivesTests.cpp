@@ -132,17 +132,6 @@ long long Coins(Player& player)
     return game != nullptr ? Velmora::RawCoins(game->GetGame()->balance->GetCoins()) : -1;
 }
 
-// Every shown node of that name under the node, depth first in drawing order.
-void CollectShown(kiln::Node* node, std::string_view name, std::vector<kiln::Node*>* found)
-{
-    if (node == nullptr || !node->isVisible())
-        return;
-    if (node->getName() == name)
-        found->push_back(node);
-    for (kiln::Node* child : node->getChildren())
-        CollectShown(child, name, found);
-}
-
 std::vector<kiln::Node*> Shown(Player& player, std::string_view name)
 {
     std::vector<kiln::Node*> found;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/play/Player.h"
@@ -46,6 +47,17 @@ inline long long PayOfMonthsSince(const Game::Context& game, const Date& from)
     const Date& now = game.calendar->GetCurrentDate();
     const long long months = (now.yearIndex - from.yearIndex) * 12LL + (now.monthIndex - from.monthIndex);
     return months * RawCoins(Game::GetSalary(*game.job));
+}
+
+// Every shown node of that name under the node, depth first in drawing order.
+inline void CollectShown(kiln::Node* node, std::string_view name, std::vector<kiln::Node*>* found)
+{
+    if (node == nullptr || !node->isVisible())
+        return;
+    if (node->getName() == name)
+        found->push_back(node);
+    for (kiln::Node* child : node->getChildren())
+        CollectShown(child, name, found);
 }
 
 // Whether the node lies under the ancestor (or is it).

@@ -130,6 +130,9 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   # The paid items on the main screen: the life, the two subscriptions and the faster days bought in the
   # store, seen at once and after a restart.
   velmora_game_visits(velmora_paid_play_tests PaidItemsVisitsTests.cpp)
+  # A purchase that would leave the player without money: the message screen's question before it, once
+  # declined and once accepted.
+  velmora_game_visits(velmora_purchase_play_tests PurchaseQuestionVisitsTests.cpp)
   # The quiz campaign in play: the challenges screen, a mission won and the next one a server day later.
   velmora_game_visits(velmora_quiz_play_tests QuizVisitsTests.cpp)
   # The triggered tutorials in play: the business, selling and collection tutorials followed on their

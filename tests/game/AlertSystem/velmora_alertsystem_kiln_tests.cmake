@@ -1,5 +1,5 @@
 velmora_tests(velmora_alertsystem_kiln_tests
-  SOURCES AlertsCompositionTests.cpp MailComponentTests.cpp QuestBadgeTests.cpp AlertPerformerTests.cpp
+  SOURCES AlertsCompositionTests.cpp MailComponentTests.cpp AlertPerformerTests.cpp
   DEPS velmora_alertsystem_kiln velmora_application velmora_statistics_reporters velmora_fullversion_kiln
     velmora_scene_context velmora_kiln velmora_text qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui
     kiln_director kiln_backend_metal platform_foundation platform_filesystem PNG::PNG)

@@ -49,13 +49,19 @@
 #include "game/Game/Context.h"
 #include "game/Game/IBalance.h"
 #include "game/Game/IBusinessManager.h"
+#include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"
 #include "game/Game/LifeTime.h"
 #include "game/Game/Loop.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
+#include "game/ItemsScene/ExpensesAnalyzer.h"
+#include "game/ItemsScene/Install.h"
+#include "game/ItemsScene/ItemsContext.h"
 #include "game/ItemsScene/JobBadge.h"
+#include "game/ItemsScene/QuestBadge.h"
 #include "game/MainScene/Install.h"
+#include "game/MessageScene/AlertDialog.h"
 #include "game/MiniGames/MiniGameContexts.h"
 #include "game/MiniGames/MiniGamesFeatures.h"
 #include "game/Notifications/Install.h"
@@ -131,6 +137,7 @@ std::string MainLayout()
            Button("Settings", "SettingsButton", 6) + Button("SpeedUp", "DevelopmentSpeedUpButton", 7) +
            Button("Testers", "DevelopmentTestersDialogButton", 8) + Plain("Pause", "PauseGame") +
            Plain("Portrait", "CurrentCharacterComponent") + Plain("Badge", "JobBadge") +
+           Plain("Quests", "QuestBadge") +
            R"(<AbstractNodeData Name="Name" UserData="NameLabel" LabelText="-" ctype="TextObjectData">)"
            R"(<Position X="300" Y="800"/></AbstractNodeData>)" +
            // The premium buffs and the time panel whose years left an immortal does not show.
@@ -449,6 +456,82 @@ TEST_F(GameContextTest, TheMiniGamesAreBuiltWithTheStoreScreensStore)
     EXPECT_EQ(games->waitingScreens->GetContext()->store, store);
 }
 
+// A purchase that would leave the player without money within three months waits for the message screen's
+// question, which says so with the item's price against the player's money: no buys nothing, yes buys it
+// once.
+TEST_F(GameContextTest, AStrainingPurchaseWaitsForTheMessageScreensQuestion)
+{
+    context = Make(state);
+    ASSERT_NE(ShowMain(), nullptr);
+    const Game::Context& game = *context->GetGame();
+    // A new life without a job or a home: the first transport, 1,500 and 40 a month, costs 1,620 over
+    // three months, more than the 1,600 coins that buy it.
+    game.balance->Add(Coins(1600 - RawCoins(game.balance->GetCoins())), false, false);
+    const std::string item = "Transport1";
+    ASSERT_TRUE(context->GetItems()->GetExpensesAnalyzer()->ExceedsBudget(item));
+    const auto question = [&]() -> kiln::Node*
+    {
+        for (Scene::DialogComponent* dialog : scenes->presenter->GetOpenDialogs())
+            if (dialog->GetDialogName() == MessageScene::ConfirmDialogFactory::kDialogName)
+                return dialog->GetNode();
+        return nullptr;
+    };
+    const auto text = [](kiln::Node* dialog, const char* name)
+    {
+        auto* label = dynamic_cast<kiln::ui::Text*>(QethGames::Kiln::FindNode(dialog, name));
+        return label != nullptr ? label->getString() : std::string("(no ") + name + ")";
+    };
+    const auto owned = [&] { return Game::IsInventoryIdOwned(*game.inventory, item); };
+    const std::function<void(std::string_view)> activate = context->GetItems()->GetActivationAction();
+
+    for (const bool accept : {false, true})
+    {
+        SCOPED_TRACE(accept ? "accepted" : "declined");
+        activate(item);
+        Run(1.0f);
+        kiln::Node* dialog = question();
+        ASSERT_NE(dialog, nullptr) << "the question is open";
+        EXPECT_FALSE(owned()) << "nothing is bought before the answer";
+        EXPECT_EQ(game.balance->GetCoins(), Coins(1600));
+        EXPECT_EQ(text(dialog, "TitleLabel"), "Attention");
+        EXPECT_EQ(text(dialog, "MessageLabel"),
+                  "With your income and expenses, you would run out of money within three months. Buy it "
+                  "anyway?\n\nPrice: 1.5K + 40 a month\nYour money: 1.6K");
+        kiln::Node* button = QethGames::Kiln::FindNode(dialog, accept ? "AcceptButton" : "CancelButton");
+        ASSERT_NE(button, nullptr);
+        const kiln::Size size = button->getContentSize();
+        tap(button->convertToWorldSpace(kiln::Vec2(size.width / 2.0f, size.height / 2.0f)));
+        Run(1.0f);
+        EXPECT_EQ(question(), nullptr) << "the answer closes it";
+        EXPECT_EQ(owned(), accept);
+        EXPECT_EQ(game.balance->GetCoins(), Coins(accept ? 100 : 1600)) << "paid once, on yes only";
+    }
+}
+
+// The main screen's quest badge is the items context's, over the play-through's quests: lit while a reward
+// waits, dark once every waiting reward is collected.
+TEST_F(GameContextTest, TheQuestBadgeFollowsThePlayThroughsQuests)
+{
+    context = Make(state);
+    kiln::Node* main = ShowMain();
+    ASSERT_NE(main, nullptr);
+    kiln::Node* badge = main->getChildByName("Quests");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(QethGames::Kiln::GetComponent<QuestBadge>(badge), nullptr);
+    ASSERT_NE(context->GetAlerts(), nullptr);
+    QuestDialog::Context& quests = *context->GetAlerts()->GetFeatures().quests;
+    const Game::JobItem* job = context->GetGame()->settings->FindJob("Job1.2");
+    ASSERT_NE(job, nullptr);
+    context->GetGame()->job->Set(*job);
+    ASSERT_TRUE(quests.FindQuest("Quest1")->IsAchieved()) << "the job reaches the first quest's goal";
+    EXPECT_TRUE(badge->isVisible());
+    for (const QuestDialog::QuestList* list : {&quests.quests, &quests.garageQuests, &quests.winQuests})
+        for (const std::shared_ptr<QuestDialog::IQuest>& quest : *list)
+            if (quest->IsAchieved() && !quest->IsConsumed())
+                ASSERT_TRUE(quests.Consume(*quest)) << quest->GetId();
+    EXPECT_FALSE(badge->isVisible()) << "every reward collected";
+}
+
 TEST_F(GameContextTest, TransferButtonsGoToTheExactLocationTheyName)
 {
     context = Make(state);
@@ -754,12 +837,12 @@ TEST_F(GameContextTest, TeardownHidesTheBannerReleasesInReverseOrderOfConstructi
         {"portrait", 19, built.GetPortrait()},
         {"predicates", 22, built.GetPredicates(), true},
         {"ads", 25, built.GetAds()},
-        {"items", 26, built.GetItems(), true},
         {"garage", 27, built.GetGarage(), true},
         {"pause", 30, built.GetPause()},
         {"win dialog", 31, built.GetWinGameDialogFactory()},
         {"sound", 33, built.GetSound()},
         {"statistics", 34, built.GetStatistics()},
+        {"items", 35, built.GetItems(), true},
         {"instruments", 38, built.GetDevelopmentInstruments()},
     };
     for (const TeardownLog::Member& member : members)
@@ -1222,6 +1305,18 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
              nullptr},
             GameContext::MainSceneLayout, screens, registrar);
     };
+    const Install items = [&](std::string_view missing)
+    {
+        (void)ItemsScene::Install(
+            {but(missing, "purchase confirmation", context->GetAlerts()->GetBalanceAlert()),
+             {but(missing, "settings", services->settings), "ItemsScene", "settings"},
+             {but(missing, "game", game), "ItemsScene", "game"},
+             {but(missing, "predicates", context->GetPredicates()), "ItemsScene", "predicates"},
+             {but(missing, "quests", context->GetAlerts()->GetFeatures().quests), "ItemsScene", "quests"},
+             {but(missing, "loader", loader), "ItemsScene", "loader"},
+             wishes},
+            registrar);
+    };
     struct Case
     {
         const char* feature;
@@ -1229,6 +1324,9 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
         const Install* install;
     };
     const Case cases[] = {
+        {"ItemsScene", "purchase confirmation", &items},
+        {"ItemsScene", "quests", &items},
+        {"ItemsScene", "predicates", &items},
         {"MainScene", "application services", &mainScreen},
         {"MainScene", "game", &mainScreen},
         {"MainScene", "store", &mainScreen},

@@ -1,6 +1,8 @@
-// The quest button's badge on a layout: lit while a quest has reached its goal and waits for its reward,
-// dark once every such reward is collected or was collected before the game was saved.
-#include "game/AlertSystem/QuestBadge.h"
+// The quest button's badge on a layout, bound by the items context over its quests: lit while a quest has
+// reached its goal and waits for its reward, dark once every such reward is collected or was collected
+// before the game was saved.
+#include "game/ItemsScene/ItemsContext.h"
+#include "game/ItemsScene/QuestBadge.h"
 
 #include "framework/Kiln/Component.h"
 #include "game/Game/IJob.h"
@@ -30,6 +32,7 @@ protected:
     void TearDown() override
     {
         held.reset();
+        items.reset();
         Testing::ToolkitTest::TearDown();
     }
 
@@ -39,7 +42,9 @@ protected:
         quests = std::make_shared<QuestDialog::Context>(play.application->settings,
                                                         Testing::MakeTextContext(play.application->settings),
                                                         play.game, play.predicates, std::move(record));
-        QuestBadge::BindNodeLoader(quests, *loader);
+        items = std::make_shared<ItemsContext>(ItemsContext::DialogFactory(), play.application->settings,
+                                               play.game, nullptr, play.predicates, quests);
+        (void)items->BindNodeLoader(loader);
         held.reset(Load(kQuestButton));
         return held != nullptr ? held->getChildByName("Badge0") : nullptr;
     }
@@ -66,6 +71,7 @@ protected:
     Testing::PlayThroughModel play{[](Settings::Balance& tables)
                                    { tables = Settings::Balance(Settings::kBuiltIn); }};
     std::shared_ptr<QuestDialog::Context> quests;
+    std::shared_ptr<ItemsContext> items;
     kiln::RefPtr<kiln::Node> held;
 };
 

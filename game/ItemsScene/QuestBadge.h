@@ -5,10 +5,6 @@
 
 #include <memory>
 
-namespace QethGames::KilnStudio
-{
-class NodeLoader;
-}
 namespace Velmora::QuestDialog
 {
 class Context;
@@ -29,10 +25,6 @@ public:
     bool init() override;
     bool IsShown() const;
     void OnValueChanged() override { Evaluate(); }
-
-    // Registers "QuestBadge" on the loader over the quests.
-    static void BindNodeLoader(const std::shared_ptr<QuestDialog::Context>& quests,
-                               QethGames::KilnStudio::NodeLoader& loader);
 
 private:
     explicit QuestBadge(std::shared_ptr<QuestDialog::Context> quests);

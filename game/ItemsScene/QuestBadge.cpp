@@ -1,6 +1,5 @@
-#include "game/AlertSystem/QuestBadge.h"
+#include "game/ItemsScene/QuestBadge.h"
 
-#include "framework/KilnStudio/NodeLoader.h"
 #include "game/Kiln/Creation.h"
 #include "game/QuestDialog/Context.h"
 
@@ -38,17 +37,6 @@ bool QuestBadge::IsShown() const
             if (quest != nullptr && quest->IsAchieved() && !quest->IsConsumed())
                 return true;
     return false;
-}
-
-void QuestBadge::BindNodeLoader(const std::shared_ptr<QuestDialog::Context>& quests,
-                                QethGames::KilnStudio::NodeLoader& loader)
-{
-    loader.RegisterHandler("QuestBadge",
-                           [quests](kiln::Node* node, std::string_view, std::string_view)
-                           {
-                               if (QuestBadge* badge = Create(quests))
-                                   (void)node->addComponent(badge); // false only when already attached
-                           });
 }
 
 } // namespace Velmora::FullVersion
