@@ -14,6 +14,7 @@
 #include "app/play/Session.h"
 #include "engine/2d/Scene.h"
 #include "engine/platform/Image.h"
+#include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/Kiln/Selectable.h"
 #include "game/Composition/MultiApplicationContext.h"
@@ -34,6 +35,7 @@
 #include "game/Text/TextContext.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
+#include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
 #include "tests/play/ScreenReport.h"
 
@@ -174,6 +176,35 @@ TEST(GameVisits, AFirstLaunchTellsOfTheConsentAndTheMainScreenKeepsOnlyButtonsTh
     EXPECT_EQ(player->Find("Panel", "SpeedAlert"), nullptr);
     ASSERT_TRUE(player->Tap(player->Find("ButtonDisable", "PauseButtonGroup")));
     EXPECT_TRUE(player->StepUntil([&] { return player->Find("Panel", "SpeedAlert") != nullptr; }, 60));
+}
+
+// The consent dialog is the whole of it: it tells of the ads and announces no choice, since none follows
+// it before the start screen's buttons act.
+TEST(GameVisits, TheConsentSaysWhatTheAdsAreAndAnnouncesNoChoiceThatNeverComes)
+{
+    if (!HasMainLayout())
+        GTEST_SKIP() << "the bundle has no main layout";
+    kiln::testing::TempFolder save;
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->WaitFor(kConsentDialogNode));
+    player->Step(30);
+    const std::string message = Velmora::Play::Player::Text(player->Find("MessageText", kConsentDialogNode));
+    for (const char* told : {"banner", "between screens", "videos"})
+        EXPECT_NE(message.find(told), std::string::npos) << "the ads it shows: " << message;
+    for (const char* promise : {"Next", "choose", "decide"})
+        EXPECT_EQ(message.find(promise), std::string::npos) << "it announces a choice: " << message;
+    ASSERT_TRUE(player->Tap(player->Find("ContinueButton", kConsentDialogNode)));
+    ASSERT_TRUE(player->StepUntil(
+        [&]
+        {
+            const auto* start = dynamic_cast<const kiln::ui::Widget*>(player->Find(kStartSceneNode));
+            return start != nullptr && start->isEnabled();
+        },
+        600))
+        << "the start screen's buttons act";
+    EXPECT_TRUE(Velmora::Play::Testing::NoDialogOpen(*player)) << "no other dialog asks anything after it";
 }
 
 // A saved game on the last days of its life, written as the game writes it.
