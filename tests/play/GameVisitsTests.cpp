@@ -178,6 +178,28 @@ TEST(GameVisits, AFirstLaunchTellsOfTheConsentAndTheMainScreenKeepsOnlyButtonsTh
     EXPECT_TRUE(player->StepUntil([&] { return player->Find("Panel", "SpeedAlert") != nullptr; }, 60));
 }
 
+// A new life as the README tells it: 17 years old, 1,000 coins, both bars full, the header with the date,
+// the age, the years left and the coins; the arrival's daily bonus is left uncollected.
+TEST(GameVisits, ANewLifeStartsAtSeventeenWithAThousandCoinsAndBothBarsFull)
+{
+    if (!HasMainLayout())
+        GTEST_SKIP() << "the bundle has no main layout";
+    kiln::testing::TempFolder save;
+    Velmora::Play::PlayerOptions options = Options(save);
+    options.keepArrivalDialogs = true;
+    std::unique_ptr<Velmora::Play::Player> player = Velmora::Play::Player::Start(GameScreens(), options);
+    ASSERT_NE(player, nullptr);
+    std::vector<std::string> screens;
+    std::string date;
+    ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date));
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Age")), "17 years");
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Balance")), "1K");
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Procent", "HealthPanel")), "100%");
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Procent", "HappinessPanel")), "100%");
+    EXPECT_FALSE(Velmora::Play::Player::Text(player->Find("FullDate")).empty());
+    EXPECT_FALSE(Velmora::Play::Player::Text(player->Find("YearsLeft")).empty());
+}
+
 // The consent dialog is the whole of it: it tells of the ads and announces no choice, since none follows
 // it before the start screen's buttons act.
 TEST(GameVisits, TheConsentSaysWhatTheAdsAreAndAnnouncesNoChoiceThatNeverComes)
