@@ -144,16 +144,24 @@ std::string Localized(Velmora::Play::Player& player, std::string_view key)
     return std::string(texts->GetLocalization()->Find(key).value_or(""));
 }
 
+// A first launch, up to its consent dialog shown whole.
+std::unique_ptr<Velmora::Play::Player> StartAtTheConsent(const kiln::testing::TempFolder& save)
+{
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    if (player == nullptr || !player->WaitFor(kConsentDialogNode))
+        return nullptr;
+    player->Step(30);
+    return player;
+}
+
 TEST(GameVisits, AFirstLaunchTellsOfTheConsentAndTheMainScreenKeepsOnlyButtonsThatAct)
 {
     if (!HasMainLayout())
         GTEST_SKIP() << "the bundle has no main layout";
     kiln::testing::TempFolder save;
-    std::unique_ptr<Velmora::Play::Player> player =
-        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    std::unique_ptr<Velmora::Play::Player> player = StartAtTheConsent(save);
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(player->WaitFor(kConsentDialogNode));
-    player->Step(30);
     const std::pair<const char*, const char*> texts[] = {{"TitleText", "Consent.Title"},
                                                          {"MessageText", "Consent.Message"}};
     for (const auto& [node, key] : texts)
@@ -207,11 +215,8 @@ TEST(GameVisits, TheConsentSaysWhatTheAdsAreAndAnnouncesNoChoiceThatNeverComes)
     if (!HasMainLayout())
         GTEST_SKIP() << "the bundle has no main layout";
     kiln::testing::TempFolder save;
-    std::unique_ptr<Velmora::Play::Player> player =
-        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    std::unique_ptr<Velmora::Play::Player> player = StartAtTheConsent(save);
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(player->WaitFor(kConsentDialogNode));
-    player->Step(30);
     const std::string message = Velmora::Play::Player::Text(player->Find("MessageText", kConsentDialogNode));
     for (const char* told : {"banner", "between screens", "videos"})
         EXPECT_NE(message.find(told), std::string::npos) << "the ads it shows: " << message;
