@@ -6,6 +6,7 @@
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Text/TextContext.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace Velmora::BusinessScene
@@ -87,6 +88,27 @@ Context::Context(std::shared_ptr<RemoteCalendar> remoteCalendar_,
                                         const int whole = TruncateToInt32(seconds);
                                         return pattern.Print(whole / 60, whole % 60);
                                     }};
+
+    // The coins of a month go into the pattern of a monthly figure; whole coins, truncated as the rows show
+    // them.
+    coinsPerMonthFormatter = FunctionPrinter{
+        [format = coinsFormatter, pattern = Parsed(Pattern(localization, "StatsFormat"))](Coins amount)
+        { return pattern.Print(format(amount)); }};
+    incomeFormatter = FunctionPrinter{[perMonth = coinsPerMonthFormatter](double income)
+                                      { return perMonth(Coins(TruncateToInt64(income))); }};
+    incomeGainFormatter = FunctionPrinter{[perMonth = coinsPerMonthFormatter](double gain)
+                                          {
+                                              const Coins whole(TruncateToInt64(gain));
+                                              return (whole.Get() >= 0 ? "+" : "") + perMonth(whole);
+                                          }};
+    priceFormatter = FunctionPrinter{
+        [format = coinsFormatter, pattern = Parsed(Pattern(localization, "Business.Price"))](Coins amount)
+        {
+            const long long value = amount.Get();
+            // The most negative amount has no positive of its own: it saturates.
+            const long long price = value >= 0 ? value : value == LLONG_MIN ? LLONG_MAX : -value;
+            return pattern.Print(format(Coins(price)));
+        }};
 }
 
 int Context::GetCount() const

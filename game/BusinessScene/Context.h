@@ -83,6 +83,13 @@ public:
     QethGames::Text::Formatter<int> minuteFormatter;
     QethGames::Text::Formatter<double> statsFormatter;
     QethGames::Text::Formatter<double> timeFormatter;
+    // A monthly income as the game shows coins, in whole coins per month ("51/month"); what an upgrade adds
+    // to it with its sign ("+1/month"); a whole amount per month; a price without its sign, in the price's
+    // pattern ("Price: 3.5K").
+    QethGames::Text::Formatter<double> incomeFormatter;
+    QethGames::Text::Formatter<double> incomeGainFormatter;
+    QethGames::Text::Formatter<Coins> coinsPerMonthFormatter;
+    QethGames::Text::Formatter<Coins> priceFormatter;
     // The running stage of the play-through's triggered tutorials; empty when it has none.
     std::function<std::optional<int>()> tutorialStage;
     // Called with every row built and its business's name; empty without triggered tutorials.

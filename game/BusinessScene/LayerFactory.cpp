@@ -133,6 +133,10 @@ LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
     loader->RegisterHandler("UpgradeMonthFormat", Attaching(weak, &Context::statsFormatter));
     loader->RegisterHandler("MinuteFormat", Attaching(weak, &Context::minuteFormatter));
     loader->RegisterHandler("TimeFormat", Attaching(weak, &Context::timeFormatter));
+    loader->RegisterHandler("IncomeMonthFormat", Attaching(weak, &Context::incomeFormatter));
+    loader->RegisterHandler("IncomeGainFormat", Attaching(weak, &Context::incomeGainFormatter));
+    loader->RegisterHandler("CoinsPerMonthFormat", Attaching(weak, &Context::coinsPerMonthFormatter));
+    loader->RegisterHandler("PriceFormat", Attaching(weak, &Context::priceFormatter));
     loader->RegisterHandler(
         "BusinessItemComponent",
         [weak, weakPresenter, weakLoader](kiln::Node* node, std::string_view, std::string_view)

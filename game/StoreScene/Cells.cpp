@@ -297,8 +297,8 @@ void StoreItemComponent::FillLines(const Product& product, kiln::Node* content)
         else
             add(lines->CreateLine(texts->GetText("Store.NoADS"), size, scheme, width));
         if (product.id == "StarterKit" || product.id == "PlayerKit")
-            // The fine print at 20, not 18: 10 points at scale 1, the smallest a player reads.
-            add(lines->CreatePlainLine(texts->GetText("Store.NoADSInfo"), 20, scheme, false, width));
+            // The fine print at 24, not 18: 12 pixels at scale 1, where 18 points are 9 that no player reads.
+            add(lines->CreatePlainLine(texts->GetText("Store.NoADSInfo"), 24, scheme, false, width));
     }
     if (product.grantsPriorityPass)
     {

@@ -133,9 +133,14 @@ TEST_F(AdsVisits, TheMainScreensVideoPlaysTheStandInAndItsCoinsDialogPaysOnceAls
         ASSERT_TRUE(player->Tap("MainVideoButton"));
         ASSERT_TRUE(player->WaitFor("AdCard", 30)) << "the stand-in's card covers the game";
         EXPECT_EQ(game->GetExecutor()->GetPauseCount(), 2) << "the video holds the days";
+        EXPECT_EQ(Velmora::Play::Player::Text(player->Find("AdCardCountdown")), "3") << "three seconds";
         player->Step(10);
         screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "ads-01-rewarded-video-card"));
-        ASSERT_TRUE(player->StepUntil([&] { return player->Find("AdCard") == nullptr; }, 400));
+        // It ends by itself once its three seconds (180 frames) are up, the 11 above among them.
+        int frames = 11;
+        ASSERT_TRUE(
+            player->StepUntil([&] { return player->Find("AdCard") == nullptr || (++frames, false); }, 400));
+        EXPECT_NEAR(frames, 180, 12) << "the card's time in frames";
 
         ASSERT_TRUE(player->WaitFor("CoinsDialog"));
         player->Step(20);

@@ -130,7 +130,9 @@ TEST_F(FinanceVisits, TheFirstBusinessIsBoughtAndItsIncomeCollectedAfterACycle)
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ProgressBar"); }, 60));
     EXPECT_EQ(TextOf(*player, "IncomeLabel", "BusinessScene"), "50");
     EXPECT_EQ(Coins(*player), before);
-    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("CostLabel")), "-3.5K") << "the next one's price";
+    // The next one's price reads as a price: what it costs, not a debt.
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("CostLabel")), "Price: 3.5K");
+    EXPECT_EQ(TextOf(*player, "MonthIncome", "BusinessItem"), "50/month") << "whole coins a month";
     EXPECT_EQ(player->Find("FreeLabel"), nullptr);
     EXPECT_TRUE(player->OnScreen("BuyOff"))
         << "the coins do not reach the next price: its buy button is greyed";
@@ -152,6 +154,27 @@ TEST_F(FinanceVisits, TheFirstBusinessIsBoughtAndItsIncomeCollectedAfterACycle)
     EXPECT_EQ(player->Find("ButtonConsume"), nullptr) << "a new cycle starts";
     player->Step(30);
     screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "23-business-collected"));
+
+    // The upgrade's figures in whole coins a month, as the rows show coins: 50 a month grows by 2.7 %, to
+    // 51.35, which adds 1.35; the first upgrade costs the table's 200.
+    ASSERT_TRUE(player->Tap("ButtonUpgrade"));
+    ASSERT_TRUE(player->WaitFor("BusinessUpgradeDialog"));
+    player->Step(30);
+    EXPECT_EQ(TextOf(*player, "TextTotal", "BusinessUpgradeDialog"), "51/month");
+    EXPECT_EQ(TextOf(*player, "TextAdd", "BusinessUpgradeDialog"), "+1/month");
+    EXPECT_EQ(TextOf(*player, "TextCost", "BusinessUpgradeDialog"), "Price: 200");
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "24-business-upgrade"));
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "BusinessUpgradeDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("BusinessUpgradeDialog") == nullptr; }, 120));
+
+    // The main screen's monthly figures leave the business out, as their note says: no job, no income.
+    ASSERT_TRUE(player->Tap(player->Find("BackButton", "BusinessScene")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("InfoSceneButton"); }, 120));
+    player->Step(30);
+    EXPECT_EQ(TextOf(*player, "Income", "Stats"), "0") << "the salary, without the business";
+    EXPECT_TRUE(player->OnScreen("MonthNote"));
+    EXPECT_NE(TextOf(*player, "MonthNote", "Stats").find("not counting businesses"), std::string::npos);
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "25-main-with-a-business"));
 }
 
 TEST_F(FinanceVisits, TheInformationScreenShowsTheBalanceOfTheGameAndGoesBack)
@@ -164,6 +187,9 @@ TEST_F(FinanceVisits, TheInformationScreenShowsTheBalanceOfTheGameAndGoesBack)
     EXPECT_EQ(TextOf(*player, "CategoryLabel", "ExpencesItem"), "Expenses");
     EXPECT_EQ(TextOf(*player, "CategoryLabel", "Rurirode"), "Money clicker");
     EXPECT_NE(TextOf(*player, "ValueLabel", "SlotsItem"), "");
+    EXPECT_NE(TextOf(*player, "MonthNote", "BalanceInfoScene").find("not counting businesses"),
+              std::string::npos)
+        << "the monthly figures say what they leave out";
 
     ASSERT_TRUE(player->Tap(player->Find("BackButton", "BalanceInfoScene")));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("InfoSceneButton"); }, 120))

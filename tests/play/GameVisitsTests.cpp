@@ -15,6 +15,7 @@
 #include "app/play/Session.h"
 #include "engine/2d/Scene.h"
 #include "engine/platform/Image.h"
+#include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/Kiln/Selectable.h"
 #include "game/Composition/MultiApplicationContext.h"
@@ -35,6 +36,7 @@
 #include "game/Text/TextContext.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
+#include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
 #include "tests/play/ScreenReport.h"
 
@@ -146,16 +148,24 @@ std::string Localized(Velmora::Play::Player& player, std::string_view key)
     return std::string(texts->GetLocalization()->Find(key).value_or(""));
 }
 
+// A first launch, up to its consent dialog shown whole.
+std::unique_ptr<Velmora::Play::Player> StartAtTheConsent(const kiln::testing::TempFolder& save)
+{
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    if (player == nullptr || !player->WaitFor(kConsentDialogNode))
+        return nullptr;
+    player->Step(30);
+    return player;
+}
+
 TEST(GameVisits, AFirstLaunchTellsOfTheConsentAndTheMainScreenKeepsOnlyButtonsThatAct)
 {
     if (!HasMainLayout())
         GTEST_SKIP() << "the bundle has no main layout";
     kiln::testing::TempFolder save;
-    std::unique_ptr<Velmora::Play::Player> player =
-        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    std::unique_ptr<Velmora::Play::Player> player = StartAtTheConsent(save);
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(player->WaitFor(kConsentDialogNode));
-    player->Step(30);
     const std::pair<const char*, const char*> texts[] = {{"TitleText", "Consent.Title"},
                                                          {"MessageText", "Consent.Message"}};
     for (const auto& [node, key] : texts)
@@ -178,6 +188,54 @@ TEST(GameVisits, AFirstLaunchTellsOfTheConsentAndTheMainScreenKeepsOnlyButtonsTh
     EXPECT_EQ(player->Find("Panel", "SpeedAlert"), nullptr);
     ASSERT_TRUE(player->Tap(player->Find("ButtonDisable", "PauseButtonGroup")));
     EXPECT_TRUE(player->StepUntil([&] { return player->Find("Panel", "SpeedAlert") != nullptr; }, 60));
+}
+
+// A new life as the README tells it: 17 years old, 1,000 coins, both bars full, the header with the date,
+// the age, the years left and the coins; the arrival's daily bonus is left uncollected.
+TEST(GameVisits, ANewLifeStartsAtSeventeenWithAThousandCoinsAndBothBarsFull)
+{
+    if (!HasMainLayout())
+        GTEST_SKIP() << "the bundle has no main layout";
+    kiln::testing::TempFolder save;
+    Velmora::Play::PlayerOptions options = Options(save);
+    options.keepArrivalDialogs = true;
+    std::unique_ptr<Velmora::Play::Player> player = Velmora::Play::Player::Start(GameScreens(), options);
+    ASSERT_NE(player, nullptr);
+    std::vector<std::string> screens;
+    std::string date;
+    ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date));
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Age")), "17 years");
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Balance")), "1K");
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Procent", "HealthPanel")), "100%");
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Procent", "HappinessPanel")), "100%");
+    EXPECT_FALSE(Velmora::Play::Player::Text(player->Find("FullDate")).empty());
+    EXPECT_FALSE(Velmora::Play::Player::Text(player->Find("YearsLeft")).empty());
+}
+
+// The consent dialog is the whole of it: it tells of the ads and announces no choice, since none follows
+// it before the start screen's buttons act.
+TEST(GameVisits, TheConsentSaysWhatTheAdsAreAndAnnouncesNoChoiceThatNeverComes)
+{
+    if (!HasMainLayout())
+        GTEST_SKIP() << "the bundle has no main layout";
+    kiln::testing::TempFolder save;
+    std::unique_ptr<Velmora::Play::Player> player = StartAtTheConsent(save);
+    ASSERT_NE(player, nullptr);
+    const std::string message = Velmora::Play::Player::Text(player->Find("MessageText", kConsentDialogNode));
+    for (const char* told : {"banner", "between screens", "videos"})
+        EXPECT_NE(message.find(told), std::string::npos) << "the ads it shows: " << message;
+    for (const char* promise : {"Next", "choose", "decide"})
+        EXPECT_EQ(message.find(promise), std::string::npos) << "it announces a choice: " << message;
+    ASSERT_TRUE(player->Tap(player->Find("ContinueButton", kConsentDialogNode)));
+    ASSERT_TRUE(player->StepUntil(
+        [&]
+        {
+            const auto* start = dynamic_cast<const kiln::ui::Widget*>(player->Find(kStartSceneNode));
+            return start != nullptr && start->isEnabled();
+        },
+        600))
+        << "the start screen's buttons act";
+    EXPECT_TRUE(Velmora::Play::Testing::NoDialogOpen(*player)) << "no other dialog asks anything after it";
 }
 
 // A saved game on the last days of its life, written as the game writes it.

@@ -528,6 +528,81 @@ TEST_F(RichItemsVisits, ACourseStartedRunsAsDaysPassAndItsFeeIsAnExpense)
     EXPECT_TRUE(ran) << "the months left count down: still " << months;
 }
 
+// A course in its last month: two of the first course's three months are done.
+class LastMonthItemsVisits : public ItemsVisits
+{
+protected:
+    bool Rich() const override { return true; }
+    void Career(Velmora::Game::State& state) const override
+    {
+        // Early in the month, so that no month ends before the visit holds the days.
+        state.currentDate = Velmora::Date{5, 0, 2030};
+        state.items.push_back("Education1");
+        state.experience.emplace_back("Education1", 2);
+    }
+};
+
+// The speed-up's video finishes a course in its last month: the course graduates, and the dialog that
+// follows says so rather than that the course goes on.
+TEST_F(LastMonthItemsVisits, ACourseSpedUpInItsLastMonthGraduatesAndItsDialogSaysSo)
+{
+    const Velmora::Play::Testing::StillDays still(*player);
+    ASSERT_TRUE(still.Holds());
+    Open("EducationSceneButton");
+    // The life's first wish may open as the list slides in.
+    ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+    const std::vector<kiln::Node*> speedUps = Shown("CourseSpeedUp");
+    ASSERT_EQ(speedUps.size(), 1u) << "the course in progress can be sped up";
+    ASSERT_TRUE(player->Tap(speedUps.front()));
+    ASSERT_TRUE(player->WaitFor("AdCard", 120)) << "the video plays";
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("AdCard") == nullptr; }, 400));
+    ASSERT_TRUE(player->WaitFor("SpeedUpDialog", 120));
+    player->Step(30);
+    const std::string message = Player::Text(player->Find("MessageText", "SpeedUpDialog"));
+    EXPECT_NE(message.find("graduated"), std::string::npos)
+        << "a last month done ends the course: " << message;
+    EXPECT_EQ(message.find("further along"), std::string::npos) << message;
+    Shot("items-education-sped-up-last-month");
+    ASSERT_TRUE(player->Tap(player->Find("OkButton", "SpeedUpDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("SpeedUpDialog") == nullptr; }, 240));
+    player->Step(30);
+    EXPECT_TRUE(Shown("CourseSpeedUp").empty()) << "nothing is left to speed up";
+    std::vector<kiln::Node*> graduated;
+    for (kiln::Node* label : Shown("ActiveLabel"))
+        if (Player::Text(label) == "Graduated")
+            graduated.push_back(label);
+    EXPECT_EQ(graduated.size(), 1u) << "the course graduated";
+}
+
+// A dishwasher, the job after the first.
+class PromotedItemsVisits : public ItemsVisits
+{
+protected:
+    bool Rich() const override { return true; }
+    void Career(Velmora::Game::State& state) const override { state.items.push_back("Job1.2"); }
+};
+
+// The job left for the current one ranks below it and cannot be taken again: its row says it is not open
+// now, as the next job's does while its requirements are missing, not that it will open later.
+TEST_F(PromotedItemsVisits, TheJobLeftBehindIsNotOpenNowRatherThanNotOpenYet)
+{
+    Open("JobSceneButton");
+    ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+    // The page opens at the current job: the one before it lies above.
+    for (int swipe = 0; swipe < 4 && RowTitled("PAPER BOY") == nullptr; ++swipe)
+    {
+        ASSERT_TRUE(player->Drag(player->Find("PageView"), 300, 20));
+        player->Step(90);
+    }
+    Shot("items-job-left-behind");
+    kiln::Node* left = RowTitled("PAPER BOY");
+    ASSERT_NE(left, nullptr) << "the first page lists the job left behind";
+    std::vector<kiln::Node*> labels;
+    CollectShown(left, "NotAvaliableLabel", &labels);
+    ASSERT_EQ(labels.size(), 1u) << "the job left behind cannot be taken";
+    EXPECT_EQ(Player::Text(labels.front()), "Not open now");
+}
+
 TEST_F(RichItemsVisits, APremiumInvestmentIsSoldInTheStoreAndThenShowsAsOwned)
 {
     Open("AccommodationSceneButton");

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -1161,5 +1162,154 @@ TEST(Lives, ASaveFromTheMiddleOfALifeDamagedInEachWayStillStartsTheGame)
         EXPECT_NE(SavedGame(save.path()), nullptr) << "the save written again is whole";
     }
 }
+
+// ---- The three ends of a life ---------------------------------------------------------------------------
+
+// How a life runs out, and how the player answers the last chance.
+enum class Answer
+{
+    Watch,
+    Decline,
+    LookAway,
+};
+
+struct LifeEnd
+{
+    const char* name;
+    // The saved life, one month end before the value runs out.
+    std::function<void(Velmora::Game::State&)> edit;
+    // The value that runs out, read from the model: health, happiness or the months of life left.
+    std::function<double(const Velmora::Game::Context&)> value;
+    // The last chance's label of that value, and what it reads once the value ran out.
+    const char* label;
+    const char* empty;
+    Answer answer;
+};
+
+// The happiness, health and months left of a man of 76, his start date the 5th of January 1950.
+void Neglected(Velmora::Game::State& state, double health, double happiness, double life)
+{
+    state.currentDate = Velmora::Date{20, 0, 2026};
+    state.age = 76;
+    state.health = health;
+    state.happiness = happiness;
+    state.life = life;
+}
+
+const LifeEnd kLifeEnds[] = {
+    {"Health", [](Velmora::Game::State& state) { Neglected(state, 1.0, 90.0, 300.0); },
+     [](const Velmora::Game::Context& game)
+     { return game.welfare->Get(Velmora::Parameter::Type::Health).value; },
+     "HealthLeft", "0%", Answer::Watch},
+    {"Happiness", [](Velmora::Game::State& state) { Neglected(state, 90.0, 1.0, 300.0); },
+     [](const Velmora::Game::Context& game)
+     { return game.welfare->Get(Velmora::Parameter::Type::Happiness).value; },
+     "HappinessLeft", "0%", Answer::Decline},
+    {"Years", [](Velmora::Game::State& state) { Neglected(state, 90.0, 90.0, 1.0); },
+     [](const Velmora::Game::Context& game) { return game.lifeTime->GetLife().Get(); }, "YearsLeft",
+     "0 years", Answer::LookAway},
+};
+
+void PrintTo(const LifeEnd& end, std::ostream* out)
+{
+    *out << end.name;
+}
+
+class LifeEnds : public testing::TestWithParam<LifeEnd>
+{
+};
+
+// A life saved a few days before a month end that takes its value to 0: the last chance opens on the day
+// the value reaches 0 and not before, says what ran out and counts down; a watched video gives the value
+// back and the life goes on, a decline or ten seconds without an answer end it on the game-over screen,
+// which gives the years of the life and a chance a player reads.
+TEST_P(LifeEnds, TheLastChanceOpensWhenTheValueRunsOutAndSaysWhat)
+{
+    if (!LivesPlayable())
+        GTEST_SKIP() << "played headless on a bundle with the main layout";
+    const LifeEnd& end = GetParam();
+    kiln::testing::TempFolder save;
+    ASSERT_NO_FATAL_FAILURE(WriteSavedGame(save.path(), "Old Tom", Velmora::Date{4, 0, 1950}, end.edit));
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), VisitOptions(save.path()));
+    ASSERT_NE(player, nullptr);
+    std::vector<std::string> screens;
+    const std::string shot = std::string("end-") + end.name;
+    ASSERT_TRUE(
+        Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, (shot + "-01-main").c_str()));
+    const auto game = OpenPlayThrough(*player);
+    ASSERT_NE(game, nullptr);
+    const Velmora::Game::Context& model = *game->GetGame();
+
+    // Day by day: no last chance while the value is above 0, the last chance on the day it is not.
+    bool ranOut = false;
+    for (int day = 0; day < 40 && !ranOut; ++day)
+    {
+        ASSERT_GT(end.value(model), 0.0);
+        ASSERT_EQ(player->Find("LastChance"), nullptr) << "day " << day << ": the value is still above 0";
+        if (player->Find("AlertDialog") != nullptr)
+            ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+        player->PassSeconds(1);
+        ranOut = end.value(model) <= 0.0;
+    }
+    ASSERT_TRUE(ranOut) << "the value runs out at the month's end";
+    ASSERT_NE(player->Find("LastChance"), nullptr) << "the last chance opens on the day the value runs out";
+    EXPECT_TRUE(model.loop->IsPendingGameOver());
+    const auto seconds = [&]
+    { return Player::Text(QethGames::Kiln::FindNode(player->Find("Timer", "LastChance"), "Label")); };
+    EXPECT_EQ(seconds(), "10") << "the ten seconds start";
+    player->Step(30);
+    EXPECT_EQ(Player::Text(player->Find(end.label, "LastChance")), end.empty)
+        << "the dialog shows what ran out";
+    EXPECT_FALSE(Player::Text(player->Find("TimerText", "LastChance")).empty()) << "what the ring counts to";
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, shot + "-02-last-chance"));
+
+    std::string header = Player::Text(player->Find(kMainSceneNode));
+    if (end.answer == Answer::Watch)
+    {
+        const double before = end.value(model);
+        ASSERT_TRUE(player->Tap(player->Find("AcceptButton", "LastChance")));
+        ASSERT_TRUE(player->StepUntil([&] { return player->Find("LastChance") == nullptr; }, 900))
+            << "the watched video closes the last chance";
+        EXPECT_DOUBLE_EQ(end.value(model), before + 10.0) << "10 points come back";
+        EXPECT_FALSE(model.loop->IsPendingGameOver());
+        ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+        player->PassSeconds(3);
+        EXPECT_NE(Player::Text(player->Find(kMainSceneNode)), header) << "the life goes on";
+        EXPECT_FALSE(model.loop->IsFinished());
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, shot + "-03-saved"));
+        ExpectPhoneScreens(screens);
+        return;
+    }
+    if (end.answer == Answer::Decline)
+        ASSERT_TRUE(player->Tap(player->Find("DeclineButton", "LastChance")));
+    // Unanswered, the ring runs out within eleven seconds; the header is read until the game-over screen.
+    ASSERT_TRUE(player->StepUntil(
+        [&]
+        {
+            if (player->Find(kMainSceneNode) != nullptr)
+                header = Player::Text(player->Find(kMainSceneNode));
+            return player->Find(kGameOverSceneNode) != nullptr;
+        },
+        end.answer == Answer::LookAway ? 12 * 60 : 120))
+        << "the life ends";
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kGameOverSceneNode); }, 120));
+    player->Step(60);
+    // The years of the life, as the header's date gives a year: the birth's is the start date's, 1950,
+    // plus the 76 whole years that passed, less the age of 76, shown as the stored year plus one; the
+    // death's is the header's at the end.
+    ASSERT_GE(header.size(), 4u);
+    EXPECT_EQ(Player::Text(player->Find("DatesLabel")), "1951 \u2013 " + header.substr(header.size() - 4))
+        << "the years of the life, after the header's date " << header;
+    char chance[64];
+    std::snprintf(chance, sizeof chance, "Chance of living this long: %.1f%%",
+                  100.0 * std::exp(-(76.0 - 17.0) * (76.0 - 17.0) / 960.0));
+    EXPECT_EQ(Player::Text(player->Find("StatisticsLabel")), chance);
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, shot + "-03-game-over"));
+    ExpectPhoneScreens(screens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LifeEnds, testing::ValuesIn(kLifeEnds),
+                         [](const testing::TestParamInfo<LifeEnd>& info)
+                         { return std::string(info.param.name); });
 
 } // namespace

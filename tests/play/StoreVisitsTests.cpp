@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "app/play/Player.h"
 #include "app/play/Session.h"
 #include "engine/2d/Scene.h"
+#include "engine/ui/Text.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/GameFactory.h"
@@ -177,6 +179,16 @@ TEST_F(StoreVisits, TheStoreOpensFromTheMainScreenATabJumpsAndACoinPackIsBoughtW
         EXPECT_TRUE(shown.left >= inside.left && shown.right <= inside.right && shown.top <= inside.top)
             << "the badge spans " << shown.left << ".." << shown.right << ", its card " << inside.left << ".."
             << inside.right;
+        // The kit's fine print reads at the scale people play at: 24 points are 12 pixels there.
+        std::vector<kiln::Node*> texts;
+        QethGames::Kiln::FindNodes(player->Find("TextContent", "StoreStarterKit"), "Text", texts);
+        const auto fine = std::find_if(texts.begin(), texts.end(),
+                                       [](const kiln::Node* text)
+                                       { return Player::Text(text) == "No banners, no interstitials"; });
+        ASSERT_NE(fine, texts.end());
+        const auto* print = dynamic_cast<const kiln::ui::Text*>(*fine);
+        ASSERT_NE(print, nullptr);
+        EXPECT_GE(print->getFontSize() * (*fine)->getScaleY(), 24.0f);
         std::vector<kiln::Node*> lines;
         QethGames::Kiln::FindNodes(player->Find("TextContent", "StoreStarterKit"), "TextPlus", lines);
         ASSERT_FALSE(lines.empty());
@@ -197,6 +209,27 @@ TEST_F(StoreVisits, TheStoreOpensFromTheMainScreenATabJumpsAndACoinPackIsBoughtW
     EXPECT_TRUE(lit != nullptr && lit->isVisible()) << "the tapped tab is lit";
     EXPECT_EQ(PriceOf(*player, "Coins1"), "$0.99");
     screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "store-03-coins"));
+    // Each pack reads "+10K" with its sign against the amount; the word "coins" stands on no line of its
+    // own under it, the pack's head naming the coins already.
+    for (int pack = 1; pack <= 6; ++pack)
+    {
+        const std::string cell = "StoreCoins" + std::to_string(pack);
+        SCOPED_TRACE(cell);
+        std::vector<kiln::Node*> texts;
+        QethGames::Kiln::FindNodes(player->Find("TextContent", cell), "Text", texts);
+        std::vector<std::string> lines;
+        for (const kiln::Node* text : texts)
+            if (text->isVisible() && !Player::Text(text).empty())
+                lines.push_back(Player::Text(text));
+        ASSERT_EQ(lines.size(), 1u) << "the amount alone";
+        EXPECT_NE(lines.front(), "coins");
+        const kiln::Node* plus = QethGames::Kiln::FindNode(player->Find("TextContent", cell), "TextPlus");
+        ASSERT_NE(plus, nullptr);
+        const kiln::Node* amount = QethGames::Kiln::FindNode(plus->getParent(), "Text");
+        ASSERT_NE(amount, nullptr);
+        const float gap = WorldBox(*amount).left - WorldBox(*plus).right;
+        EXPECT_TRUE(gap >= -1 && gap <= 1) << "a gap of " << gap << " points before " << lines.front();
+    }
 
     const long long before = SavedBalance(save.path());
     ASSERT_GE(before, 0);

@@ -445,6 +445,9 @@ TEST_F(TutorialVisits, ANewGameIsLedThroughEveryStageToItsEndingAndNoLayerComesB
     EXPECT_NE(model->education->Find("Education1"), nullptr) << "the course was started";
     const auto count = [&](Stage stage, const std::string& name)
     { return std::count(taps[stage].begin(), taps[stage].end(), name); };
+    // The course's row has its speed-up, and the education stage waits for it to be tapped.
+    EXPECT_EQ(count(Stage::Education, "CourseSpeedUp"), 1)
+        << ::testing::PrintToString(taps[Stage::Education]);
     // The boost panel's button plays a video, over which the first taps on the highest bet land.
     EXPECT_EQ(count(Stage::Slots, "Button"), 1) << ::testing::PrintToString(taps[Stage::Slots]);
     EXPECT_GE(count(Stage::Slots, "MaxBet"), 1) << ::testing::PrintToString(taps[Stage::Slots]);

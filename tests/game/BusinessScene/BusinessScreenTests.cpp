@@ -150,7 +150,7 @@ TEST_F(BusinessScreenTest, TheFirstBusinessIsForSaleTheOthersLockedAndNothingEar
     EXPECT_FALSE(Shown(first, "LockLabel"));
     EXPECT_TRUE(Shown(second, "LockLabel")) << "not next in line";
     EXPECT_FALSE(Shown(second, "ButtonByu"));
-    EXPECT_EQ(TextOf(second, "CostLabel"), "-3.5K") << "the price negated";
+    EXPECT_EQ(TextOf(second, "CostLabel"), "Price: 3.5K") << "the price, read as a price";
     const kiln::Node* icon = QethGames::Kiln::FindNode(second, "Icon");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getColor(), kiln::Color3B(0, 0, 0)) << "a locked business is a silhouette";
@@ -228,7 +228,7 @@ TEST_F(BusinessScreenTest, TheUpgradeDialogPaysForTheNextLevelAndStaysOpenForThe
     frame(1.0f / 60.0f);
     EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Upgrade to level 1");
     const long long price = context->Get(0)->GetUpgradePrice();
-    EXPECT_EQ(TextOf(dialog, "TextCost"), std::to_string(price));
+    EXPECT_EQ(TextOf(dialog, "TextCost"), "Price: " + std::to_string(price));
     EXPECT_TRUE(Enabled(dialog, "ButtonMoney"));
 
     ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "ButtonMoney"));

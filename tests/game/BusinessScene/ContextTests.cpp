@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -225,6 +227,38 @@ TEST_F(BusinessTextsTest, FormattersRenderTheirPatterns)
     EXPECT_EQ(context.GetName(business), "Business_9");
 }
 
+// Monthly figures and prices as the game shows coins: whole coins, truncated toward zero as the rows
+// truncate the income, abbreviated by the coins formatter; a price without its sign.
+TEST_F(BusinessTextsTest, IncomesAndPricesReadInWholeCoins)
+{
+    text = texts.Load(R"({"StatsFormat": "$0/month", "Business.Price": "Price: $0"})");
+    const Context context(remote, manager, balance, text, {});
+    const struct
+    {
+        double income;
+        const char* shown;
+        const char* gain;
+    } incomes[] = {
+        {51.35, "51/month", "+51/month"}, {1.35, "1/month", "+1/month"},
+        {0.99, "0/month", "+0/month"},    {1999.9, "1.99K/month", "+1.99K/month"},
+        {-2.5, "-2/month", "-2/month"},   {std::nan(""), "0/month", "+0/month"},
+    };
+    const auto coins = text->ResolveCoinsFormatter();
+    for (const auto& [income, shown, gain] : incomes)
+    {
+        EXPECT_EQ(context.incomeFormatter(income), shown) << income;
+        EXPECT_EQ(context.incomeGainFormatter(income), gain) << income;
+    }
+    EXPECT_EQ(context.incomeFormatter(1e300), coins(Coins(LLONG_MAX)) + "/month") << "saturated";
+    EXPECT_EQ(context.coinsPerMonthFormatter(Coins(50)), "50/month");
+    const std::pair<long long, std::string> prices[] = {{-3500, "Price: 3.5K"},
+                                                        {3500, "Price: 3.5K"},
+                                                        {0, "Price: 0"},
+                                                        {LLONG_MIN, "Price: " + coins(Coins(LLONG_MAX))}};
+    for (const auto& [price, expected] : prices)
+        EXPECT_EQ(context.priceFormatter(Coins(price)), expected) << price;
+}
+
 TEST_F(BusinessTextsTest, MissingKeysFallBackWithoutFailing)
 {
     text = texts.Load(R"({"PluralNounFormat": "$0 $1"})");
@@ -232,6 +266,8 @@ TEST_F(BusinessTextsTest, MissingKeysFallBackWithoutFailing)
     EXPECT_EQ(context.cooldownFormatter(5), "CooldownFormat");
     EXPECT_EQ(context.coinsMonthFormatter(Coins(3)), text->ResolveCoinsFormatter()(Coins(3)) + "/");
     EXPECT_EQ(context.minuteFormatter(30), "-30 ");
+    EXPECT_EQ(context.incomeFormatter(7.5), "StatsFormat");
+    EXPECT_EQ(context.priceFormatter(Coins(-7)), "Business.Price");
     EXPECT_TRUE(context.businessNames->empty());
 }
 

@@ -122,7 +122,7 @@ TEST_F(GameOverScreenTest, TheValueFormattersFillTheirPatterns)
     EXPECT_EQ(context->age(1), "Lived 1 year");
     const Date birth{4, 4, 1990};
     const Date death{9, 10, 2038};
-    EXPECT_EQ(context->datesOfLife(birth, death), date(birth) + " - " + date(death));
+    EXPECT_EQ(context->datesOfLife(birth, death), date(birth) + " \u2013 " + date(death));
     EXPECT_NE(date(birth), date(death));
 
     using Category = ItemCategory;
@@ -169,7 +169,7 @@ TEST_F(GameOverScreenTest, TheLayoutShowsTheRecordAndPlaysNoBequest)
     EXPECT_EQ(TextOf(screen, "BalanceLabel"), "Balance: " + coins(Coins(2001)));
     EXPECT_EQ(TextOf(screen, "BequestLabel"), coins(Coins(500)));
     EXPECT_EQ(TextOf(screen, "AgeLabel"), "Lived 48 years");
-    EXPECT_EQ(TextOf(screen, "StatisticsLabel"), "62.5% of lives reach this age");
+    EXPECT_EQ(TextOf(screen, "StatisticsLabel"), "Chance of living this long: 62.5%");
     // A new life starts with its own coins: the bequest is this life's score, promised to no one.
     EXPECT_EQ(TextOf(screen, "BequestTitle"), "Your legacy: a quarter of your coins");
     EXPECT_EQ(TextOf(screen, "ClothesLabel"), "Clothes: T-shirt");
