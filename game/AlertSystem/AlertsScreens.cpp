@@ -177,8 +177,7 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
                                                               sources.loader, sources.ads);
     confirmDialog_ = std::make_shared<MessageScene::ConfirmDialogFactory>(messageContext_, transfer,
                                                                           presenter, sources.loader);
-    balanceAlert_ = std::make_shared<BalanceAlertFactory>(
-        confirmDialog_, text, tables.library, Require(sources.game, "AlertSystem", "game").balance);
+    balanceAlert_ = std::make_shared<BalanceAlertFactory>(confirmDialog_, text);
 
     AlertsComposition::Inputs inputs;
     inputs.settings = services.settings;

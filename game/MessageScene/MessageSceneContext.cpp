@@ -105,35 +105,28 @@ void CustomAlertDialogFactory::BindNodeLoader(
 // ---- Purchase question ----------------------------------------------------------------------------------
 
 BalanceAlertFactory::BalanceAlertFactory(std::shared_ptr<const MessageScene::ConfirmDialogFactory> dialogs,
-                                         std::shared_ptr<const TextContext> text,
-                                         std::shared_ptr<const Settings::Library> library,
-                                         std::shared_ptr<const IBalance> balance)
+                                         std::shared_ptr<const TextContext> text)
     : dialogs_(std::move(dialogs), "MessageScene", "confirmation dialog"),
-      text_(std::move(text), "MessageScene", "texts"),
-      library_(std::move(library), "MessageScene", "item library"),
-      balance_(std::move(balance), "MessageScene", "balance")
+      text_(std::move(text), "MessageScene", "texts")
 {
 }
 
-MessageScene::Message BalanceAlertFactory::Compose(std::string_view id) const
+MessageScene::Message BalanceAlertFactory::Compose() const
 {
-    const Settings::Library::PriceEntry price =
-        library_->FindPrice(id).value_or(Settings::Library::PriceEntry{});
     const std::shared_ptr<const Text::AlertComposer>& composer = text_->GetAlertComposer();
     if (composer == nullptr)
     {
-        kiln::log("BalanceAlertFactory: no texts are loaded; the question about {} shows none", id);
+        kiln::log("BalanceAlertFactory: no texts are loaded; the question shows none");
         return MessageScene::Message({}, {}, kKind);
     }
-    const Text::AlertText alert =
-        composer->ComposeBalanceAlert(Coins(price.OneTime), Coins(price.PerMonth), balance_->GetCoins());
+    const Text::AlertText alert = composer->GetBalanceAlert();
     return MessageScene::Message(alert.Title, alert.Text, kKind);
 }
 
-Scene::PresentableNode* BalanceAlertFactory::Create(std::string_view id,
+Scene::PresentableNode* BalanceAlertFactory::Create(std::string_view,
                                                     const std::function<void(bool)>& onAnswer) const
 {
-    return dialogs_->Create(Compose(id), onAnswer);
+    return dialogs_->Create(Compose(), onAnswer);
 }
 
 } // namespace Velmora::FullVersion

@@ -75,31 +75,27 @@ private:
     std::weak_ptr<AdsContext> ads_;
 };
 
-// The question before a purchase that would leave the player without money within three months, on the
-// message screen's confirmation with the money picture: the item's price in the catalogue against the
-// player's coins, in the language loaded when it is asked.
+// The balance alert: the question before a purchase that would leave the player without money within three
+// months, on the message screen's confirmation with the money picture. Its title and text are the alert
+// composer's balance alert in the language loaded when it is asked; the text it is called with (the item's
+// id) does not change them.
 class BalanceAlertFactory
 {
 public:
     static constexpr std::int32_t kKind = 1;
 
-    // All four are required.
+    // Both are required.
     BalanceAlertFactory(std::shared_ptr<const MessageScene::ConfirmDialogFactory> dialogs,
-                        std::shared_ptr<const TextContext> text,
-                        std::shared_ptr<const Settings::Library> library,
-                        std::shared_ptr<const IBalance> balance);
+                        std::shared_ptr<const TextContext> text);
 
-    // The message for the item with the money as it is now; an item without a price costs nothing.
-    MessageScene::Message Compose(std::string_view id) const;
+    MessageScene::Message Compose() const;
     // Shows the question; the answer is true only when the player accepts. Null, and no at once, when the
     // layout cannot be loaded.
-    Scene::PresentableNode* Create(std::string_view id, const std::function<void(bool)>& onAnswer) const;
+    Scene::PresentableNode* Create(std::string_view text, const std::function<void(bool)>& onAnswer) const;
 
 private:
     Required<const MessageScene::ConfirmDialogFactory> dialogs_;
     Required<const TextContext> text_;
-    Required<const Settings::Library> library_;
-    Required<const IBalance> balance_;
 };
 
 } // namespace Velmora::FullVersion

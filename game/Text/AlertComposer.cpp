@@ -1,6 +1,5 @@
 #include "game/Text/AlertComposer.h"
 
-#include "game/Text/TextContext.h"
 #include "game/Text/TextLookup.h"
 
 #include <array>
@@ -107,12 +106,6 @@ struct AlertComposer::Impl
     std::vector<std::string_view> deathYearsTitles;
     std::vector<std::string_view> deathYearsDescriptions;
     AlertText balance;
-    // The purchase question and its lines.
-    std::string_view purchaseQuestion;
-    QethGames::Text::Format::Parsed price;
-    QethGames::Text::Format::Parsed monthlyPrice;
-    QethGames::Text::Format::Parsed priceAndMonthly;
-    QethGames::Text::Format::Parsed money;
 };
 
 AlertComposer::AlertComposer(const Localization& localization, std::shared_ptr<const TextDictionary> events,
@@ -139,21 +132,11 @@ AlertComposer::AlertComposer(const Localization& localization, std::shared_ptr<c
                                           TextOrKey(l, "DeathAlertText"),
                                           l.GetStringArray("DeathYearsTitle"),
                                           l.GetStringArray("DeathYearsDescription"),
-                                          AlertText{},
-                                          {},
-                                          {},
-                                          {},
-                                          {},
-                                          {}});
+                                          AlertText{}});
     impl->welfare[static_cast<std::size_t>(Parameter::Type::Health)] = std::move(health);
     impl->welfare[static_cast<std::size_t>(Parameter::Type::Happiness)] = std::move(happiness);
     impl->balance =
         AlertText{std::string(TextOrKey(l, "ItemAlertTitle")), std::string(TextOrKey(l, "BalanceAlert"))};
-    impl->purchaseQuestion = TextOrKey(l, "PurchaseAlert.Text");
-    impl->price = QethGames::Text::Format::Parsed(TextOrKey(l, "PurchaseAlert.Price"));
-    impl->monthlyPrice = QethGames::Text::Format::Parsed(TextOrKey(l, "PurchaseAlert.MonthlyPrice"));
-    impl->priceAndMonthly = QethGames::Text::Format::Parsed(TextOrKey(l, "PurchaseAlert.PriceAndMonthly"));
-    impl->money = QethGames::Text::Format::Parsed(TextOrKey(l, "PurchaseAlert.Money"));
 }
 
 AlertComposer::~AlertComposer() = default;
@@ -203,20 +186,5 @@ AlertText AlertComposer::ComposeDeathYearsAlert(int index) const
 AlertText AlertComposer::GetBalanceAlert() const
 {
     return impl->balance;
-}
-
-AlertText AlertComposer::ComposeBalanceAlert(Coins oneTime, Coins perMonth, Coins money) const
-{
-    const std::string once = AbbreviateAmount(oneTime.Get());
-    const std::string monthly = AbbreviateAmount(perMonth.Get());
-    std::string price;
-    if (perMonth.Get() <= 0)
-        price = impl->price.Print(once);
-    else if (oneTime.Get() <= 0)
-        price = impl->monthlyPrice.Print(monthly);
-    else
-        price = impl->priceAndMonthly.Print(once, monthly);
-    return AlertText{impl->balance.Title, std::string(impl->purchaseQuestion) + "\n\n" + price + "\n" +
-                                              impl->money.Print(AbbreviateAmount(money.Get()))};
 }
 } // namespace Velmora::Text

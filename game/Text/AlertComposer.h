@@ -3,7 +3,6 @@
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/EnumSet.h"
-#include "game/Game/Coins.h"
 #include "game/Game/InventoryCategory.h"
 #include "game/Game/ItemCategory.h"
 #include "game/Game/Parameter.h"
@@ -71,10 +70,6 @@ public:
     // An index beyond a list gives an empty text for it.
     AlertText ComposeDeathYearsAlert(int index) const;
     AlertText GetBalanceAlert() const;
-    // The question before a purchase that would leave the player without money within three months,
-    // under the balance alert's title: the question, a blank line, then the price (once, by the month or
-    // both) and the player's money, each amount after its label.
-    AlertText ComposeBalanceAlert(Coins oneTime, Coins perMonth, Coins money) const;
 
 private:
     struct Impl;

@@ -115,7 +115,7 @@ protected:
         EXPECT_EQ(Player::Text(player->Find("TitleLabel", "ConfirmDialog")), "Attention");
         EXPECT_EQ(Player::Text(player->Find("MessageLabel", "ConfirmDialog")),
                   "With your income and expenses, you would run out of money within three months. Buy it "
-                  "anyway?\n\nPrice: 1.5K + 40 a month\nYour money: 1.6K");
+                  "anyway?");
     }
 
     void Answer(const char* button)

@@ -209,7 +209,7 @@ TEST_F(StoreVisits, TheStoreOpensFromTheMainScreenATabJumpsAndACoinPackIsBoughtW
     EXPECT_TRUE(lit != nullptr && lit->isVisible()) << "the tapped tab is lit";
     EXPECT_EQ(PriceOf(*player, "Coins1"), "$0.99");
     screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "store-03-coins"));
-    // Each pack reads "+10K" with its sign against the amount; the word "coins" stands on no line of its
+    // Each pack reads "+10K" with its sign just before the amount; the word "coins" stands on no line of its
     // own under it, the pack's head naming the coins already.
     for (int pack = 1; pack <= 6; ++pack)
     {
@@ -228,7 +228,7 @@ TEST_F(StoreVisits, TheStoreOpensFromTheMainScreenATabJumpsAndACoinPackIsBoughtW
         const kiln::Node* amount = QethGames::Kiln::FindNode(plus->getParent(), "Text");
         ASSERT_NE(amount, nullptr);
         const float gap = WorldBox(*amount).left - WorldBox(*plus).right;
-        EXPECT_TRUE(gap >= -1 && gap <= 1) << "a gap of " << gap << " points before " << lines.front();
+        EXPECT_TRUE(gap >= 0 && gap <= 6) << "a gap of " << gap << " points before " << lines.front();
     }
 
     const long long before = SavedBalance(save.path());

@@ -121,68 +121,32 @@ TEST_F(DeathVideoTest, WithoutAdvertisingTheButtonDoesNothing)
     EXPECT_EQ(closed, 0);
 }
 
-// Coins the test sets; nothing is told of changes.
-class Purse : public IBalance
-{
-public:
-    Coins GetCoins() const override { return coins; }
-    void Add(Coins amount, bool, bool) override { coins = Coins(RawCoins(coins) + RawCoins(amount)); }
-    void AddHandler(IBalanceHandler*) override {}
-    void RemoveHandler(IBalanceHandler*) override {}
-    void AddPayHandler(IJackpotHandler*) override {}
-    void RemovePayHandler(IJackpotHandler*) override {}
-    Coins coins{0};
-};
-
-class PurchaseQuestionTest : public DeathVideoTest
-{
-protected:
-    std::shared_ptr<Purse> purse = std::make_shared<Purse>();
-    std::shared_ptr<const Settings::Library> library = SettingsContext(Settings::kBuiltIn).library;
-};
+using PurchaseQuestionTest = DeathVideoTest;
 
 constexpr const char* kQuestion =
     "With your income and expenses, you would run out of money within three months. Buy it anyway?";
 
-// The question names the item's catalogue price in the shape it has and the money as it is when asked,
-// under the balance alert's title with the money picture's kind; the player's answer is passed on.
-TEST_F(PurchaseQuestionTest, ItNamesTheCataloguePriceAndTheMoneyAsTheyAreWhenAsked)
+// The question is the balance alert under its title with the money picture's kind, whatever text it is
+// called with; the player's answer is passed on once.
+TEST_F(PurchaseQuestionTest, ItIsTheBalanceAlertAndPassesTheAnswerOn)
 {
     const auto dialogs =
         std::make_shared<MessageScene::ConfirmDialogFactory>(context, nullptr, presenter, loader);
-    const BalanceAlertFactory factory(dialogs, services->text, library, purse);
-    struct Case
-    {
-        const char* id;
-        long long coins;
-        const char* figures;
-    };
-    const Case cases[] = {
-        {"Transport1", 1600, "Price: 1.5K + 40 a month\nYour money: 1.6K"},
-        {"Accommodation4", 1000, "Price: 820 a month\nYour money: 1K"},
-        {"Invest1", 40000, "Price: 50K\nYour money: 40K"},
-        {"NoSuchItem", 5, "Price: 0\nYour money: 5"},
-    };
-    for (const Case& test : cases)
-    {
-        SCOPED_TRACE(test.id);
-        purse->coins = Coins(test.coins);
-        const MessageScene::Message message = factory.Compose(test.id);
-        EXPECT_EQ(message.title, "Attention");
-        EXPECT_EQ(message.text, std::string(kQuestion) + "\n\n" + test.figures);
-        EXPECT_EQ(message.kind, BalanceAlertFactory::kKind);
-    }
+    const BalanceAlertFactory factory(dialogs, services->text);
+    const MessageScene::Message message = factory.Compose();
+    EXPECT_EQ(message.title, "Attention");
+    EXPECT_EQ(message.text, kQuestion);
+    EXPECT_EQ(message.kind, BalanceAlertFactory::kKind);
 
     for (const bool accept : {false, true})
     {
         std::vector<bool> answers;
-        purse->coins = Coins(1600);
-        Scene::PresentableNode* dialog =
-            factory.Create("Transport1", [&answers](bool answer) { answers.push_back(answer); });
+        Scene::PresentableNode* dialog = factory.Create(
+            accept ? "Transport1" : "NoSuchItem", [&answers](bool answer) { answers.push_back(answer); });
         ASSERT_NE(dialog, nullptr);
         Run(0.5f);
-        EXPECT_EQ(Text(dialog, "MessageLabel"),
-                  std::string(kQuestion) + "\n\nPrice: 1.5K + 40 a month\nYour money: 1.6K");
+        EXPECT_EQ(Text(dialog, "MessageLabel"), kQuestion);
+        Press(dialog, accept ? "AcceptButton" : "CancelButton");
         Press(dialog, accept ? "AcceptButton" : "CancelButton");
         Run(0.8f);
         EXPECT_EQ(answers, std::vector<bool>{accept});
@@ -193,10 +157,8 @@ TEST_F(PurchaseQuestionTest, EachOfItsServicesIsRequired)
 {
     const auto dialogs =
         std::make_shared<MessageScene::ConfirmDialogFactory>(context, nullptr, presenter, loader);
-    EXPECT_THROW(BalanceAlertFactory(nullptr, services->text, library, purse), MissingService);
-    EXPECT_THROW(BalanceAlertFactory(dialogs, nullptr, library, purse), MissingService);
-    EXPECT_THROW(BalanceAlertFactory(dialogs, services->text, nullptr, purse), MissingService);
-    EXPECT_THROW(BalanceAlertFactory(dialogs, services->text, library, nullptr), MissingService);
+    EXPECT_THROW(BalanceAlertFactory(nullptr, services->text), MissingService);
+    EXPECT_THROW(BalanceAlertFactory(dialogs, nullptr), MissingService);
 }
 
 } // namespace

@@ -24,10 +24,7 @@ constexpr const char* kTexts = R"({
                        "Delimiter": ", ", "Conjunction": " & "},
   "EventAlertTitle": "Event", "WishesAlertTitle": "Wish",
   "DeathAlertTitle": "End", "DeathAlertText": "Died",
-  "DeathYearsTitle": ["10 left"], "DeathYearsDescription": ["care"], "BalanceAlert": "No money",
-  "PurchaseAlert.Text": "Short soon. Buy?", "PurchaseAlert.Price": "Price: $0",
-  "PurchaseAlert.MonthlyPrice": "Price: $0 a month",
-  "PurchaseAlert.PriceAndMonthly": "Price: $0 + $1 a month", "PurchaseAlert.Money": "Money: $0"
+  "DeathYearsTitle": ["10 left"], "DeathYearsDescription": ["care"], "BalanceAlert": "No money"
 })";
 
 class AlertComposerTest : public ::testing::Test
@@ -85,40 +82,11 @@ TEST_F(AlertComposerTest, LookupsWithFallbacks)
     EXPECT_EQ(composer->GetBalanceAlert(), (AlertText{"Items", "No money"}));
 }
 
-// The question before a straining purchase: its price line follows what the item costs, once, by the
-// month or both, and every amount stands after its label, shortened as the game shortens coins.
-TEST_F(AlertComposerTest, ThePurchaseQuestionNamesThePriceAndTheMoney)
-{
-    struct Case
-    {
-        long long once;
-        long long monthly;
-        long long money;
-        const char* text;
-    };
-    const Case cases[] = {
-        {500, 0, 400, "Short soon. Buy?\n\nPrice: 500\nMoney: 400"},
-        {0, 820, 1000, "Short soon. Buy?\n\nPrice: 820 a month\nMoney: 1K"},
-        {1500, 40, 2050, "Short soon. Buy?\n\nPrice: 1.5K + 40 a month\nMoney: 2.05K"},
-        {2'500'000, 1, 1, "Short soon. Buy?\n\nPrice: 2.5M + 1 a month\nMoney: 1"},
-        {0, 0, -300, "Short soon. Buy?\n\nPrice: 0\nMoney: -300"},
-    };
-    for (const Case& test : cases)
-        EXPECT_EQ(composer->ComposeBalanceAlert(Coins(test.once), Coins(test.monthly), Coins(test.money)),
-                  (AlertText{"Items", test.text}))
-            << test.once << " + " << test.monthly << " against " << test.money;
-}
-
 TEST(AlertComposerFallbackTest, MissingKeysShowTheKey)
 {
     Localization empty;
     const AlertComposer composer(empty, nullptr, nullptr, MonthsPrinter{});
     EXPECT_EQ(composer.GetBalanceAlert(), (AlertText{"ItemAlertTitle", "BalanceAlert"}));
-    EXPECT_EQ(
-        composer.ComposeBalanceAlert(Coins(5), Coins(0), Coins(1)),
-        (AlertText{"ItemAlertTitle", "PurchaseAlert.Text\n\nPurchaseAlert.Price\nPurchaseAlert.Money"}));
-    EXPECT_EQ(composer.ComposeBalanceAlert(Coins(5), Coins(3), Coins(1)).Text,
-              "PurchaseAlert.Text\n\nPurchaseAlert.PriceAndMonthly\nPurchaseAlert.Money");
     EXPECT_EQ(composer.ComposeJobAlert(Set{InventoryCategory::Food}, 2),
               (AlertText{"ItemAlertTitle", "JobAlert"}));
     EXPECT_EQ(composer.ComposeDeathAlert(), (AlertText{"DeathAlertTitle", "DeathAlertText"}));
