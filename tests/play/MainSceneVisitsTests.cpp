@@ -1,14 +1,16 @@
 // The main screen of a new life, played on the build's bundle: its header after the first day, a month and
-// then a year of game days (one a frame), the idle pointer, a tap on a button whose screen is not built,
-// and the still screen at rest drawing no new frame. Headless (label `play`) and in a window (label
-// `window`); the PNGs go to <screens>/main-scene.
+// then a year of game days (one a frame), the idle pointer, the slots of the owned items opening their
+// lists, a tap on a button whose screen is not built, and the still screen at rest drawing no new frame.
+// Headless (label `play`) and in a window (label `window`); the PNGs go to <screens>/main-scene.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "engine/math/AffineTransform.h"
 #include "engine/platform/Image.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/Composition/GameContext.h"
@@ -34,6 +37,7 @@
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/RootWidget.h"
 #include "game/SceneContext/SceneContext.h"
+#include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "platform/metal/Metal.h"
 #include "platform/uikit/EAGLView.h"
@@ -90,6 +94,10 @@ protected:
     }
 
     std::string Shown(const char* node) const { return Velmora::Play::Player::Text(player->Find(node)); }
+    std::string Shown(const char* node, const char* within) const
+    {
+        return Velmora::Play::Player::Text(player->Find(node, within));
+    }
 
     // The header and the coins show what the model holds now.
     void ExpectHeaderFollowsTheModel() const
@@ -192,6 +200,30 @@ TEST_F(MainSceneVisits, ThePointerShowsAfterItsIdleDaysAndAScreenNotBuiltLeavesT
     ASSERT_TRUE(player->WaitFor(kStartSceneNode, 240));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find(kMainSceneNode) == nullptr; }, 240));
     EXPECT_EQ(root->GetComposition()->GetGameLauncher()->GetPlayThrough(), nullptr);
+}
+
+// Each slot of the owned items, full or empty, opens the list its item comes from, as the category's own
+// button does; the back key comes back.
+TEST_F(MainSceneVisits, EachInventorySlotOpensTheListOfItsItems)
+{
+    const std::pair<const char*, Location> slots[] = {
+        {"SlotMarital", Location::MaritalScene}, {"SlotTransport", Location::TransportScene},
+        {"SlotFood", Location::FoodScene},       {"SlotAccommodation", Location::AccommodationScene},
+        {"SlotClothes", Location::ClothesScene}, {"SlotCollection", Location::GarageScene},
+    };
+    const std::shared_ptr<Velmora::Scene::Stack>& stack = root->GetSceneContext()->stack;
+    for (const auto& [slot, location] : slots)
+    {
+        SCOPED_TRACE(slot);
+        ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+        ASSERT_TRUE(player->Tap(slot));
+        ASSERT_TRUE(player->StepUntil([&, at = location] { return stack->GetTop()->location == at; }, 240));
+        // The screen has slid in before the back key leaves it.
+        player->Step(90);
+        player->Back();
+        ASSERT_TRUE(player->StepUntil([&] { return stack->GetTop()->location == Location::MainScene; }, 240));
+        ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+    }
 }
 
 // Paused with full bars, the main screen shows one still picture: no frame differs from the one before.
