@@ -1,7 +1,8 @@
 // The main screen of a new life, played on the build's bundle: its header after the first day, a month and
-// then a year of game days (one a frame), the idle pointer, the slots of the owned items opening their
-// lists, a tap on a button whose screen is not built, and the still screen at rest drawing no new frame.
-// Headless (label `play`) and in a window (label `window`); the PNGs go to <screens>/main-scene.
+// then a year of game days (one a frame), the idle pointer and what it points at, the slots of the owned
+// items opening their lists, a tap on a button whose screen is not built, and the still screen at rest
+// drawing no new frame. Headless (label `play`) and in a window (label `window`); the PNGs go to
+// <screens>/main-scene.
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,24 @@ TEST_F(MainSceneVisits, ThePointerShowsAfterItsIdleDaysAndAScreenNotBuiltLeavesT
     PassDays(Velmora::FullVersion::IdlePointerContext::kIdleLimit);
     ASSERT_TRUE(player->StepUntil([&] { return opacity() == 255; }, 240)) << "the idle pointer shows";
     Shoot("04-main-idle-pointer");
+    // The hand points at the wishes button, and its note says so.
+    kiln::Node* hand = player->Find("Hand", "Pointer");
+    kiln::Node* wishes = player->Find("WishesButton");
+    ASSERT_NE(hand, nullptr);
+    ASSERT_NE(wishes, nullptr);
+    // The picture's finger is the top middle of its frame, wherever the hand is turned.
+    const kiln::Vec2 tip =
+        hand->convertToWorldSpace({hand->getContentSize().width / 2.f, hand->getContentSize().height});
+    const kiln::Size& size = wishes->getContentSize();
+    const kiln::Rect button =
+        kiln::RectApplyTransform({0.f, 0.f, size.width, size.height}, wishes->getNodeToWorldTransform());
+    constexpr float reach = 24.f;
+    EXPECT_TRUE(tip.x >= button.getMinX() - reach && tip.x <= button.getMaxX() + reach &&
+                tip.y >= button.getMinY() - reach && tip.y <= button.getMaxY() + reach)
+        << "the finger at " << tip.x << "," << tip.y << " is not at the wishes button";
+    const std::optional<std::string_view> hint = text->GetLocalization()->Find("MainScreen.IdleHint");
+    ASSERT_TRUE(hint.has_value());
+    EXPECT_EQ(Shown("Label", "Pointer"), std::string(*hint));
 
     // Every button of the bar's last rows opens a screen the play-through builds.
     const std::pair<const char*, Location> buttons[] = {{"CasinoSceneButton", Location::WaitingScene},
