@@ -146,15 +146,26 @@ std::string Localized(Velmora::Play::Player& player, std::string_view key)
     return std::string(texts->GetLocalization()->Find(key).value_or(""));
 }
 
+// A first launch of the game, on its consent dialog; null (with a failure) when that does not come.
+std::unique_ptr<Velmora::Play::Player> StartAtTheConsent(const kiln::testing::TempFolder& save)
+{
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    if (player == nullptr || !player->WaitFor(kConsentDialogNode))
+    {
+        ADD_FAILURE() << "the first launch does not show the consent dialog";
+        return nullptr;
+    }
+    return player;
+}
+
 TEST(GameVisits, AFirstLaunchTellsOfTheConsentAndTheMainScreenKeepsOnlyButtonsThatAct)
 {
     if (!HasMainLayout())
         GTEST_SKIP() << "the bundle has no main layout";
     kiln::testing::TempFolder save;
-    std::unique_ptr<Velmora::Play::Player> player =
-        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    std::unique_ptr<Velmora::Play::Player> player = StartAtTheConsent(save);
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(player->WaitFor(kConsentDialogNode));
     player->Step(30);
     const std::pair<const char*, const char*> texts[] = {{"TitleText", "Consent.Title"},
                                                          {"MessageText", "Consent.Message"}};
@@ -240,10 +251,8 @@ TEST(GameVisits, WithNoCharacterChosenTheStartButtonIsGreyedAndSaysWhatItWaitsFo
     if (!HasMainLayout())
         GTEST_SKIP() << "the bundle has no main layout";
     kiln::testing::TempFolder save;
-    std::unique_ptr<Velmora::Play::Player> player =
-        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    std::unique_ptr<Velmora::Play::Player> player = StartAtTheConsent(save);
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(player->WaitFor(kConsentDialogNode));
     ASSERT_TRUE(player->Tap(player->Find("ContinueButton", kConsentDialogNode)));
     ASSERT_TRUE(player->StepUntil(
         [&]
@@ -259,12 +268,8 @@ TEST(GameVisits, WithNoCharacterChosenTheStartButtonIsGreyedAndSaysWhatItWaitsFo
     auto* start = dynamic_cast<kiln::ui::Widget*>(player->Find("StartButton"));
     ASSERT_NE(start, nullptr);
     EXPECT_FALSE(start->isEnabled());
-    const Velmora::RootWidget* root = FindRoot(player->GetScene());
-    ASSERT_NE(root, nullptr);
-    const std::optional<std::string_view> wanted =
-        root->GetSceneContext()->applicationContext->text->GetLocalization()->Find(
-            "NewGameStartNeedsCharacter");
-    ASSERT_TRUE(wanted.has_value());
+    const std::string wanted = Localized(*player, "NewGameStartNeedsCharacter");
+    ASSERT_FALSE(wanted.empty());
     // The hint: a shown text whose box ends less than 80 units above the button, across its width.
     const kiln::Rect button = WorldBox(start);
     std::vector<kiln::Node*> texts;
@@ -276,7 +281,7 @@ TEST(GameVisits, WithNoCharacterChosenTheStartButtonIsGreyedAndSaysWhatItWaitsFo
         bool shown = true;
         for (const kiln::Node* up = text; up != nullptr; up = up->getParent())
             shown = shown && up->isVisible();
-        if (Velmora::Play::Player::Text(text) == *wanted && shown && box.getMinY() >= button.getMaxY() &&
+        if (Velmora::Play::Player::Text(text) == wanted && shown && box.getMinY() >= button.getMaxY() &&
             box.getMinY() - button.getMaxY() < 80.f && box.getMidX() > button.getMinX() &&
             box.getMidX() < button.getMaxX())
             hint = text;
