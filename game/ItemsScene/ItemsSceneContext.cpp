@@ -85,9 +85,16 @@ std::optional<Section> ItemsCategoryDefaults::AvailableNextJob() const
     return sections_->GetSection(detector_->GetJob());
 }
 
+std::optional<Section> ItemsCategoryDefaults::FocusSection() const
+{
+    return focus_.empty() ? std::nullopt : sections_->GetSection(focus_);
+}
+
 int ItemsCategoryDefaults::GetDefaultPage()
 {
-    std::optional<Section> section = AvailableNextJob();
+    std::optional<Section> section = FocusSection();
+    if (!section)
+        section = AvailableNextJob();
     if (!section)
     {
         if (const Game::JobItem* current = Game::GetCurrentJob(*job_))
@@ -101,6 +108,8 @@ int ItemsCategoryDefaults::GetDefaultPage()
 
 std::string ItemsCategoryDefaults::GetDefaultItem(Section section)
 {
+    if (FocusSection() == section)
+        return focus_;
     if (const std::optional<Section> next = AvailableNextJob(); next && *next == section)
     {
         // The held job that the next one follows opens the page, so that both are in view.
@@ -180,6 +189,12 @@ Value<HealthPoints> ItemsSceneContext::GetHealth()
 Value<HappinessPoints> ItemsSceneContext::GetHappiness()
 {
     return happiness_;
+}
+
+void ItemsSceneContext::FocusOn(std::string item)
+{
+    if (auto* defaults = dynamic_cast<ItemsCategoryDefaults*>(defaults_.get()))
+        defaults->Focus(std::move(item));
 }
 
 Value<Portrait> ItemsSceneContext::GetPortrait()

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Velmora
 {
@@ -59,8 +61,14 @@ public:
 
     int GetDefaultPage() override;
     std::string GetDefaultItem(ItemsScene::Section section) override;
+    // While set, its page and row come first: the item another screen asked the screen being built to
+    // show (empty: none).
+    void Focus(std::string item) { focus_ = std::move(item); }
 
 private:
+    // The focused item's section, when there is one and the table knows it.
+    std::optional<ItemsScene::Section> FocusSection() const;
+
     // The next job's id when it is open to the player and the table knows it.
     std::optional<ItemsScene::Section> AvailableNextJob() const;
 
@@ -69,6 +77,7 @@ private:
     Required<Game::IJob> job_;
     Required<Game::IInventory> inventory_;
     Required<Game::IEducation> education_;
+    std::string focus_;
 };
 
 // The items screen's window on one play-through: every price, state, progress, cooldown, requirement
@@ -118,6 +127,8 @@ public:
     // The items context's wishes; may be empty.
     std::shared_ptr<WishesSystem::Context> GetWishes() override;
     std::shared_ptr<ItemsScene::IDefaults> GetDefaults() override { return defaults_; }
+    // The item the screens built until the next call open at (see ItemsCategoryDefaults::Focus).
+    void FocusOn(std::string item);
     std::shared_ptr<Game::Garage> GetGarage() override;
     bool IsJobReached(std::string_view jobId) override;
     // Through the garage context's dialog factory.

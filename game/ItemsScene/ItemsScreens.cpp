@@ -7,6 +7,7 @@
 #include "game/ItemsScene/ItemsSceneContext.h"
 #include "game/ItemsScene/ListSources.h"
 #include "game/ItemsScene/RowBinding.h"
+#include "game/Scene/ItemFocus.h"
 #include "game/SceneContext/SceneContext.h"
 
 namespace Velmora::FullVersion
@@ -53,7 +54,27 @@ struct ItemsLayer
     {
         const std::shared_ptr<const ItemsScene::ItemsLayerFactory> factory =
             MakeItemsLayerFactory(sources, category);
-        return factory ? factory->Create(size) : nullptr;
+        if (!factory)
+            return nullptr;
+        // An item another screen asked this one to show: its page and row come first while it is built.
+        std::string focus;
+        if (const std::shared_ptr<SceneContext> scenes = sources.sceneContext.lock();
+            scenes && scenes->itemFocus)
+            focus = scenes->itemFocus->Take(LocationOf(category));
+        if (focus.empty())
+            return factory->Create(size);
+        sources.itemsSceneContext->FocusOn(std::move(focus));
+        kiln::Node* layer = factory->Create(size);
+        sources.itemsSceneContext->FocusOn({});
+        return layer;
+    }
+
+    static Scene::Location LocationOf(ItemCategory category)
+    {
+        for (const auto& [location, shown] : GetItemsScreens())
+            if (shown == category)
+                return location;
+        return Scene::Location::MainScene;
     }
 };
 

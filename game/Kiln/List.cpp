@@ -400,6 +400,7 @@ void List::Reload(int index)
     ReleaseAll();
     const int count = source_->GetCount();
     firstIndex_ = std::clamp(index, 0, std::max(count - 1, 0));
+    asked_ = firstIndex_;
     BuildFrom(firstIndex_);
 }
 
@@ -425,13 +426,16 @@ bool List::Layout()
     QethGames::Kiln::RunLayoutPass(scroll_);
     const Build now = CurrentBuild();
     if (built_ && *built_ == now)
+    {
+        asked_.reset();
         return true;
+    }
     Build other = now;
     other.viewHeight = built_ ? built_->viewHeight : now.viewHeight;
     if (built_ && *built_ == other && !items_.empty())
         Rearrange();
     else
-        Reload(firstIndex_);
+        Reload(asked_.value_or(firstIndex_));
     return true;
 }
 
@@ -451,7 +455,7 @@ void List::Rearrange()
     const float viewHeight = ViewHeight();
     while (items_.size() > 1 && topEdge_ - Bottom(items_[items_.size() - 2].get()) >= viewHeight)
         ReleaseAt(static_cast<int>(items_.size()) - 1);
-    CoverViewAndShow(firstIndex_);
+    CoverViewAndShow(asked_.value_or(firstIndex_));
 }
 
 void List::ScrollToItem(int index)
@@ -522,6 +526,9 @@ void List::StopAnimation()
 
 void List::OnScrollEvent(kiln::ui::ScrollView::EventType type)
 {
+    // The player's finger moves the list: the row a reload was asked to show no longer holds.
+    if (type == kiln::ui::ScrollView::EventType::SCROLLING_BEGAN)
+        asked_.reset();
     if (type != kiln::ui::ScrollView::EventType::CONTAINER_MOVED || scroll_ == nullptr)
         return;
     const kiln::RefPtr<List> keep(this);

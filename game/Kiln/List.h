@@ -149,6 +149,10 @@ private:
     float bottomPadding_ = 0.0f;
     float scrollMargin_ = 0.0f;
     int firstIndex_ = 0;
+    // The row the last reload was asked to show, kept until a build stands or the player's finger moves
+    // the list: rows first built before the view has its size fill it from above that row, and the build
+    // the size brings shows the row again rather than the first of those.
+    std::optional<int> asked_;
     int updateDepth_ = 0;
     // Offsets of a running animation move with every container shift made meanwhile.
     float animationShift_ = 0.0f;

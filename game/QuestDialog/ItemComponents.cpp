@@ -89,9 +89,9 @@ namespace Details
 {
 
 QuestItemBase::QuestItemBase(Section section, std::shared_ptr<Context> context, Transfer transfer,
-                             Localize localize)
+                             Localize localize, PointAt pointAt)
     : context_(std::move(context)), section_(section), transfer_(std::move(transfer)),
-      localize_(std::move(localize))
+      localize_(std::move(localize)), pointAt_(std::move(pointAt))
 {
     if (context_ && context_->dispatcher)
         context_->dispatcher->AddHandler(this, 0);
@@ -126,9 +126,14 @@ void QuestItemBase::Update(const std::shared_ptr<IQuest>& quest)
         location = GetGroupLocation(15);
     if (auto* button = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(node, "TransferButton")))
     {
+        // A regular quest's screen opens at its target.
+        PointAt point = section_ == Section::Regular ? pointAt_ : PointAt();
         button->addClickEventListener(
-            [transfer = transfer_, location](kiln::Ref*)
+            [transfer = transfer_, location, point = std::move(point),
+             target = quest->GetTarget()](kiln::Ref*)
             {
+                if (point)
+                    point(location, target);
                 if (transfer)
                     transfer(location);
             });
@@ -190,10 +195,10 @@ void QuestItemBase::Update(const std::shared_ptr<IQuest>& quest)
 } // namespace Details
 
 QuestItemComponent* QuestItemComponent::Create(std::shared_ptr<Context> context, Transfer transfer,
-                                               Localize localize)
+                                               Localize localize, PointAt pointAt)
 {
-    return Kiln::Initialized(new (std::nothrow) QuestItemComponent(Section::Regular, std::move(context),
-                                                                   std::move(transfer), std::move(localize)));
+    return Kiln::Initialized(new (std::nothrow) QuestItemComponent(
+        Section::Regular, std::move(context), std::move(transfer), std::move(localize), std::move(pointAt)));
 }
 
 void QuestItemComponent::OnQuestChange(std::shared_ptr<IQuest> quest)

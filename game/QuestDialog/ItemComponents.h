@@ -34,6 +34,8 @@ class Context;
 class IQuest;
 
 using Transfer = std::function<void(Scene::Location)>;
+// Asks the screen of the location to open at the item (a quest's target) when it is built next.
+using PointAt = std::function<void(Scene::Location, std::string_view item)>;
 // The text of a key, the key itself without one.
 using Localize = std::function<std::string(std::string_view)>;
 
@@ -57,7 +59,8 @@ protected:
         Garage,
         Win,
     };
-    QuestItemBase(Section section, std::shared_ptr<Context> context, Transfer transfer, Localize localize);
+    QuestItemBase(Section section, std::shared_ptr<Context> context, Transfer transfer, Localize localize,
+                  PointAt pointAt = {});
     ~QuestItemBase() override;
     void Update(const std::shared_ptr<IQuest>& quest);
     virtual kiln::Node* GetItemNode() const = 0;
@@ -71,6 +74,7 @@ private:
     std::string id_;
     Transfer transfer_;
     Localize localize_;
+    PointAt pointAt_;
 };
 } // namespace Details
 
@@ -78,8 +82,9 @@ class QuestItemComponent : public QethGames::Kiln::Component<QuestItemComponent>
                            public Details::QuestItemBase
 {
 public:
+    // `pointAt`, when set, is told the quest's target and its screen just before the transfer there.
     [[nodiscard]] static QuestItemComponent* Create(std::shared_ptr<Context> context, Transfer transfer,
-                                                    Localize localize);
+                                                    Localize localize, PointAt pointAt = {});
     void OnQuestChange(std::shared_ptr<IQuest> quest) override;
 
 private:

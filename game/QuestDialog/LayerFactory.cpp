@@ -15,7 +15,9 @@
 #include "game/QuestDialog/Context.h"
 #include "game/QuestDialog/ListSources.h"
 #include "game/QuestDialog/Quest.h"
+#include "game/Scene/ItemFocus.h"
 #include "game/Scene/Presenter.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 
@@ -123,9 +125,16 @@ std::unique_ptr<ItemsFactory> ItemsFactory::Factory(std::shared_ptr<Context> con
 {
     QethGames::KilnStudio::NodeLoader& on = *loader;
     const std::weak_ptr<QethGames::KilnStudio::NodeLoader> weakLoader = loader;
-    on.RegisterHandler(
-        "QuestItemComponent",
-        Attach<QuestItemComponent>([=] { return QuestItemComponent::Create(context, transfer, localize); }));
+    // "Go" of a regular quest asks the screen it opens to show the quest's target first.
+    const PointAt pointAt =
+        [weakScenes = std::weak_ptr<SceneContext>(scenes)](Scene::Location location, std::string_view item)
+    {
+        if (const std::shared_ptr<SceneContext> locked = weakScenes.lock(); locked && locked->itemFocus)
+            locked->itemFocus->Ask(location, std::string(item));
+    };
+    on.RegisterHandler("QuestItemComponent",
+                       Attach<QuestItemComponent>(
+                           [=] { return QuestItemComponent::Create(context, transfer, localize, pointAt); }));
     on.RegisterHandler("QuestGarageItemComponent",
                        Attach<QuestGarageItemComponent>(
                            [=] { return QuestGarageItemComponent::Create(context, transfer, localize); }));

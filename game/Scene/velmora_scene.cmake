@@ -1,6 +1,7 @@
-# The engine-free half of the scene framework: the back-action chain and the screens' locations.
+# The engine-free half of the scene framework: the back-action chain, the screens' locations and the row a
+# screen about to open is asked to show.
 velmora_library(velmora_scene
-  SOURCES BackAction.cpp Location.cpp
+  SOURCES BackAction.cpp ItemFocus.cpp Location.cpp
   DEPS velmora_base qeth_system)
 
 # The engine-bound half: presentable nodes, dialogs and their presenter, the scene stack, the scene-level

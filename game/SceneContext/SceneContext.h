@@ -12,6 +12,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "framework/Utils/Factory.h"
+#include "game/Scene/ItemFocus.h"
 
 namespace kiln
 {
@@ -103,6 +104,8 @@ public:
     std::unique_ptr<Scene::SceneBackActionHandler> sceneBackActionHandler;
     std::unique_ptr<Scene::SystemBackActionPerformer> systemBackActionPerformer;
     std::shared_ptr<AnimationContext> animationContext;
+    // The row the next screen of a location opens at, when another screen asked for one.
+    std::shared_ptr<Scene::ItemFocus> itemFocus = std::make_shared<Scene::ItemFocus>();
     // The layer above the dialogs that tutorials show themselves in; held, so it outlives a root that
     // goes before the context.
     kiln::RefPtr<kiln::Node> tutorialLayer;

@@ -6,18 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/linux/Screens.h"
 #include "app/play/Player.h"
 #include "app/play/Session.h"
+#include "engine/2d/ProtectedNode.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "engine/math/AffineTransform.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/AlertSystem/AlertsComposition.h"
 #include "game/AlertSystem/AlertsScreens.h"
@@ -44,6 +48,8 @@
 #include "game/Settings/SettingsContext.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
+#include "game/Text/Localization.h"
+#include "game/Text/TextContext.h"
 #include "game/WishesScene/AlertSummary.h"
 #include "game/WishesSystem/Wishes.h"
 #include "platform/usernotifications/UserNotifications.h"
@@ -554,6 +560,81 @@ TEST(AlertsVisits, TheQuestDialogOpensFromTheMainScreenAndPaysAnAchievedQuestsRe
     screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "quests-03-collected"));
     player->Back();
     ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+}
+
+// Upper-case of the ASCII letters, for texts a row may show in capitals.
+std::string Capitals(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// "Go" of a quest opens its screen at the item it asks for: with every quest but the last two collected,
+// the first one asks for the food at the end of the list, whose row the food screen shows at once.
+TEST(AlertsVisits, AQuestsGoOpensItsScreenAtTheItemItAsksFor)
+{
+    if (!Playable())
+        GTEST_SKIP() << "played headless on a bundle with the main and quest layouts";
+    kiln::testing::TempFolder save;
+    SaveGame(save.path(), [](Velmora::Game::State&) {});
+    {
+        Velmora::Storage::FileSerializer file(save.path() + "/Save");
+        kiln::ValueMap document = file.Read();
+        kiln::Value& games = document["Games"];
+        ASSERT_EQ(games.getType() & kiln::Value::KindMask, kiln::Value::Vector);
+        kiln::ValueMap collected;
+        for (int quest = 1; quest <= 45; ++quest)
+            collected["Quest" + std::to_string(quest)] = kiln::Value(true);
+        games.asValueVector().front().asValueMap()["QuestCompleteKey"] = kiln::Value(std::move(collected));
+        ASSERT_TRUE(file.Write(document));
+    }
+    std::vector<std::string> screens;
+    const std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "quests-go-01-main"));
+    ASSERT_TRUE(player->Tap("QuestSceneButton"));
+    ASSERT_TRUE(player->WaitFor("QuestTitle"));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("QuestTitle"); }, 120));
+    player->Step(60);
+    // The first row's quest: "Food12", the last food.
+    ASSERT_TRUE(player->Tap("TransferButton"));
+    ASSERT_TRUE(player->WaitFor("ListPlacement"));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("Title"); }, 120));
+    player->Step(60);
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "quests-go-02-food"));
+
+    const Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player->GetScene());
+    ASSERT_NE(root, nullptr);
+    const Velmora::Text::TextDictionary titles =
+        root->GetSceneContext()->applicationContext->text->GetLocalization()->GetMap("ItemsTitles");
+    const auto name = titles.find("Food12");
+    ASSERT_NE(name, titles.end());
+    const std::string wanted = Capitals(std::string(name->second));
+    kiln::Node* list = player->Find("List", "ListPlacement");
+    ASSERT_NE(list, nullptr);
+    const auto box = [](const kiln::Node* node)
+    {
+        const kiln::Size& size = node->getContentSize();
+        return kiln::RectApplyTransform({0.f, 0.f, size.width, size.height}, node->getNodeToWorldTransform());
+    };
+    const kiln::Rect shown = box(list);
+    bool seen = false;
+    const std::function<void(kiln::Node*)> look = [&](kiln::Node* node)
+    {
+        if (!node->isVisible())
+            return;
+        if (Capitals(Player::Text(node)) == wanted &&
+            shown.containsPoint({box(node).getMidX(), box(node).getMidY()}))
+            seen = true;
+        for (kiln::Node* child : node->getChildren())
+            look(child);
+        if (const auto* guarded = dynamic_cast<const kiln::ProtectedNode*>(node))
+            for (kiln::Node* child : guarded->getProtectedChildren())
+                look(child);
+    };
+    look(list);
+    EXPECT_TRUE(seen) << "the food list opens without " << wanted << " in view";
 }
 
 } // namespace

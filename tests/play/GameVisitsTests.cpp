@@ -1,19 +1,21 @@
 // The first visits of the game itself, on the build's bundle with a save folder of its own: the launch
-// layer, the consent dialog, the start scene, the back key on it, and a confirm dialog over it that the
-// back key closes. Built with the game's screens (app/screens), headless (label `play`) and in a window
-// (label `window`).
+// layer, the consent dialog, the start scene, the back key on it, a confirm dialog over it that the back
+// key closes, and the new-game screen's start button waiting for a character. Built with the game's
+// screens (app/screens), headless (label `play`) and in a window (label `window`).
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/linux/Screens.h"
 #include "app/play/Player.h"
 #include "app/play/Session.h"
 #include "engine/2d/Scene.h"
+#include "engine/math/AffineTransform.h"
 #include "engine/platform/Image.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
@@ -148,13 +150,17 @@ std::string Localized(Velmora::Play::Player& player, std::string_view key)
     return std::string(texts->GetLocalization()->Find(key).value_or(""));
 }
 
-// A first launch, up to its consent dialog shown whole.
+// A first launch of the game, up to its consent dialog shown whole; null (with a failure) when that does
+// not come.
 std::unique_ptr<Velmora::Play::Player> StartAtTheConsent(const kiln::testing::TempFolder& save)
 {
     std::unique_ptr<Velmora::Play::Player> player =
         Velmora::Play::Player::Start(GameScreens(), Options(save));
     if (player == nullptr || !player->WaitFor(kConsentDialogNode))
+    {
+        ADD_FAILURE() << "the first launch does not show the consent dialog";
         return nullptr;
+    }
     player->Step(30);
     return player;
 }
@@ -282,6 +288,64 @@ TEST(GameVisits, ALifeThatEndsShowsTheGameOverScreenWhoseButtonLeadsToANewGame)
     EXPECT_FALSE(box->IsSelected()) << "a second life does not replay the tutorial unless asked";
     screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "12-new-game-after-a-life"));
     ExpectPhoneScreens(screens);
+}
+
+// The world box of a node's content.
+kiln::Rect WorldBox(const kiln::Node* node)
+{
+    const kiln::Size& size = node->getContentSize();
+    return kiln::RectApplyTransform({0.f, 0.f, size.width, size.height}, node->getNodeToWorldTransform());
+}
+
+// While no character is chosen the start button waits greyed, and a hint just above it says what for;
+// choosing one takes the hint away and lets the button act.
+TEST(GameVisits, WithNoCharacterChosenTheStartButtonIsGreyedAndSaysWhatItWaitsFor)
+{
+    if (!HasMainLayout())
+        GTEST_SKIP() << "the bundle has no main layout";
+    kiln::testing::TempFolder save;
+    std::unique_ptr<Velmora::Play::Player> player = StartAtTheConsent(save);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->Tap(player->Find("ContinueButton", kConsentDialogNode)));
+    ASSERT_TRUE(player->StepUntil(
+        [&]
+        {
+            const auto* button = dynamic_cast<const kiln::ui::Widget*>(player->Find(kStartSceneNode));
+            return button != nullptr && button->isEnabled();
+        },
+        600));
+    ASSERT_TRUE(player->Tap(kStartSceneNode));
+    ASSERT_TRUE(player->WaitFor(kNewGameSceneNode));
+    player->Step(30);
+
+    auto* start = dynamic_cast<kiln::ui::Widget*>(player->Find("StartButton"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->isEnabled());
+    const std::string wanted = Localized(*player, "NewGameStartNeedsCharacter");
+    ASSERT_FALSE(wanted.empty());
+    // The hint: a shown text whose box ends less than 80 units above the button, across its width.
+    const kiln::Rect button = WorldBox(start);
+    std::vector<kiln::Node*> texts;
+    QethGames::Kiln::FindNodes(player->GetScene(), "Block", texts);
+    kiln::Node* hint = nullptr;
+    for (kiln::Node* text : texts)
+    {
+        const kiln::Rect box = WorldBox(text);
+        bool shown = true;
+        for (const kiln::Node* up = text; up != nullptr; up = up->getParent())
+            shown = shown && up->isVisible();
+        if (Velmora::Play::Player::Text(text) == wanted && shown && box.getMinY() >= button.getMaxY() &&
+            box.getMinY() - button.getMaxY() < 80.f && box.getMidX() > button.getMinX() &&
+            box.getMidX() < button.getMaxX())
+            hint = text;
+    }
+    ASSERT_NE(hint, nullptr) << "nothing by the start button says what it waits for";
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "new-game-start-waits").empty());
+
+    ASSERT_TRUE(player->Tap("ModelButton"));
+    player->Step(30);
+    EXPECT_FALSE(hint->isVisible()) << "a character chosen, nothing is missing";
+    EXPECT_TRUE(start->isEnabled());
 }
 
 } // namespace

@@ -696,28 +696,30 @@ TEST_F(ItemsVisits, TheJobTabsShowTheOpenPageAndLockTheLaterOnes)
     std::vector<bool> locked;
     for (kiln::Node* tab : buttons->getChildren())
     {
-        std::vector<kiln::Node*> padlock, complete;
+        std::vector<kiln::Node*> padlock, complete, veil;
         CollectShown(tab, "Padlock", &padlock);
         CollectShown(tab, "Complete", &complete);
+        CollectShown(tab, "Veil", &veil);
         locked.push_back(!padlock.empty());
+        EXPECT_EQ(veil.empty(), padlock.empty()) << "a locked tab is greyed over its page's icon";
         EXPECT_TRUE(complete.empty()) << "a new life has finished no page";
     }
     EXPECT_EQ(locked, (std::vector<bool>{false, true, true, true, true, true, true}));
-    // Every tab, open or locked, shows a picture of its own over it.
-    const kiln::Node* icons = player->Find("Icons", "ButtonsPanel");
-    ASSERT_NE(icons, nullptr);
+    // Every tab, open or locked, shows a picture of its own within it.
     std::set<std::pair<float, float>> pictures;
     for (std::size_t i = 0; i < buttons->getChildren().size(); ++i)
     {
-        const kiln::Node* tab = buttons->getChildren().at(i);
-        const kiln::Rect box = tab->getBoundingBox();
+        kiln::Node* tab = buttons->getChildren().at(i);
+        const kiln::Rect box(kiln::Vec2::ZERO, tab->getContentSize());
+        std::vector<kiln::Node*> icons;
+        CollectShown(tab, "Icon", &icons);
         const kiln::Sprite* shown = nullptr;
-        for (const kiln::Node* child : icons->getChildren())
+        for (const kiln::Node* child : icons)
             if (const auto* sprite = dynamic_cast<const kiln::Sprite*>(child);
-                sprite != nullptr && sprite->isVisible() && sprite->getTexture() != nullptr &&
+                sprite != nullptr && sprite->getTexture() != nullptr &&
                 box.containsPoint(sprite->getPosition()))
                 shown = sprite;
-        ASSERT_NE(shown, nullptr) << "no picture over tab " << i;
+        ASSERT_NE(shown, nullptr) << "no picture within tab " << i;
         pictures.insert({shown->getTextureRect().origin.x, shown->getTextureRect().origin.y});
     }
     EXPECT_EQ(pictures.size(), buttons->getChildren().size()) << "each tab's picture is its own";

@@ -1,14 +1,17 @@
 // The main screen of a new life, played on the build's bundle: its header after the first day, a month and
-// then a year of game days (one a frame), the idle pointer, a tap on a button whose screen is not built,
-// and the still screen at rest drawing no new frame. Headless (label `play`) and in a window (label
-// `window`); the PNGs go to <screens>/main-scene.
+// then a year of game days (one a frame), the idle pointer and what it points at, the slots of the owned
+// items opening their lists, a tap on a button whose screen is not built, and the still screen at rest
+// drawing no new frame. Headless (label `play`) and in a window (label `window`); the PNGs go to
+// <screens>/main-scene.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "engine/math/AffineTransform.h"
 #include "engine/platform/Image.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/Composition/GameContext.h"
@@ -34,6 +38,7 @@
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/RootWidget.h"
 #include "game/SceneContext/SceneContext.h"
+#include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "platform/metal/Metal.h"
 #include "platform/uikit/EAGLView.h"
@@ -90,6 +95,10 @@ protected:
     }
 
     std::string Shown(const char* node) const { return Velmora::Play::Player::Text(player->Find(node)); }
+    std::string Shown(const char* node, const char* within) const
+    {
+        return Velmora::Play::Player::Text(player->Find(node, within));
+    }
 
     // The header and the coins show what the model holds now.
     void ExpectHeaderFollowsTheModel() const
@@ -165,6 +174,24 @@ TEST_F(MainSceneVisits, ThePointerShowsAfterItsIdleDaysAndAScreenNotBuiltLeavesT
     PassDays(Velmora::FullVersion::IdlePointerContext::kIdleLimit);
     ASSERT_TRUE(player->StepUntil([&] { return opacity() == 255; }, 240)) << "the idle pointer shows";
     Shoot("04-main-idle-pointer");
+    // The hand points at the wishes button, and its note says so.
+    kiln::Node* hand = player->Find("Hand", "Pointer");
+    kiln::Node* wishes = player->Find("WishesButton");
+    ASSERT_NE(hand, nullptr);
+    ASSERT_NE(wishes, nullptr);
+    // The picture's finger is the top middle of its frame, wherever the hand is turned.
+    const kiln::Vec2 tip =
+        hand->convertToWorldSpace({hand->getContentSize().width / 2.f, hand->getContentSize().height});
+    const kiln::Size& size = wishes->getContentSize();
+    const kiln::Rect button =
+        kiln::RectApplyTransform({0.f, 0.f, size.width, size.height}, wishes->getNodeToWorldTransform());
+    constexpr float reach = 24.f;
+    EXPECT_TRUE(tip.x >= button.getMinX() - reach && tip.x <= button.getMaxX() + reach &&
+                tip.y >= button.getMinY() - reach && tip.y <= button.getMaxY() + reach)
+        << "the finger at " << tip.x << "," << tip.y << " is not at the wishes button";
+    const std::optional<std::string_view> hint = text->GetLocalization()->Find("MainScreen.IdleHint");
+    ASSERT_TRUE(hint.has_value());
+    EXPECT_EQ(Shown("Label", "Pointer"), std::string(*hint));
 
     // Every button of the bar's last rows opens a screen the play-through builds.
     const std::pair<const char*, Location> buttons[] = {{"CasinoSceneButton", Location::WaitingScene},
@@ -192,6 +219,30 @@ TEST_F(MainSceneVisits, ThePointerShowsAfterItsIdleDaysAndAScreenNotBuiltLeavesT
     ASSERT_TRUE(player->WaitFor(kStartSceneNode, 240));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find(kMainSceneNode) == nullptr; }, 240));
     EXPECT_EQ(root->GetComposition()->GetGameLauncher()->GetPlayThrough(), nullptr);
+}
+
+// Each slot of the owned items, full or empty, opens the list its item comes from, as the category's own
+// button does; the back key comes back.
+TEST_F(MainSceneVisits, EachInventorySlotOpensTheListOfItsItems)
+{
+    const std::pair<const char*, Location> slots[] = {
+        {"SlotMarital", Location::MaritalScene}, {"SlotTransport", Location::TransportScene},
+        {"SlotFood", Location::FoodScene},       {"SlotAccommodation", Location::AccommodationScene},
+        {"SlotClothes", Location::ClothesScene}, {"SlotCollection", Location::GarageScene},
+    };
+    const std::shared_ptr<Velmora::Scene::Stack>& stack = root->GetSceneContext()->stack;
+    for (const auto& [slot, location] : slots)
+    {
+        SCOPED_TRACE(slot);
+        ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+        ASSERT_TRUE(player->Tap(slot));
+        ASSERT_TRUE(player->StepUntil([&, at = location] { return stack->GetTop()->location == at; }, 240));
+        // The screen has slid in before the back key leaves it.
+        player->Step(90);
+        player->Back();
+        ASSERT_TRUE(player->StepUntil([&] { return stack->GetTop()->location == Location::MainScene; }, 240));
+        ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+    }
 }
 
 // Paused with full bars, the main screen shows one still picture: no frame differs from the one before.

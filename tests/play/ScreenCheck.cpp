@@ -1054,6 +1054,191 @@ private:
     std::vector<Finding> findings_;
 };
 
+// ---- Controls that do not act ---------------------------------------------------------------------------
+
+// A pixel in full colour: its channels this far apart (the kit's greys and washed tints stay well below).
+constexpr int kVividChroma = 64;
+// A control that does not act may keep this share of what it shows in full colour (a padlock, a coin on a
+// grey plate) and still read as greyed; a picture in full colour over more of it does not.
+constexpr double kVividShare = 0.15;
+// At most this opacity a control reads as dimmed whatever its colours.
+constexpr int kDimmedOpacity = 128;
+// Fewer pixels than this drawn: nothing to judge.
+constexpr long long kFewestDrawn = 16;
+
+// A control by its kind: a button, a check box or a selectable widget (a tab, a choice).
+bool IsControl(const kiln::Node* node)
+{
+    return dynamic_cast<const kiln::ui::Button*>(node) != nullptr ||
+           dynamic_cast<const kiln::ui::AbstractCheckButton*>(node) != nullptr ||
+           (dynamic_cast<const kiln::ui::Widget*>(node) != nullptr &&
+            dynamic_cast<const QethGames::Kiln::ISelectable*>(node) != nullptr);
+}
+
+// A control whose tap goes nowhere: disabled, or taking no touch, and not part of a widget that takes the
+// tap instead (a row that acts, under its price plate); containers do not count as such.
+bool DoesNotAct(const kiln::Node* node, const kiln::Rect& screen)
+{
+    const auto* widget = dynamic_cast<const kiln::ui::Widget*>(node);
+    if (widget == nullptr || (widget->isEnabled() && widget->isTouchEnabled()))
+        return false;
+    for (const kiln::Node* up = node->getParent(); up != nullptr; up = up->getParent())
+        if (const auto* holder = dynamic_cast<const kiln::ui::Widget*>(up);
+            holder != nullptr && holder->isEnabled() && holder->isTouchEnabled() &&
+            dynamic_cast<const kiln::ui::Layout*>(up) == nullptr &&
+            Area(Intersect(ContentOnScene(up), screen)) < kFullScreenShare * Area(screen))
+            return false;
+    return true;
+}
+
+int Chroma(const unsigned char* rgb)
+{
+    return std::max({rgb[0], rgb[1], rgb[2]}) - std::min({rgb[0], rgb[1], rgb[2]});
+}
+
+// A shown control that does not act must look unavailable: greyed (little of what it and what lies on it
+// draw is in full colour) or dimmed. What it shows is read off the frame against a frame drawn without it
+// and without what is drawn over it; controls apart are judged from one frame.
+class IdleControls
+{
+public:
+    explicit IdleControls(const Frame& frame) : frame_(frame), checker_(frame) {}
+
+    std::vector<Finding> Run()
+    {
+        if (frame_.pixels == nullptr || !frame_.redraw)
+            return {};
+        std::vector<Idle> idle;
+        for (const Item& item : checker_.Items())
+        {
+            if (!IsControl(item.node) || !DoesNotAct(item.node, frame_.screen) ||
+                item.node->getDisplayedOpacity() <= kDimmedOpacity)
+                continue;
+            const kiln::Rect shown = Visible(item, frame_.screen);
+            if (Area(shown) <= 0.f || checker_.UnderModal(item) || checker_.CoverOf(item) != nullptr)
+                continue;
+            idle.push_back({&item, shown, Over(item, shown)});
+        }
+        for (const std::vector<const Idle*>& batch : Batches(idle))
+            Judge(batch);
+        return std::move(findings_);
+    }
+
+private:
+    struct Idle
+    {
+        const Item* item = nullptr;
+        kiln::Rect shown;
+        // Drawn after it within what it shows: hidden with it for the frame without it.
+        std::vector<kiln::Node*> over;
+    };
+
+    std::vector<kiln::Node*> Over(const Item& control, const kiln::Rect& shown) const
+    {
+        std::vector<kiln::Node*> over;
+        for (const Item& other : checker_.Items())
+            if (other.order > control.order && !IsAncestor(other.node, control.node) &&
+                !IsAncestor(control.node, other.node) &&
+                Area(Intersect(shown, Visible(other, frame_.screen))) > 0.f &&
+                Area(Intersect(other.rect, frame_.screen)) < kFullScreenShare * Area(frame_.screen))
+                over.push_back(other.node);
+        return over;
+    }
+
+    static std::vector<kiln::Rect> Rects(const Idle& idle)
+    {
+        std::vector<kiln::Rect> rects{idle.shown};
+        for (const kiln::Node* node : idle.over)
+            rects.push_back(ContentOnScene(node));
+        return rects;
+    }
+
+    // Controls whose rectangles and covers keep off each other's share one frame drawn without them.
+    static std::vector<std::vector<const Idle*>> Batches(const std::vector<Idle>& idle)
+    {
+        std::vector<std::vector<const Idle*>> batches;
+        std::vector<std::vector<kiln::Rect>> taken;
+        for (const Idle& each : idle)
+        {
+            const std::vector<kiln::Rect> rects = Rects(each);
+            std::size_t at = 0;
+            for (; at < batches.size(); ++at)
+            {
+                const bool apart = std::none_of(
+                    rects.begin(), rects.end(),
+                    [&](const kiln::Rect& r)
+                    {
+                        return std::any_of(taken[at].begin(), taken[at].end(),
+                                           [&](const kiln::Rect& t) { return Area(Intersect(r, t)) > 0.f; });
+                    });
+                if (apart)
+                    break;
+            }
+            if (at == batches.size())
+            {
+                batches.emplace_back();
+                taken.emplace_back();
+            }
+            batches[at].push_back(&each);
+            taken[at].insert(taken[at].end(), rects.begin(), rects.end());
+        }
+        return batches;
+    }
+
+    void Judge(const std::vector<const Idle*>& batch)
+    {
+        std::vector<kiln::Node*> hidden;
+        for (const Idle* idle : batch)
+        {
+            hidden.push_back(idle->item->node);
+            hidden.insert(hidden.end(), idle->over.begin(), idle->over.end());
+        }
+        std::vector<kiln::Node*> shownBefore;
+        for (kiln::Node* node : hidden)
+            if (node->isVisible())
+            {
+                node->setVisible(false);
+                shownBefore.push_back(node);
+            }
+        const kiln::backend::PixelBuffer without = frame_.redraw();
+        for (kiln::Node* node : shownBefore)
+            node->setVisible(true);
+        if (!SameSize(*frame_.pixels, without))
+            return;
+        for (const Idle* idle : batch)
+        {
+            const PixelRect p = ToPixels(idle->shown, frame_, without);
+            long long drawn = 0, vivid = 0;
+            for (int y = p.y0; y < p.y1; ++y)
+                for (int x = p.x0; x < p.x1; ++x)
+                {
+                    const unsigned char* shown = Pixel(*frame_.pixels, x, y);
+                    if (Difference(shown, Pixel(without, x, y)) <= kGlyphDifference)
+                        continue;
+                    ++drawn;
+                    vivid += Chroma(shown) >= kVividChroma ? 1 : 0;
+                }
+            const double share = drawn > 0 ? static_cast<double>(vivid) / static_cast<double>(drawn) : 0.0;
+            if (drawn >= kFewestDrawn && share > kVividShare)
+                findings_.push_back(
+                    {Kind::LooksLive, NodePath(idle->item->node), TitleOf(idle->item->node),
+                     Format("does not act, yet %.0f%% of what it shows is in full colour", 100.0 * share)});
+        }
+    }
+
+    static std::string TitleOf(const kiln::Node* node)
+    {
+        const auto* button = dynamic_cast<const kiln::ui::Button*>(node);
+        return button != nullptr && button->getTitleRenderer() != nullptr
+                   ? button->getTitleRenderer()->getString()
+                   : "";
+    }
+
+    const Frame& frame_;
+    const Checker checker_;
+    std::vector<Finding> findings_;
+};
+
 void Describe(kiln::Node* node, std::map<std::string, std::string>& lines)
 {
     if (!node->isVisible())
@@ -1109,6 +1294,8 @@ std::string_view KindName(Kind kind)
         return "small";
     case Kind::DeadTap:
         return "dead-tap";
+    case Kind::LooksLive:
+        return "looks-live";
     case Kind::EmptyDialog:
         return "empty-dialog";
     case Kind::RawText:
@@ -1163,7 +1350,10 @@ std::string NodePath(const kiln::Node* node)
 
 std::vector<Finding> CheckFrame(const Frame& frame)
 {
-    return Checker(frame).Run();
+    std::vector<Finding> findings = Checker(frame).Run();
+    std::vector<Finding> idle = IdleControls(frame).Run();
+    findings.insert(findings.end(), idle.begin(), idle.end());
+    return findings;
 }
 
 Summary Summarize(kiln::Node* root)

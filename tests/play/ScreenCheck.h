@@ -7,8 +7,9 @@
 //   running out of the button it labels; a text or a button under another node of its screen or dialog,
 //   and letters of a text under a button drawn beside it; a text whose glyphs run into another text's of
 //   its screen or dialog; a text wrapping in a one-line box or smaller than 10 points; a shown, enabled
-//   touchable whose tap changes nothing (TapProbe); a dialog with no text but its buttons' titles; a
-//   localization key, an unfilled placeholder or "$0" on screen; text contrast below 3:1.
+//   touchable whose tap changes nothing (TapProbe); a shown control that does not act (disabled, or taking
+//   no touch) drawn in full colour, neither greyed nor dimmed; a dialog with no text but its buttons'
+//   titles; a localization key, an unfilled placeholder or "$0" on screen; text contrast below 3:1.
 //
 // Geometry is in the scene's units (design points); a screen's points per unit and the frame's pixels per
 // unit come with the frame. Nodes are borrowed for the call. Main thread only.
@@ -41,6 +42,7 @@ enum class Kind
     Wrapped,
     Small,
     DeadTap,
+    LooksLive,
     EmptyDialog,
     RawText,
     LowContrast,
@@ -76,7 +78,7 @@ struct Frame
 };
 
 // Kinds Clipped, Overflows, Covered, Overlaps, Wrapped, Small, EmptyDialog, RawText and, with pixels and
-// redraw, LowContrast. Labels hidden for the contrast check are shown again before it returns.
+// redraw, LowContrast and LooksLive. Nodes hidden for those are shown again before it returns.
 std::vector<Finding> CheckFrame(const Frame& frame);
 
 // The node's path (see Finding::path).

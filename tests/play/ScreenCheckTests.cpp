@@ -781,4 +781,118 @@ TEST(ScreenContactSheet, PutsEachScreenInItsCellWithItsName)
     EXPECT_TRUE(log.contains("no screen could be read"));
 }
 
+// ---- Controls that do not act ----------------------------------------------------------------------------
+
+struct IdleCase
+{
+    const char* name;
+    // Whether the control, named "Control", is found looking as if it acted.
+    bool looksLive;
+    std::function<void(ScreenCheckTest*, kiln::Scene*)> build;
+};
+
+void PrintTo(const IdleCase& idle, std::ostream* out)
+{
+    *out << idle.name;
+}
+
+class ScreenCheckIdle : public ScreenCheckTest, public ::testing::WithParamInterface<IdleCase>
+{
+public:
+    using ScreenCheckTest::Box;
+    using ScreenCheckTest::Dialog;
+    using ScreenCheckTest::Text;
+
+    // A button of no title drawn as a plate of the colour, enabled or not.
+    static kiln::ui::Button* Plate(kiln::Node* parent, kiln::Color4B colour, bool enabled)
+    {
+        kiln::ui::Button* button = ScreenCheckTest::Button(parent, "", 20.f, 20.f);
+        button->setName("Control");
+        Box(button, colour, 0.f, 0.f, 60.f, 24.f);
+        button->setEnabled(enabled);
+        return button;
+    }
+
+    // A tab of the strip, locked (disabled), drawn grey, with a square of full colour of `side` over
+    // its middle drawn by a sibling (a page's icon laid on its tab).
+    static void LockedTab(kiln::Scene* s, float side)
+    {
+        Tab* tab = Tab::create(s, "Control", 80.f);
+        Box(tab, {150, 150, 150, 255}, 0.f, 0.f, 40.f, 24.f);
+        tab->setEnabled(false);
+        Box(s, {230, 120, 30, 255}, 100.f - side / 2.f, 102.f - side / 2.f, side, side);
+    }
+};
+
+constexpr kiln::Color4B kGreen{40, 160, 80, 255};
+constexpr kiln::Color4B kGrey{133, 133, 133, 255};
+
+const IdleCase kIdleCases[] = {
+    {"ADisabledButtonInFullColour", true,
+     [](ScreenCheckTest*, kiln::Scene* s) { ScreenCheckIdle::Plate(s, kGreen, false); }},
+    {"AButtonTakingNoTouchInFullColour", true,
+     [](ScreenCheckTest*, kiln::Scene* s)
+     { ScreenCheckIdle::Plate(s, kGreen, true)->setTouchEnabled(false); }},
+    {"ALockedTabUnderAPictureInFullColour", true,
+     [](ScreenCheckTest*, kiln::Scene* s) { ScreenCheckIdle::LockedTab(s, 16.f); }},
+    {"ADisabledButtonGreyed", false,
+     [](ScreenCheckTest*, kiln::Scene* s) { ScreenCheckIdle::Plate(s, kGrey, false); }},
+    {"ADisabledButtonDimmed", false,
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::ui::Button* button = ScreenCheckIdle::Plate(s, kGreen, false);
+         button->setCascadeOpacityEnabled(true);
+         button->setOpacity(100);
+     }},
+    {"ALockedTabWithASmallMarkInColour", false,
+     [](ScreenCheckTest*, kiln::Scene* s) { ScreenCheckIdle::LockedTab(s, 4.f); }},
+    {"APricePlateOfARowThatActs", false,
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::ui::Widget* row = kiln::ui::Widget::create();
+         row->ignoreContentAdaptWithSize(false);
+         row->setContentSize({120.f, 40.f});
+         row->setAnchorPoint({0.f, 0.f});
+         row->setTouchEnabled(true);
+         s->addChild(row);
+         ScreenCheckIdle::Plate(row, kGreen, true)->setTouchEnabled(false);
+     }},
+    {"AnEnabledButtonInFullColour", false,
+     [](ScreenCheckTest*, kiln::Scene* s) { ScreenCheckIdle::Plate(s, kGreen, true); }},
+    {"ADisabledButtonUnderADialog", false,
+     [](ScreenCheckTest* t, kiln::Scene* s)
+     {
+         ScreenCheckIdle::Plate(s, kGreen, false);
+         ScreenCheckIdle::Text(static_cast<ScreenCheckIdle*>(t)->Dialog(), "Sure?", 60.f, 60.f);
+     }},
+};
+
+// A control whose tap goes nowhere reads as unavailable only greyed or dimmed; what lies on it counts as
+// what it shows.
+TEST_P(ScreenCheckIdle, AControlThatDoesNotActLooksUnavailable)
+{
+    GetParam().build(this, scene);
+    const std::vector<Check::Finding> findings = Run();
+    std::vector<std::string> live;
+    for (const Check::Finding& finding : findings)
+        if (finding.kind == Check::Kind::LooksLive)
+            live.push_back(finding.path);
+    EXPECT_EQ(live, GetParam().looksLive ? std::vector<std::string>{"Control"} : std::vector<std::string>{})
+        << ::testing::PrintToString(KindsOf(findings));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ScreenCheckIdle, ::testing::ValuesIn(kIdleCases),
+                         [](const ::testing::TestParamInfo<IdleCase>& param) { return param.param.name; });
+
+// The frame drawn without a control that does not act leaves the screen as it was: what was hidden to
+// judge it is shown again.
+TEST_F(ScreenCheckTest, JudgingAnIdleControlLeavesItAndWhatLiesOnItShown)
+{
+    ScreenCheckIdle::LockedTab(scene, 16.f);
+    const std::vector<Check::Finding> findings = Run();
+    ASSERT_FALSE(findings.empty());
+    for (const kiln::Node* node : scene->getChildren())
+        EXPECT_TRUE(node->isVisible()) << Check::NodePath(node);
+}
+
 } // namespace

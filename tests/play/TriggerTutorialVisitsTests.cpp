@@ -2,11 +2,12 @@
 // no first business and two vehicles, the business list's tutorial is followed on the business list, the
 // selling one on the transport list by selling a vehicle and the collection one on the garage list after
 // collecting a car, each by tapping what the tutorial opens to touch (the blocker's target) or its
-// message's confirm button. After a restart none of them comes back. Headless (label `play`); each stage
-// is written to the build's screens folder.
+// message's confirm button; a message about an open dialog keeps off it. After a restart none of them
+// comes back. Headless (label `play`); each stage is written to the build's screens folder.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,15 +19,23 @@
 #include "app/play/Player.h"
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/ProtectedNode.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/math/AffineTransform.h"
 #include "engine/ui/Widget.h"
 #include "game/Composition/GameContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/State.h"
+#include "game/Scene/Presenter.h"
+#include "game/SceneContext/RootWidget.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
 #include "game/TriggerTutorial/Blocker.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
 #include "tests/play/ScreenReport.h"
@@ -149,6 +158,76 @@ kiln::Node* TutorialTarget(Player& player)
                  });
 }
 
+// The box on the scene of the shown pictures under the node (sprites with a texture) that do not span the
+// screen: what the player sees of a dialog or a panel; empty when there are none.
+kiln::Rect PicturesBox(const kiln::Node* node, const kiln::Size& screen)
+{
+    kiln::Rect box;
+    bool any = false;
+    const std::function<void(const kiln::Node*)> walk = [&](const kiln::Node* at)
+    {
+        if (!at->isVisible() || at->getDisplayedOpacity() == 0)
+            return;
+        if (const auto* sprite = dynamic_cast<const kiln::Sprite*>(at);
+            sprite != nullptr && sprite->getTexture())
+        {
+            const kiln::Size& size = at->getContentSize();
+            const kiln::Rect r =
+                kiln::RectApplyTransform({0.f, 0.f, size.width, size.height}, at->getNodeToWorldTransform());
+            if (r.size.width * r.size.height < 0.9f * screen.width * screen.height)
+            {
+                if (any)
+                {
+                    const float x0 = std::min(box.getMinX(), r.getMinX()),
+                                y0 = std::min(box.getMinY(), r.getMinY());
+                    const float x1 = std::max(box.getMaxX(), r.getMaxX()),
+                                y1 = std::max(box.getMaxY(), r.getMaxY());
+                    box = {x0, y0, x1 - x0, y1 - y0};
+                }
+                else
+                    box = r;
+                any = true;
+            }
+        }
+        for (const kiln::Node* child : at->getChildren())
+            walk(child);
+        if (const auto* guarded = dynamic_cast<const kiln::ProtectedNode*>(at))
+            for (const kiln::Node* child : guarded->getProtectedChildren())
+                walk(child);
+    };
+    walk(node);
+    return box;
+}
+
+// While a message of the tutorial explains the open dialog, the message's panel and the dialog keep off
+// each other; nothing when no message or no dialog is shown.
+void ExpectMessageBesideTheDialog(Player& player, const std::string& name)
+{
+    const Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player.GetScene());
+    if (root == nullptr || root->GetSceneContext() == nullptr)
+        return;
+    const Velmora::Scene::DialogComponent* dialog = root->GetSceneContext()->presenter->GetTop();
+    kiln::Node* layer = player.Find("DialogTutorialLayer");
+    if (dialog == nullptr || dialog->getOwner() == nullptr || layer == nullptr)
+        return;
+    std::vector<kiln::Node*> panels;
+    Collect(
+        layer,
+        [](kiln::Node* node) { return node->getName() == "DialogPanel" && node->getDisplayedOpacity() > 0; },
+        &panels);
+    const kiln::Size screen = kiln::Director::getInstance()->getVisibleSize();
+    const kiln::Rect window = PicturesBox(dialog->getOwner(), screen);
+    for (const kiln::Node* panel : panels)
+    {
+        const kiln::Rect message = PicturesBox(panel, screen);
+        constexpr float slack = 2.f;
+        const bool apart =
+            message.getMaxY() <= window.getMinY() + slack || window.getMaxY() <= message.getMinY() + slack ||
+            message.getMaxX() <= window.getMinX() + slack || window.getMaxX() <= message.getMinX() + slack;
+        EXPECT_TRUE(apart) << name << ": the message covers the dialog it explains";
+    }
+}
+
 class TriggerTutorialVisits : public testing::Test
 {
 protected:
@@ -233,6 +312,7 @@ protected:
             target = TutorialTarget(*player);
             if (target == nullptr)
                 continue;
+            ExpectMessageBesideTheDialog(*player, name + "-" + std::to_string(shot + 1));
             screens.push_back(
                 Velmora::Play::Testing::CheckedScreenshot(*player, name + "-" + std::to_string(++shot)));
             if (!player->Tap(target))

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,6 +18,9 @@
 #include "app/linux/Screens.h"
 #include "app/play/Player.h"
 #include "app/play/Session.h"
+#include "engine/base/Director.h"
+#include "engine/math/AffineTransform.h"
+#include "engine/platform/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Base/HandlerRegistration.h"
@@ -134,6 +138,37 @@ std::string ShownMessage(Velmora::TutorialV3::MessageLayer* messages)
     const auto* text =
         dynamic_cast<const kiln::ui::Text*>(QethGames::Kiln::FindNode(messages->GetPanel(), "TextDetails"));
     return text != nullptr ? text->getString() : std::string();
+}
+
+// The mean difference of two screenshots over a box of the scene (design units, the visible area starting
+// at `origin`), in channel steps from 0 to 255; empty when either cannot be read or their sizes differ.
+std::optional<double> MeanDifference(const std::string& first, const std::string& second,
+                                     const kiln::Rect& box, const kiln::Vec2& origin,
+                                     const kiln::Size& visible)
+{
+    kiln::Image a, b;
+    if (!a.initWithImageFile(first) || !b.initWithImageFile(second) || a.getWidth() != b.getWidth() ||
+        a.getHeight() != b.getHeight() || a.getDataLen() != b.getDataLen() || a.getWidth() <= 0)
+        return std::nullopt;
+    const int w = a.getWidth(), h = a.getHeight();
+    const long long channels = a.getDataLen() / (static_cast<long long>(w) * h);
+    const double perUnit = static_cast<double>(w) / visible.width;
+    const int x0 = std::clamp(static_cast<int>((box.getMinX() - origin.x) * perUnit), 0, w);
+    const int x1 = std::clamp(static_cast<int>((box.getMaxX() - origin.x) * perUnit), 0, w);
+    const int y0 = std::clamp(static_cast<int>((origin.y + visible.height - box.getMaxY()) * perUnit), 0, h);
+    const int y1 = std::clamp(static_cast<int>((origin.y + visible.height - box.getMinY()) * perUnit), 0, h);
+    double sum = 0.0;
+    long long count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            for (int c = 0; c < 3; ++c, ++count)
+            {
+                const long long at = (static_cast<long long>(y) * w + x) * channels + c;
+                sum += std::abs(static_cast<int>(a.getData()[at]) - static_cast<int>(b.getData()[at]));
+            }
+    if (count == 0)
+        return std::nullopt;
+    return sum / static_cast<double>(count);
 }
 
 class TutorialVisits : public ::testing::Test
@@ -274,6 +309,29 @@ TEST_F(TutorialVisits, TheStartPanelLeadsToTheFirstHomeAndTheProgressOutlivesARe
     player->Step(60);
     EXPECT_EQ(Player::Text(player->Find(kMainSceneNode)), date);
     Shoot("tutorial-01-start-panel");
+    // Behind the story the player's own character looks as the main screen draws it without the
+    // tutorial: the shade does not darken it into the other character.
+    const auto unchanged = [&](const std::string& shot, const std::string& name)
+    {
+        kiln::Node* head = player->Find("Head", "Portrait");
+        kiln::Node* layer = TutorialLayer();
+        ASSERT_NE(head, nullptr);
+        ASSERT_NE(layer, nullptr);
+        layer->setVisible(false);
+        const std::string bare = player->Screenshot(name + "-without-the-tutorial");
+        layer->setVisible(true);
+        // The face: the middle of the head's picture, above its centre.
+        const kiln::Size& size = head->getContentSize();
+        const kiln::Rect box = kiln::RectApplyTransform(
+            {0.42f * size.width, 0.6f * size.height, 0.16f * size.width, 0.12f * size.height},
+            head->getNodeToWorldTransform());
+        kiln::Director* director = kiln::Director::getInstance();
+        const std::optional<double> difference =
+            MeanDifference(bare, shot, box, director->getVisibleOrigin(), director->getVisibleSize());
+        ASSERT_TRUE(difference.has_value());
+        EXPECT_LT(*difference, 12.0) << shot << ": the character is drawn otherwise than on the main screen";
+    };
+    unchanged(screens.back(), "tutorial-01-start-panel");
 
     // Nine texts, each until it is confirmed; a tap elsewhere changes nothing.
     ASSERT_TRUE(player->Tap("FullDate"));
@@ -284,7 +342,10 @@ TEST_F(TutorialVisits, TheStartPanelLeadsToTheFirstHomeAndTheProgressOutlivesARe
             [&] { return player->Find("ConfirmButton", "TutorialLayer") != nullptr; }, 120));
         player->Step(30);
         if (text == 2)
+        {
             Shoot("tutorial-02-start-panel-second-text");
+            unchanged(screens.back(), "tutorial-02-start-panel-second-text");
+        }
         EXPECT_FALSE(Progress()->IsStageFinished(Stage::Start));
         ASSERT_TRUE(Confirm());
         player->Step(10);

@@ -242,6 +242,26 @@ TEST_F(ItemsSceneContextTest, ListsOpenAtTheHeldItemsAndTheJobPageOfTheCareer)
     EXPECT_EQ(held.GetDefaultItem(Section::Health), "Job2.1");
 }
 
+// An item another screen asked for comes first while it is focused: its page and its list's row; the
+// other lists keep theirs, and all go back once the focus is let go.
+TEST_F(ItemsSceneContextTest, AFocusedItemOpensItsPageAndRowUntilLetGo)
+{
+    const std::shared_ptr<ItemsScene::IDefaults> defaults = context->GetDefaults();
+    context->FocusOn("Job2.1");
+    EXPECT_EQ(defaults->GetDefaultPage(), 1);
+    EXPECT_EQ(defaults->GetDefaultItem(Section::Job2), "Job2.1");
+    EXPECT_EQ(defaults->GetDefaultItem(Section::Job1), "Job1.1") << "the next job keeps its own page's row";
+    context->FocusOn("Food2");
+    EXPECT_EQ(defaults->GetDefaultItem(Section::Food), "Food2");
+    EXPECT_EQ(defaults->GetDefaultPage(), 0) << "no job focused: the next job's page";
+    context->FocusOn("");
+    EXPECT_EQ(defaults->GetDefaultItem(Section::Food), "");
+    // An id no list knows changes nothing.
+    context->FocusOn("NoSuchItem");
+    EXPECT_EQ(defaults->GetDefaultItem(Section::Food), "");
+    EXPECT_EQ(defaults->GetDefaultPage(), 0);
+}
+
 // The second job asks for nothing: it is open as soon as the first is held.
 void OpenSecondJob(Settings::Balance& balance)
 {

@@ -184,6 +184,31 @@ TEST_F(ListTest, ALayoutPassKeepsTheRowsBuiltForTheSameSizesAndCountAndRebuildsO
     EXPECT_FLOAT_EQ(ScreenTop(5), kHeight - 550.0f);
 }
 
+// The row a list opens at stays the one shown while the view still changes size: a container moved in the
+// meantime by no finger does not make the rebuild start from the rows above it.
+TEST_F(ListTest, TheRowAListOpensAtIsShownAgainWhenTheViewChangesBeforeItsBuildStands)
+{
+    auto rows = std::make_shared<RowSource>(20);
+    rows->firstIndex = 19;
+    Open(rows);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetCreatedCount(), 0);
+    EXPECT_EQ(list->GetFirstIndex() + list->GetCreatedCount() - 1, 19) << "the last row is built";
+    // The container goes to the top without a finger, then the view narrows.
+    Drag(-ContainerY() - Scroll()->getInnerContainerSize().height);
+    Scroll()->setContentSize(Size(kWidth - 20.0f, kHeight));
+    QethGames::Kiln::RunLayoutPass(list);
+    ASSERT_EQ(list->GetFirstIndex() + list->GetCreatedCount() - 1, 19);
+    EXPECT_GE(ScreenTop(19), 100.0f) << "the last row is in view";
+    EXPECT_LE(ScreenTop(19), kHeight);
+    // Once a build stands, the rows follow the container again.
+    QethGames::Kiln::RunLayoutPass(list);
+    Drag(-ContainerY() - Scroll()->getInnerContainerSize().height);
+    Scroll()->setContentSize(Size(kWidth, kHeight));
+    QethGames::Kiln::RunLayoutPass(list);
+    EXPECT_NE(list->GetFirstIndex() + list->GetCreatedCount() - 1, 19);
+}
+
 TEST_F(ListTest, AnEmptySourceGivesAnEmptyListOnePointTallerThanTheView)
 {
     Open(std::make_shared<RowSource>(0), "List(5,20,10,0)");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QuestTestSupport.h"
@@ -167,6 +168,28 @@ TEST_F(QuestRowsTest, EachRowShowsItsQuestsStateAndLeadsToTheScreenOfItsTarget)
         }
         root->removeChild(row);
     }
+}
+
+// "Go" of a regular quest first asks the screen it leads to for the quest's target, then goes there.
+TEST_F(QuestRowsTest, GoOfARegularQuestPointsItsScreenAtTheTargetBeforeTheTransfer)
+{
+    kiln::Node* row = RowOf(Kind::Regular, "Quest2");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->removeComponent(QethGames::Kiln::GetComponent<QuestItemComponent>(row)));
+    std::vector<std::string> events;
+    QuestItemComponent* component = QuestItemComponent::Create(
+        quests, [&](Location location) { events.push_back(std::string("go ") + Scene::ToString(location)); },
+        [](std::string_view key) { return std::string(key); },
+        [&](Location location, std::string_view item)
+        { events.push_back(std::string("point ") + Scene::ToString(location) + " " + std::string(item)); });
+    ASSERT_NE(component, nullptr);
+    ASSERT_TRUE(row->addComponent(component));
+    component->SetQuestId("Quest2");
+    Run(0.1f);
+    const std::string target = quests->FindQuest("Quest2")->GetTarget();
+    ASSERT_FALSE(target.empty());
+    Press(row, "TransferButton");
+    EXPECT_EQ(events, (std::vector<std::string>{"point FoodScene " + target, "go FoodScene"}));
 }
 
 TEST_F(QuestRowsTest, TheCollectButtonPaysAnAchievedRewardOnceAndFollowsItsQuestOnly)

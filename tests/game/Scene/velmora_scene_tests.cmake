@@ -1,4 +1,4 @@
-velmora_tests(velmora_scene_tests SOURCES BackActionTests.cpp LocationTests.cpp DEPS velmora_scene)
+velmora_tests(velmora_scene_tests SOURCES BackActionTests.cpp ItemFocusTests.cpp LocationTests.cpp DEPS velmora_scene)
 velmora_tests(velmora_scene_kiln_tests
   SOURCES PresenterTests.cpp StackTests.cpp BackActionHandlerTests.cpp DialogsTests.cpp ActivityIndicatorTests.cpp
     ScreenMemoryTests.cpp
