@@ -7,7 +7,8 @@
 //   a text or a button under another node of
 //   its screen or dialog; a text wrapping in a one-line box or smaller than 10 points; a shown, enabled
 //   touchable whose tap changes nothing (TapProbe); a dialog with no text but its buttons' titles; a
-//   localization key, an unfilled placeholder or "$0" on screen; text contrast below 3:1.
+//   localization key, an unfilled placeholder or "$0" on screen; text contrast below 3:1; two items of a
+//   list with one picture, a list's picture whose outline stands out below 3:1 (ScreenCheckPictures.h).
 //
 // Geometry is in the scene's units (design points); a screen's points per unit and the frame's pixels per
 // unit come with the frame. Nodes are borrowed for the call. Main thread only.
@@ -42,6 +43,8 @@ enum class Kind
     EmptyDialog,
     RawText,
     LowContrast,
+    SamePicture,
+    LowIconContrast,
 };
 
 std::string_view KindName(Kind kind);
@@ -73,8 +76,9 @@ struct Frame
     std::function<kiln::backend::PixelBuffer()> redraw;
 };
 
-// Kinds Clipped, Overflows, Covered, Wrapped, Small, EmptyDialog, RawText and, with pixels and redraw,
-// LowContrast. Labels hidden for the contrast check are shown again before it returns.
+// Kinds Clipped, Overflows, Covered, Wrapped, Small, EmptyDialog, RawText, SamePicture and, with pixels
+// and redraw, LowContrast and LowIconContrast. Labels hidden for the contrast check are shown again before it
+// returns.
 std::vector<Finding> CheckFrame(const Frame& frame);
 
 // The node's path (see Finding::path).
