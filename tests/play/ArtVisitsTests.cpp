@@ -72,6 +72,17 @@ protected:
         ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "art-main"));
     }
 
+    // A new game, as a new player starts one: most rows out of its reach.
+    void StartNew()
+    {
+        Velmora::Play::PlayerOptions options = Velmora::Play::Testing::VisitOptions(save.path());
+        options.screens = std::string(VELMORA_SCREENS_DIR) + "/art";
+        player = Player::Start(GameScreens(), options);
+        ASSERT_NE(player, nullptr);
+        std::string date;
+        ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1));
+    }
+
     void Check(const std::string& name)
     {
         const std::string path = Velmora::Play::Testing::CheckedScreenshot(*player, name);
@@ -91,7 +102,7 @@ protected:
             ++views;
             const kiln::Vec2 before = scroll->getInnerContainerPosition();
             const float height = scroll->getContentSize().height;
-            if (!player->Drag(scroll, -0.45 * height, 20))
+            if (!player->Drag(scroll, -0.3 * height, 40))
                 break;
             // Until the list stops gliding: the picture is taken of the list at rest.
             kiln::Vec2 last = before;
@@ -138,7 +149,8 @@ protected:
 
 TEST_F(ArtVisits, EveryItemsListScrolledThroughShowsEachItemsOwnPictureOnItsTile)
 {
-    ASSERT_NO_FATAL_FAILURE(Start({"Accommodation1", "Food1", "Clothes1", "Transport1"}));
+    // A new life: most rows out of reach, their pictures faded, a few within it in their colours.
+    ASSERT_NO_FATAL_FAILURE(StartNew());
     for (const char* button :
          {"FoodSceneButton", "HealthSceneButton", "HappinessSceneButton", "MaritalSceneButton",
           "TransportSceneButton", "AccommodationSceneButton", "EducationSceneButton", "ClothesSceneButton"})

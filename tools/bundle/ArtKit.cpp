@@ -76,10 +76,11 @@ Style Style::read(const JsonTable& table)
     style.iconFill = static_cast<float>(table.number(icon, "fill", "icon"));
     style.iconLabelSize = static_cast<float>(table.number(icon, "labelSize", "icon"));
     style.iconRadius = static_cast<float>(table.number(icon, "radius", "icon"));
-    style.iconRim = static_cast<float>(table.number(icon, "rim", "icon"));
-    style.iconRimColour = table.string(icon, "rimColour", "icon");
-    style.iconEdge = static_cast<float>(table.number(icon, "edge", "icon"));
-    style.iconEdgeColour = table.string(icon, "edgeColour", "icon");
+    // No rim unless the style gives one.
+    style.iconRim = static_cast<float>(table.number(icon, "rim", "icon", 0));
+    style.iconRimColour = table.string(icon, "rimColour", "icon", "card");
+    style.iconEdge = static_cast<float>(table.number(icon, "edge", "icon", 0));
+    style.iconEdgeColour = table.string(icon, "edgeColour", "icon", "ink");
     if (style.iconEdge < 0 || style.iconEdge > style.iconRim)
         table.fail("icon", "\"edge\" is not between 0 and the rim's width");
     if (style.iconRim < 0 || style.iconRim * 8 > static_cast<float>(style.iconSize))

@@ -30,11 +30,11 @@ struct Style
     float iconFill = 0.86f;
     float iconLabelSize = 24;
     float iconRadius = 20;
-    // The rim around an icon's outline, in points, and its colour (a palette name or "#RRGGBB").
-    float iconRim = 5;
+    // The rim around an icon's outline, in points (0: none), and its colour (a palette name or "#RRGGBB").
+    float iconRim = 0;
     std::string iconRimColour = "card";
     // The hairline round the rim, in points, and its colour.
-    float iconEdge = 1.5f;
+    float iconEdge = 0;
     std::string iconEdgeColour = "ink";
 
     // The rim of an icon drawn at `scale` pixels per point in the colour (a palette name or "#RRGGBB").
