@@ -6,6 +6,8 @@
 
 #include "tests/play/ScreenCheck.h"
 
+#include "tests/play/ScreenCheckPictures.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -666,6 +668,7 @@ public:
         std::copy_if(uncovered.begin(), uncovered.end(), std::back_inserter(lit),
                      [this](const Item* text) { return !Shaded(*text); });
         CheckContrast(lit);
+        CheckPictures();
         return std::move(findings_);
     }
 
@@ -1048,6 +1051,36 @@ private:
         }
     }
 
+    // The pictures of lists, where a player sees them.
+    void CheckPictures()
+    {
+        std::map<const kiln::Node*, const Item*> byNode;
+        for (const Item& item : items_)
+            byNode[item.node] = &item;
+        const auto onTop = [&](const kiln::Node* node)
+        {
+            const auto found = byNode.find(node);
+            return found != byNode.end() && !UnderModal(*found->second) &&
+                   CoverOf(*found->second) == nullptr && !Shaded(*found->second);
+        };
+        const auto drawnOver = [&](const kiln::Node* node)
+        {
+            std::vector<kiln::Rect> over;
+            const auto found = byNode.find(node);
+            if (found == byNode.end())
+                return over;
+            for (const Item& other : items_)
+                if (other.order > found->second->order &&
+                    (Draws(other.node) || (dynamic_cast<const kiln::LayerColor*>(other.node) != nullptr &&
+                                           other.node->getDisplayedOpacity() >= 128)) &&
+                    !IsAncestor(other.node, node) && !IsAncestor(node, other.node))
+                    over.push_back(Visible(other, frame_.screen));
+            return over;
+        };
+        for (Finding& finding : CheckListPictures(frame_, {onTop, drawnOver}))
+            findings_.push_back(std::move(finding));
+    }
+
     const Frame& frame_;
     Walk walk_;
     std::vector<Item> items_;
@@ -1302,6 +1335,10 @@ std::string_view KindName(Kind kind)
         return "raw-text";
     case Kind::LowContrast:
         return "low-contrast";
+    case Kind::SamePicture:
+        return "same-picture";
+    case Kind::LowIconContrast:
+        return "low-icon-contrast";
     }
     return "?";
 }

@@ -9,7 +9,9 @@
 //   its screen or dialog; a text wrapping in a one-line box or smaller than 10 points; a shown, enabled
 //   touchable whose tap changes nothing (TapProbe); a shown control that does not act (disabled, or taking
 //   no touch) drawn in full colour, neither greyed nor dimmed; a dialog with no text but its buttons'
-//   titles; a localization key, an unfilled placeholder or "$0" on screen; text contrast below 3:1.
+//   titles; a localization key, an unfilled placeholder or "$0" on screen; text contrast below 3:1; two
+//   items of a list with one picture, a list's picture whose outline stands out below 3:1
+//   (ScreenCheckPictures.h).
 //
 // Geometry is in the scene's units (design points); a screen's points per unit and the frame's pixels per
 // unit come with the frame. Nodes are borrowed for the call. Main thread only.
@@ -46,6 +48,8 @@ enum class Kind
     EmptyDialog,
     RawText,
     LowContrast,
+    SamePicture,
+    LowIconContrast,
 };
 
 std::string_view KindName(Kind kind);
@@ -77,8 +81,9 @@ struct Frame
     std::function<kiln::backend::PixelBuffer()> redraw;
 };
 
-// Kinds Clipped, Overflows, Covered, Overlaps, Wrapped, Small, EmptyDialog, RawText and, with pixels and
-// redraw, LowContrast and LooksLive. Nodes hidden for those are shown again before it returns.
+// Kinds Clipped, Overflows, Covered, Overlaps, Wrapped, Small, EmptyDialog, RawText, SamePicture and, with
+// pixels and redraw, LowContrast, LooksLive and LowIconContrast. Nodes hidden for those are shown again
+// before it returns.
 std::vector<Finding> CheckFrame(const Frame& frame);
 
 // The node's path (see Finding::path).

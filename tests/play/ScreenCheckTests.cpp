@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/2d/Label.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
@@ -893,6 +895,148 @@ TEST_F(ScreenCheckTest, JudgingAnIdleControlLeavesItAndWhatLiesOnItShown)
     ASSERT_FALSE(findings.empty());
     for (const kiln::Node* node : scene->getChildren())
         EXPECT_TRUE(node->isVisible()) << Check::NodePath(node);
+
+// ---- The pictures of lists ------------------------------------------------------------------------------
+
+// A list of rows, each a card with a picture read from a PNG of its own (a shape in a colour on nothing).
+class ScreenCheckPictures : public ScreenCheckTest
+{
+protected:
+    enum class Shape
+    {
+        Disc,
+        Triangle,
+    };
+
+    std::string Png(const std::string& name, Shape shape, kiln::Color3B colour)
+    {
+        constexpr int side = 32;
+        std::vector<unsigned char> pixels;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+            {
+                const float u = (static_cast<float>(x) + 0.5f) / side - 0.5f;
+                const float v = (static_cast<float>(y) + 0.5f) / side - 0.5f;
+                const bool in = shape == Shape::Disc
+                                    ? u * u + v * v < 0.2f
+                                    : v > -0.45f && v < 0.45f && std::abs(u) < (v + 0.45f) * 0.5f;
+                pixels.insert(pixels.end(),
+                              {colour.r, colour.g, colour.b, static_cast<unsigned char>(in ? 255 : 0)});
+            }
+        const std::string path = folder.path() + "/" + name + ".png";
+        EXPECT_TRUE(kiln::writePng(path, pixels.data(), side, side));
+        return path;
+    }
+
+    kiln::ui::ScrollView* List()
+    {
+        kiln::ui::ScrollView* list = kiln::ui::ScrollView::create();
+        list->setName("List");
+        list->setContentSize({kWidth, kHeight});
+        list->setInnerContainerSize({kWidth, kHeight});
+        list->setDirection(kiln::ui::ScrollView::Direction::VERTICAL);
+        scene->addChild(list);
+        return list;
+    }
+
+    // A row at the height: its card in the colour, its picture at the left, its title beside it.
+    kiln::Sprite* Row(kiln::ui::ScrollView* list, float y, kiln::Color4B card, const std::string& picture)
+    {
+        kiln::ui::Layout* row = kiln::ui::Layout::create();
+        row->setName("Row");
+        row->setContentSize({kWidth, 56.f});
+        row->setPosition({0.f, y});
+        list->addChild(row);
+        Box(row, card, 0.f, 0.f, kWidth, 56.f);
+        kiln::Sprite* sprite = kiln::Sprite::create(picture);
+        EXPECT_NE(sprite, nullptr) << picture;
+        sprite->setName("Icon");
+        sprite->setAnchorPoint({0.f, 0.f});
+        sprite->setPosition({12.f, 12.f});
+        row->addChild(sprite);
+        Text(row, "Item", 60.f, 20.f, 16.f,
+             card.r > 128 ? kiln::Color3B{20, 20, 20} : kiln::Color3B{255, 255, 255});
+        return sprite;
+    }
+
+    std::vector<Check::Finding> Of(Check::Kind kind)
+    {
+        std::vector<Check::Finding> found;
+        for (const Check::Finding& finding : Run())
+            if (finding.kind == kind)
+                found.push_back(finding);
+        return found;
+    }
+
+    kiln::testing::TempFolder folder;
+};
+
+TEST_F(ScreenCheckPictures, TwoItemsOfAListWithOneOutlineShowTheSamePicture)
+{
+    const kiln::Color4B white{255, 255, 255, 255};
+    kiln::ui::ScrollView* list = List();
+    Row(list, 62.f, white, Png("red", Shape::Disc, {200, 30, 30}));
+    // Another file, another colour, the same shape: faded or tinted it reads as the first.
+    kiln::Sprite* second = Row(list, 2.f, white, Png("blue", Shape::Disc, {30, 30, 200}));
+    const std::vector<Check::Finding> findings = Of(Check::Kind::SamePicture);
+    ASSERT_EQ(findings.size(), 1u) << ::testing::PrintToString(KindsOf(findings));
+    EXPECT_EQ(findings[0].path, Check::NodePath(second));
+}
+
+TEST_F(ScreenCheckPictures, ItemsOfOtherShapesOrOneFrameShownTwiceAreNoSamePicture)
+{
+    const kiln::Color4B white{255, 255, 255, 255};
+    struct Case
+    {
+        const char* name;
+        Shape first, second;
+        bool oneFile; // both rows show the same frame: a placeholder of what is not yet known
+    };
+    for (const Case& c : {Case{"a disc and a triangle", Shape::Disc, Shape::Triangle, false},
+                          Case{"one frame twice", Shape::Disc, Shape::Disc, true}})
+    {
+        SCOPED_TRACE(c.name);
+        scene->removeChildByName("List");
+        kiln::ui::ScrollView* list = List();
+        const std::string first = Png(std::string(c.name) + "1", c.first, {200, 30, 30});
+        Row(list, 62.f, white, first);
+        Row(list, 2.f, white, c.oneFile ? first : Png(std::string(c.name) + "2", c.second, {30, 30, 200}));
+        EXPECT_TRUE(Of(Check::Kind::SamePicture).empty());
+    }
+}
+
+TEST_F(ScreenCheckPictures, APictureWhoseOutlineFadesIntoItsCardIsLowOnContrast)
+{
+    struct Case
+    {
+        const char* name;
+        kiln::Color4B card;
+        kiln::Color3B picture;
+        kiln::Color3B tint; // the sprite's colour: black is how a locked business is drawn
+        bool low;
+    };
+    const kiln::Color3B none{255, 255, 255};
+    for (const Case& c :
+         {Case{"grey on grey", {140, 140, 140, 255}, {120, 120, 120}, none, true},
+          Case{"ink on white", {255, 255, 255, 255}, {36, 50, 63}, none, false},
+          Case{"tinted black on a dark card", {40, 40, 44, 255}, {240, 200, 40}, {0, 0, 0}, true},
+          Case{"tinted black on a light card", {240, 236, 228, 255}, {240, 200, 40}, {0, 0, 0}, false}})
+    {
+        SCOPED_TRACE(c.name);
+        scene->removeChildByName("List");
+        kiln::ui::ScrollView* list = List();
+        kiln::Sprite* picture = Row(list, 62.f, c.card, Png(c.name, Shape::Disc, c.picture));
+        picture->setColor(c.tint);
+        const std::vector<Check::Finding> findings = Of(Check::Kind::LowIconContrast);
+        if (!c.low)
+        {
+            EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(KindsOf(findings));
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u);
+        EXPECT_EQ(findings[0].path, Check::NodePath(picture));
+        EXPECT_NE(findings[0].detail.find("against its card"), std::string::npos) << findings[0].detail;
+    }
 }
 
 } // namespace

@@ -70,14 +70,26 @@ Style Style::read(const JsonTable& table)
     style.pressedDarken = static_cast<float>(table.number(pressed, "darken", "pressed"));
     style.pressedSink = static_cast<float>(table.number(pressed, "sink", "pressed"));
     const rapidjson::Value& icon = table.member(root, "icon", "style");
-    table.allowOnly(icon, {"size", "fill", "labelSize", "radius"}, "icon");
+    table.allowOnly(icon, {"size", "fill", "labelSize", "radius", "rim", "rimColour", "edge", "edgeColour"},
+                    "icon");
     style.iconSize = table.integer(icon, "size", "icon");
     style.iconFill = static_cast<float>(table.number(icon, "fill", "icon"));
     style.iconLabelSize = static_cast<float>(table.number(icon, "labelSize", "icon"));
     style.iconRadius = static_cast<float>(table.number(icon, "radius", "icon"));
+    // No rim unless the style gives one.
+    style.iconRim = static_cast<float>(table.number(icon, "rim", "icon", 0));
+    style.iconRimColour = table.string(icon, "rimColour", "icon", "card");
+    style.iconEdge = static_cast<float>(table.number(icon, "edge", "icon", 0));
+    style.iconEdgeColour = table.string(icon, "edgeColour", "icon", "ink");
+    if (style.iconEdge < 0 || style.iconEdge > style.iconRim)
+        table.fail("icon", "\"edge\" is not between 0 and the rim's width");
+    if (style.iconRim < 0 || style.iconRim * 8 > static_cast<float>(style.iconSize))
+        table.fail("icon", "\"rim\" is not between 0 and an eighth of the icon's size");
     if (style.iconSize <= 0 || style.iconSize % 2 != 0)
         table.fail("icon", "\"size\" is not an even number of points above 0");
     (void)table.member(root, "fonts", "style"); // for the screens' layouts; the art draws no fixed text
+    (void)style.colour(style.iconRimColour);
+    (void)style.colour(style.iconEdgeColour);
     for (const char* name : {"ink", "disabled", "track", "surface"})
         if (style.palette.find(name) == style.palette.end())
             table.fail("palette", "lacks the colour \"" + std::string(name) + "\"");
@@ -94,6 +106,11 @@ Colour Style::colour(const std::string& nameOrHex) const
     return found->second;
 }
 
+IconRim Style::rim(float scale, const std::string& colourName) const
+{
+    return {iconRim * scale, colour(colourName), iconEdge * scale, colour(iconEdgeColour)};
+}
+
 // ---- The rows -------------------------------------------------------------------------------------------
 
 ArtKit::ArtKit(const JsonTable& kit, Style style) : _style(std::move(style))
@@ -106,7 +123,7 @@ ArtKit::ArtKit(const JsonTable& kit, Style style) : _style(std::move(style))
         const std::string where = "frames[" + std::to_string(i) + "]";
         kit.allowOnly(entry,
                       {"name", "sheet", "shape", "size", "radius", "colour", "shade", "emoji", "text",
-                       "header", "knob", "capInsets"},
+                       "header", "knob", "capInsets", "rim"},
                       where);
         KitRow row;
         row.source = JsonTable::text(entry);
@@ -125,6 +142,11 @@ ArtKit::ArtKit(const JsonTable& kit, Style style) : _style(std::move(style))
         row.text = kit.string(entry, "text", where, "");
         row.header = static_cast<float>(kit.number(entry, "header", where, 0));
         row.knob = static_cast<float>(kit.number(entry, "knob", where, 0));
+        row.rim = kit.string(entry, "rim", where, "");
+        if (!row.rim.empty())
+            (void)_style.colour(row.rim);
+        if (!row.rim.empty() && row.shape != "emoji")
+            kit.fail(where, "only the shape \"emoji\" takes a \"rim\"");
         (void)_style.colour(row.colour);
         if (!row.shade.empty())
             (void)_style.colour(row.shade);
@@ -395,7 +417,9 @@ std::vector<SheetFrame> ArtKit::draw(const KitRow& row, float scale, const Glyph
     {
         Canvas canvas(width, height);
         const int side = std::min(width, height);
-        canvas.draw(glyphs.emoji(row.emoji, side), (width - side) / 2, (height - side) / 2);
+        canvas.draw(row.rim.empty() ? glyphs.emoji(row.emoji, side)
+                                    : glyphs.icon(row.emoji, side, _style.rim(scale, row.rim)),
+                    (width - side) / 2, (height - side) / 2);
         add(std::move(canvas));
     }
     else if (row.shape == "spinner")

@@ -30,6 +30,15 @@ struct Style
     float iconFill = 0.86f;
     float iconLabelSize = 24;
     float iconRadius = 20;
+    // The rim around an icon's outline, in points (0: none), and its colour (a palette name or "#RRGGBB").
+    float iconRim = 0;
+    std::string iconRimColour = "card";
+    // The hairline round the rim, in points, and its colour.
+    float iconEdge = 0;
+    std::string iconEdgeColour = "ink";
+
+    // The rim of an icon drawn at `scale` pixels per point in the colour (a palette name or "#RRGGBB").
+    IconRim rim(float scale, const std::string& colour) const;
 
     static Style read(const JsonTable& table);
     // A palette name or a "#RRGGBB" text; throws for an unknown name.
@@ -52,6 +61,7 @@ struct KitRow
     std::string text;   // the "logo" shape's word, the "portrait"'s model, the "guide"'s mood
     float header = 0;   // the "dialog" shape: the header band's height
     float knob = 0;     // the "slider" shape: the thumb's diameter
+    std::string rim;    // the "emoji" shape: the colour of a rim round its outline, or none
     std::optional<Rect> capInsets;
     std::string source; // the row's JSON text
 };

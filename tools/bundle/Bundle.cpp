@@ -149,17 +149,24 @@ struct Sources
     }
 };
 
-// The emoji of every icon: the identifier's own, else its kind's, else none (a labelled tile).
+// The art of every icon (IconArt's words): the identifier's own, else its kind's, else none (a labelled
+// tile).
 std::map<std::string, std::string> iconEmoji(const JsonTable& table, const std::vector<IconEntry>& entries,
                                              const Glyphs& glyphs)
 {
     const rapidjson::Value& root = table.root();
-    table.allowOnly(root, {"groups", "items"}, "emoji");
+    table.allowOnly(root, {"groups", "items", "rims"}, "emoji");
     std::set<std::string> ids, kinds;
     for (const IconEntry& entry : entries)
         ids.insert(entry.id);
     for (const IconKind& kind : IconKinds())
         kinds.insert(std::string(kind.name));
+    const auto emojiOf = [&](const rapidjson::Value& value, const std::string& key, const std::string& name)
+    {
+        if (!value.IsString() || !glyphs.hasEmoji(value.GetString()))
+            table.fail(key, "\"" + name + "\": the emoji font has no single glyph for this text");
+        return std::string(value.GetString());
+    };
     const auto read = [&](const char* key, const std::set<std::string>& known, const char* what)
     {
         std::map<std::string, std::string> out;
@@ -171,21 +178,33 @@ std::map<std::string, std::string> iconEmoji(const JsonTable& table, const std::
             const std::string name(member.name.GetString(), member.name.GetStringLength());
             if (!known.contains(name))
                 table.fail(key, "\"" + name + "\" is no " + what);
-            // An emoji, or an object of an emoji and the paint its red takes.
-            const bool painted = member.value.IsObject();
-            if (painted)
-                table.allowOnly(member.value, {"emoji", "paint"}, name);
-            const rapidjson::Value& emoji =
-                painted ? table.member(member.value, "emoji", name) : member.value;
-            if (!emoji.IsString() || !glyphs.hasEmoji(emoji.GetString()))
-                table.fail(key, "\"" + name + "\": the emoji font has no single glyph for this text");
-            std::string art = emoji.GetString();
-            if (painted)
+            // An emoji, or an object of an emoji and how it is changed: the paint its red takes, mirrored,
+            // lowered, with a badge.
+            if (!member.value.IsObject())
             {
-                const std::string paint = table.string(member.value, "paint", name);
+                out[name] = emojiOf(member.value, key, name);
+                continue;
+            }
+            const rapidjson::Value& entry = member.value;
+            table.allowOnly(entry, {"emoji", "paint", "flip", "low", "badge"}, name);
+            std::string art = emojiOf(table.member(entry, "emoji", name), key, name);
+            if (table.optionalMember(entry, "paint", name) != nullptr)
+            {
+                const std::string paint = table.string(entry, "paint", name);
                 (void)Colour::parse(paint);
                 art += ' ' + paint;
             }
+            if (table.boolean(entry, "flip", name, false))
+                art += " flip";
+            if (table.optionalMember(entry, "low", name) != nullptr)
+            {
+                const double low = table.number(entry, "low", name);
+                if (low < 0.3 || low > 1.0)
+                    table.fail(name, "\"low\" is not a share from 0.3 to 1");
+                art += " low=" + std::to_string(low);
+            }
+            if (const rapidjson::Value* badge = table.optionalMember(entry, "badge", name))
+                art += " +" + emojiOf(*badge, key, name);
             out[name] = std::move(art);
         }
         return out;
@@ -203,6 +222,29 @@ std::map<std::string, std::string> iconEmoji(const JsonTable& table, const std::
             chosen[entry.id] = group->second;
     }
     return chosen;
+}
+
+// The colour of the rim round each kind's icons: the kind's own, else the style's.
+std::map<std::string, std::string> iconRims(const JsonTable& table, const Style& style)
+{
+    std::map<std::string, std::string> rims;
+    for (const IconKind& kind : IconKinds())
+        rims[std::string(kind.name)] = style.iconRimColour;
+    const rapidjson::Value* own = table.optionalMember(table.root(), "rims", "emoji");
+    if (own == nullptr)
+        return rims;
+    if (!own->IsObject())
+        table.fail("rims", "is not an object");
+    for (const auto& member : own->GetObject())
+    {
+        const std::string name(member.name.GetString(), member.name.GetStringLength());
+        if (!rims.contains(name))
+            table.fail("rims", "\"" + name + "\" is no icon kind");
+        const std::string colour = table.string(*own, name, "rims");
+        (void)style.colour(colour);
+        rims[name] = colour;
+    }
+    return rims;
 }
 
 Canvas labelledTile(const Style& style, const Glyphs& glyphs, const std::string& label, int size, float scale)
@@ -310,6 +352,7 @@ BundleReport buildBundle(const BundleOptions& options)
     // The icon sheets: every identifier of its kind, from its emoji or as a labelled tile.
     const std::vector<IconEntry>& entries = options.icons;
     const std::map<std::string, std::string> chosen = iconEmoji(sources.emoji, entries, checkGlyphs);
+    const std::map<std::string, std::string> rims = iconRims(sources.emoji, style);
     for (int kind = 0; kind < kIconKindCount; ++kind)
     {
         const IconKind& iconKind = IconKinds()[static_cast<std::size_t>(kind)];
@@ -336,13 +379,14 @@ BundleReport buildBundle(const BundleOptions& options)
         for (const Density& density : kDensities)
         {
             Key key;
-            key.add(program).add(styleText).add(density.folder).add(sheet);
+            const std::string rim = rims.at(std::string(iconKind.name));
+            key.add(program).add(styleText).add(density.folder).add(sheet).add(rim);
             for (const auto& [frame, emoji] : icons)
                 key.add(frame).add(emoji);
             key.addFileStamp(options.emojiFont).addFileStamp(labelFont);
             pieces.push_back(
                 {"icons:" + sheet + ":" + density.folder, key.text(),
-                 [&, sheet, icons, ids, density,
+                 [&, sheet, icons, ids, density, rim,
                   itemFolder = std::string(iconKind.folder)](const Glyphs& glyphs)
                  {
                      const int size = static_cast<int>(std::lround(style.iconSize * density.scale));
@@ -354,8 +398,8 @@ BundleReport buildBundle(const BundleOptions& options)
                          if (icons[i].second.empty())
                              picture = labelledTile(style, glyphs, ids[i], size, density.scale);
                          else
-                             picture.draw(glyphs.icon(icons[i].second, inner), (size - inner) / 2,
-                                          (size - inner) / 2);
+                             picture.draw(glyphs.icon(icons[i].second, inner, style.rim(density.scale, rim)),
+                                          (size - inner) / 2, (size - inner) / 2);
                          frames.push_back({icons[i].first, std::move(picture)});
                      }
                      const fs::path folder = out / density.folder;
@@ -405,13 +449,14 @@ BundleReport buildBundle(const BundleOptions& options)
         for (const Density& density : kDensities)
         {
             Key key;
-            key.add(program).add(styleText).add(density.folder).add(iconKind.name);
+            const std::string rim = rims.at(std::string(iconKind.name));
+            key.add(program).add(styleText).add(density.folder).add(iconKind.name).add(rim);
             for (const auto& [id, emoji] : pictures)
                 key.add(id).add(emoji);
             key.addFileStamp(options.emojiFont).addFileStamp(labelFont);
             pieces.push_back(
                 {"pictures:" + std::string(iconKind.name) + ":" + density.folder, key.text(),
-                 [&, iconKind, jpeg, pictures, density](const Glyphs& glyphs)
+                 [&, iconKind, jpeg, pictures, density, rim](const Glyphs& glyphs)
                  {
                      const int size = static_cast<int>(std::lround(style.iconSize * density.scale));
                      const int inner = static_cast<int>(std::lround(size * style.iconFill));
@@ -422,7 +467,8 @@ BundleReport buildBundle(const BundleOptions& options)
                          if (emoji.empty())
                              picture = labelledTile(style, glyphs, id, size, density.scale);
                          else
-                             picture.draw(glyphs.icon(emoji, inner), (size - inner) / 2, (size - inner) / 2);
+                             picture.draw(glyphs.icon(emoji, inner, style.rim(density.scale, rim)),
+                                          (size - inner) / 2, (size - inner) / 2);
                          const std::string name =
                              std::string(iconKind.folder) + id + (jpeg ? ".jpg" : ".png");
                          const fs::path path = out / density.folder / name;

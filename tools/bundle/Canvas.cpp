@@ -115,6 +115,15 @@ void Canvas::blend(int x, int y, const Colour& colour, float coverage)
     p[3] = alpha + p[3] * keep;
 }
 
+Canvas Canvas::mirrored() const
+{
+    Canvas out(_width, _height);
+    for (int y = 0; y < _height; ++y)
+        for (int x = 0; x < _width; ++x)
+            std::copy_n(&_pixels[index(_width - 1 - x, y)], 4, &out._pixels[index(x, y)]);
+    return out;
+}
+
 void Canvas::keepWithinCircle(float cx, float cy, float radius)
 {
     for (int y = 0; y < _height; ++y)
@@ -316,6 +325,50 @@ void Canvas::setRgba8(int x, int y, const std::uint8_t* rgba)
     for (int c = 0; c < 3; ++c)
         p[c] = static_cast<float>(rgba[c]) / 255.0f * alpha;
     p[3] = alpha;
+}
+
+Canvas outlined(const Canvas& picture, float width, const Colour& colour)
+{
+    // The distance of every pixel to the picture's shape (its pixels at least half opaque), by the two
+    // passes of a chamfer transform with steps of 1 and the square root of 2.
+    const int w = picture.width(), h = picture.height();
+    constexpr float kFar = 1e9f;
+    constexpr float kDiagonal = 1.41421356f;
+    std::vector<float> distance(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), kFar);
+    const auto at = [w](int x, int y)
+    { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (picture.alphaAt(x, y) >= 0.5f)
+                distance[at(x, y)] = 0.0f;
+    const auto relax = [&](int x, int y, int dx, int dy, float step)
+    {
+        const int nx = x + dx, ny = y + dy;
+        if (nx >= 0 && ny >= 0 && nx < w && ny < h)
+            distance[at(x, y)] = std::min(distance[at(x, y)], distance[at(nx, ny)] + step);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            relax(x, y, -1, 0, 1.0f);
+            relax(x, y, 0, -1, 1.0f);
+            relax(x, y, -1, -1, kDiagonal);
+            relax(x, y, 1, -1, kDiagonal);
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x)
+        {
+            relax(x, y, 1, 0, 1.0f);
+            relax(x, y, 0, 1, 1.0f);
+            relax(x, y, 1, 1, kDiagonal);
+            relax(x, y, -1, 1, kDiagonal);
+        }
+    Canvas out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.blend(x, y, colour, std::clamp(width + 0.5f - distance[at(x, y)], 0.0f, 1.0f));
+    out.draw(picture, 0, 0);
+    return out;
 }
 
 // ---- Shapes ---------------------------------------------------------------------------------------------

@@ -54,6 +54,8 @@ public:
     float alphaAt(int x, int y) const { return _pixels[index(x, y) + 3]; }
     // Clears what lies outside the circle, its edge antialiased as the shapes' are.
     void keepWithinCircle(float cx, float cy, float radius);
+    // The picture mirrored left to right.
+    Canvas mirrored() const;
     // Gives the picture's reds (hue within 30 degrees of red, saturated) the hue and saturation of the
     // paint, their lightness scaled as the paint's is to a mid red, so its shading stays.
     void repaintReds(const Colour& paint);
@@ -70,6 +72,10 @@ private:
     int _height = 0;
     std::vector<float> _pixels;
 };
+
+// The picture on a rim of the colour that follows its outline `width` pixels out (a sticker's edge), its
+// outer edge antialiased; the picture keeps its size, so it needs that margin to show the whole rim.
+Canvas outlined(const Canvas& picture, float width, const Colour& colour);
 
 // ---- Shapes ---------------------------------------------------------------------------------------------
 

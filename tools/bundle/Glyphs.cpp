@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <ft2build.h>
@@ -93,13 +94,75 @@ bool Glyphs::hasEmoji(std::string_view utf8) const
     return cp != 0 && FT_Get_Char_Index(_faces->emoji, cp) != 0;
 }
 
-Canvas Glyphs::icon(std::string_view art, int size) const
+IconArt IconArt::parse(std::string_view art)
 {
-    const std::size_t space = art.find(' ');
-    Canvas picture = emoji(art.substr(0, space), size);
-    if (space != std::string_view::npos)
-        picture.repaintReds(Colour::parse(art.substr(space + 1)));
-    return picture;
+    IconArt parsed;
+    std::size_t at = 0;
+    bool first = true;
+    while (at < art.size())
+    {
+        const std::size_t end = std::min(art.find(' ', at), art.size());
+        const std::string_view token = art.substr(at, end - at);
+        at = end + 1;
+        if (token.empty())
+            continue;
+        if (first)
+            parsed.emoji = std::string(token);
+        else if (token.front() == '#')
+            parsed.paint = Colour::parse(token);
+        else if (token == "flip")
+            parsed.flip = true;
+        else if (token.starts_with("low="))
+        {
+            const std::string number(token.substr(4));
+            char* stop = nullptr;
+            parsed.height = std::strtof(number.c_str(), &stop);
+            if (stop == number.c_str() || *stop != '\0' || parsed.height < 0.3f || parsed.height > 1.0f)
+                throw BundleError("icon art \"" + std::string(art) +
+                                  "\": \"low\" is not a share from 0.3 to 1");
+        }
+        else if (token.front() == '+')
+            parsed.badge = std::string(token.substr(1));
+        else
+            throw BundleError("icon art \"" + std::string(art) + "\": \"" + std::string(token) +
+                              "\" is no paint, \"flip\", \"low=\" or \"+\" badge");
+        first = false;
+    }
+    return parsed;
+}
+
+Canvas Glyphs::icon(std::string_view art, int size, const IconRim& rim) const
+{
+    const IconArt parsed = IconArt::parse(art);
+    const int margin = static_cast<int>(std::ceil(rim.width + rim.edge));
+    const int inner = std::max(1, size - 2 * margin);
+    Canvas picture = emoji(parsed.emoji, inner);
+    if (parsed.paint)
+        picture.repaintReds(*parsed.paint);
+    if (parsed.height < 1.0f)
+    {
+        // Lower and as long: the picture squeezed to a share of its height, standing on the same ground.
+        const int height =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(inner) * parsed.height)));
+        Canvas lowered(inner, inner);
+        lowered.draw(picture.resized(inner, height), 0, (inner - height) / 2);
+        picture = std::move(lowered);
+    }
+    if (parsed.flip)
+        picture = picture.mirrored();
+    if (!parsed.badge.empty())
+    {
+        // A smaller emoji on its own rim over the bottom right corner.
+        const int side = inner * 40 / 100;
+        const Canvas badge = icon(parsed.badge, side, rim);
+        picture.draw(badge, inner - side, inner - side);
+    }
+    Canvas out(size, size);
+    out.draw(picture, margin, margin);
+    if (rim.width <= 0)
+        return out;
+    const Canvas rimmed = outlined(out, rim.width, rim.colour);
+    return rim.edge > 0 ? outlined(rimmed, rim.edge, rim.edgeColour) : rimmed;
 }
 
 Canvas Glyphs::emoji(std::string_view utf8, int size) const

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <jpeglib.h>
 
@@ -180,30 +181,110 @@ void drawHead(Canvas& canvas, const Style& style, const Model& model, int age, i
                        kMouth);
 }
 
-// The upper body in a garment of the colour over the shared figure's legs: a neck, arms with sleeves and
-// hands of the model's skin, the torso with a round collar. `s` is the frame's side.
-void drawTorso(Canvas& canvas, const Style& style, float scale, const Colour& skin, const Colour& cloth,
-               float s)
+// What a clothes item puts on: a top (a T-shirt, or a jacket with long sleeves over a shirt showing in its
+// V), and, where the item brings them, its own trousers, shoes, tie or bow tie; what it brings not, the
+// shared figure's legs and shoes show.
+struct Outfit
+{
+    enum class Top
+    {
+        TShirt,
+        Jacket,
+    };
+    Top top = Top::TShirt;
+    Colour cloth;
+    Colour shirt; // in the jacket's V
+    std::optional<Colour> tie;
+    bool bowTie = false;
+    std::optional<Colour> trousers;
+    bool seams = false; // jeans
+    std::optional<Colour> shoes;
+    std::optional<Colour> soles; // sneakers
+};
+
+// The upper body in the outfit over the shared figure's legs: a neck, arms with sleeves and hands of the
+// model's skin, the torso with a round collar or a jacket's V; then the outfit's trousers and shoes over
+// the figure's. `s` is the frame's side.
+void drawOutfit(Canvas& canvas, const Style& style, float scale, const Colour& skin, const Outfit& outfit,
+                float s)
 {
     const float line = style.outlineWidth * scale;
     const float darken = style.outlineDarken;
     const float cx = s * 0.5f;
+    if (outfit.trousers)
+        for (const float left : {0.36f, 0.515f})
+        {
+            // Over the figure's leg, its outline covered.
+            const Rect leg{s * left - line, s * 0.74f, s * 0.125f + 2 * line, s * 0.185f};
+            fillRoundedRect(canvas, leg, s * 0.04f, *outfit.trousers, *outfit.trousers);
+            strokeRoundedRect(canvas, leg, s * 0.04f, line, outfit.trousers->scaled(darken));
+            if (outfit.seams)
+                strokePolyline(canvas,
+                               {{leg.x + leg.width * 0.5f, leg.y + s * 0.03f},
+                                {leg.x + leg.width * 0.5f, leg.y + leg.height - s * 0.02f}},
+                               std::max(1.0f, s * 0.006f),
+                               outfit.trousers->mixed(Colour{1, 0.8f, 0.4f, 1}, 0.6f));
+        }
+    if (outfit.shoes)
+        for (const float left : {0.34f, 0.51f})
+        {
+            const Rect shoe{s * left - line * 0.5f, s * 0.905f, s * 0.15f + line, s * 0.065f};
+            fillRoundedRect(canvas, shoe, s * 0.03f, *outfit.shoes, outfit.shoes->scaled(0.85f));
+            strokeRoundedRect(canvas, shoe, s * 0.03f, line, outfit.shoes->scaled(darken));
+            if (outfit.soles)
+                fillRoundedRect(canvas,
+                                Rect{shoe.x + line, shoe.y + shoe.height * 0.62f, shoe.width - 2 * line,
+                                     shoe.height * 0.26f},
+                                s * 0.01f, *outfit.soles, *outfit.soles);
+        }
     fillRoundedRect(canvas, Rect{cx - s * 0.045f, s * 0.4f, s * 0.09f, s * 0.12f}, s * 0.02f,
                     skin.scaled(0.9f), skin.scaled(0.9f));
+    const bool jacket = outfit.top == Outfit::Top::Jacket;
     for (const float side : {-1.0f, 1.0f})
     {
         const std::pair<float, float> shoulder{cx + side * s * 0.17f, s * 0.53f};
         const std::pair<float, float> elbow{cx + side * s * 0.215f, s * 0.65f};
         const std::pair<float, float> wrist{cx + side * s * 0.225f, s * 0.76f};
-        outlinedStroke(canvas, {elbow, wrist}, s * 0.07f, line, skin, darken);
-        outlinedCircle(canvas, wrist.first, wrist.second + s * 0.02f, s * 0.033f, line, skin, darken);
-        outlinedStroke(canvas, {shoulder, elbow}, s * 0.1f, line, cloth, darken);
+        if (jacket)
+        {
+            outlinedCircle(canvas, wrist.first, wrist.second + s * 0.02f, s * 0.033f, line, skin, darken);
+            outlinedStroke(canvas, {shoulder, elbow, wrist}, s * 0.09f, line, outfit.cloth, darken);
+        }
+        else
+        {
+            outlinedStroke(canvas, {elbow, wrist}, s * 0.07f, line, skin, darken);
+            outlinedCircle(canvas, wrist.first, wrist.second + s * 0.02f, s * 0.033f, line, skin, darken);
+            outlinedStroke(canvas, {shoulder, elbow}, s * 0.1f, line, outfit.cloth, darken);
+        }
     }
     const Rect torso{s * 0.3f, s * 0.47f, s * 0.4f, s * 0.36f};
-    fillRoundedRect(canvas, torso, s * 0.09f, cloth, cloth);
-    strokeRoundedRect(canvas, torso, s * 0.09f, line, cloth.scaled(darken));
-    fillEllipse(canvas, cx, s * 0.47f, s * 0.085f, s * 0.048f, cloth.scaled(darken), s * 0.47f);
-    fillEllipse(canvas, cx, s * 0.47f, s * 0.065f, s * 0.032f, skin.scaled(0.9f), s * 0.47f);
+    fillRoundedRect(canvas, torso, s * 0.09f, outfit.cloth, outfit.cloth);
+    strokeRoundedRect(canvas, torso, s * 0.09f, line, outfit.cloth.scaled(darken));
+    if (!jacket)
+    {
+        fillEllipse(canvas, cx, s * 0.47f, s * 0.085f, s * 0.048f, outfit.cloth.scaled(darken), s * 0.47f);
+        fillEllipse(canvas, cx, s * 0.47f, s * 0.065f, s * 0.032f, skin.scaled(0.9f), s * 0.47f);
+        return;
+    }
+    // The shirt in the V, the lapels along it, a button below.
+    const auto at = [&](float x, float y) { return std::pair<float, float>{cx + x * s, y * s}; };
+    fillPolygon(canvas, {at(-0.075f, 0.47f), at(0.075f, 0.47f), at(0.0f, 0.66f)}, outfit.shirt);
+    for (const float side : {-1.0f, 1.0f})
+        fillPolygon(canvas, {at(side * 0.075f, 0.47f), at(side * 0.12f, 0.49f), at(side * 0.01f, 0.68f)},
+                    outfit.cloth.scaled(0.8f));
+    fillCircle(canvas, cx, s * 0.72f, s * 0.012f, outfit.cloth.scaled(0.55f));
+    if (outfit.bowTie)
+    {
+        for (const float side : {-1.0f, 1.0f})
+            fillPolygon(canvas, {at(0.0f, 0.5f), at(side * 0.05f, 0.48f), at(side * 0.05f, 0.52f)},
+                        outfit.tie.value_or(kInk));
+        fillCircle(canvas, cx, s * 0.5f, s * 0.013f, outfit.tie.value_or(kInk).scaled(0.8f));
+    }
+    else if (outfit.tie)
+        fillPolygon(
+            canvas,
+            {at(-0.018f, 0.48f), at(0.018f, 0.48f), at(0.026f, 0.6f), at(0.0f, 0.64f), at(-0.026f, 0.6f)},
+            *outfit.tie);
 }
 
 // The mean colour of the picture's opaque pixels, as the eye reads a small picture; grey for none.
@@ -226,6 +307,65 @@ Colour meanColour(const Canvas& picture)
         return Colour{0.6f, 0.6f, 0.6f, 1.0f};
     return Colour{static_cast<float>(r / weight / 255.0), static_cast<float>(g / weight / 255.0),
                   static_cast<float>(b / weight / 255.0), 1.0f};
+}
+
+// What the item's picture shows, worn: a T-shirt of its colour, jeans under a white T-shirt, sneakers, a
+// jacket over a T-shirt, a tuxedo with a bow tie, a suit with a tie, a designer's velvet jacket; any other
+// picture a T-shirt of its colour. The plain shirt of no item has no emoji.
+Outfit outfitOf(const Style& style, const Glyphs& glyphs, const std::string& emoji)
+{
+    Outfit outfit;
+    outfit.cloth = emoji.empty() ? style.colour("secondary") : meanColour(glyphs.icon(emoji, 64));
+    const char32_t shown = emoji.empty() ? 0 : Glyphs::emojiCodePoint(IconArt::parse(emoji).emoji);
+    const Colour white = Colour::parse("#F4F1EA");
+    const Colour denim = Colour::parse("#3B6FB6");
+    const Colour black = Colour::parse("#23252B");
+    switch (shown)
+    {
+    case U'\U0001F456': // jeans
+        outfit.cloth = white;
+        outfit.trousers = denim;
+        outfit.seams = true;
+        break;
+    case U'\U0001F45F': // sneakers
+        outfit.cloth = style.colour("secondary");
+        outfit.shoes = Colour::parse("#F5F5F5");
+        outfit.soles = Colour::parse("#D23027");
+        break;
+    case U'\U0001F9E5': // a coat or jacket, over a T-shirt and jeans
+        outfit.top = Outfit::Top::Jacket;
+        outfit.shirt = white;
+        outfit.trousers = denim;
+        break;
+    case U'\U0001F935': // a tuxedo
+        outfit.top = Outfit::Top::Jacket;
+        outfit.cloth = black;
+        outfit.shirt = Colour::parse("#FFFFFF");
+        outfit.bowTie = true;
+        outfit.trousers = black;
+        outfit.shoes = Colour::parse("#111114");
+        break;
+    case U'\U0001F454': // a suit with a tie
+        outfit.top = Outfit::Top::Jacket;
+        outfit.tie = Colour::parse("#B23A48");
+        outfit.cloth = Colour::parse("#4A5568");
+        outfit.shirt = Colour::parse("#E8EEF6");
+        outfit.trousers = outfit.cloth;
+        outfit.shoes = Colour::parse("#3E2A20");
+        break;
+    case U'\U0001F3A9': // a designer's velvet jacket over black
+        outfit.top = Outfit::Top::Jacket;
+        outfit.cloth = Colour::parse("#7B1F3A");
+        outfit.shirt = black;
+        outfit.tie = Colour::parse("#D4A017");
+        outfit.bowTie = true;
+        outfit.trousers = black;
+        outfit.shoes = Colour::parse("#6D4C41");
+        break;
+    default:
+        break;
+    }
+    return outfit;
 }
 
 const Model* findModel(const std::string& name)
@@ -307,12 +447,9 @@ std::vector<SheetFrame> drawCharacterFrames(const Style& style, const Glyphs& gl
             }
         const auto clothes = [&](const std::string& item, const std::string& emoji)
         {
-            // One garment in the colour of the item's picture (jeans blue, a red dress red); the picture
-            // itself is the item's icon, not something worn.
+            // What the item's picture shows, worn (jeans as trousers); the picture itself is the item's icon.
             Canvas picture(side, side);
-            const Colour cloth =
-                emoji.empty() ? style.colour("secondary") : meanColour(glyphs.icon(emoji, 64));
-            drawTorso(picture, style, scale, model.skin, cloth, s);
+            drawOutfit(picture, style, scale, model.skin, outfitOf(style, glyphs, emoji), s);
             frames.push_back({std::string(model.name) + item + ".png", std::move(picture)});
         };
         clothes("Clothes0", "");

@@ -23,8 +23,9 @@ void writeJpeg(const std::filesystem::path& path, const Canvas& picture, const C
 
 // The character's frames: "Head<model><age><mood>.png" for both models, every age ("Young", "Mature",
 // "Old") and mood ("Sad", "Neutral", "Happy"), and "<model><item>.png" for every clothes item with its
-// emoji, a garment over the torso in the emoji's colour ("" for a plain shirt), plus
-// "<model>Clothes0.png", the clothes of a character who owns none.
+// emoji, the outfit the emoji shows (jeans as trousers under a white T-shirt, a tuxedo, a suit; any other
+// picture a T-shirt of its colour; "" the plain shirt), plus "<model>Clothes0.png", the clothes of a
+// character who owns none.
 std::vector<SheetFrame> drawCharacterFrames(const Style& style, const Glyphs& glyphs, float scale,
                                             const std::map<std::string, std::string>& clothesEmoji);
 

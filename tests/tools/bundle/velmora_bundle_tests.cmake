@@ -2,6 +2,7 @@ velmora_tests(velmora_bundle_tests LONG
   SOURCES
     BundleToolTests.cpp
     BundleCheckTests.cpp
+    IconArtTests.cpp
     KitSampleTests.cpp
     HandlerBindingsTests.cpp
     HandlerBindings.cpp
