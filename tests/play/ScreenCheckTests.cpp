@@ -895,6 +895,7 @@ TEST_F(ScreenCheckTest, JudgingAnIdleControlLeavesItAndWhatLiesOnItShown)
     ASSERT_FALSE(findings.empty());
     for (const kiln::Node* node : scene->getChildren())
         EXPECT_TRUE(node->isVisible()) << Check::NodePath(node);
+}
 
 // ---- The pictures of lists ------------------------------------------------------------------------------
 
