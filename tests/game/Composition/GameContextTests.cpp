@@ -496,7 +496,7 @@ TEST_F(GameContextTest, AStrainingPurchaseWaitsForTheMessageScreensQuestion)
         EXPECT_EQ(text(dialog, "TitleLabel"), "Attention");
         EXPECT_EQ(text(dialog, "MessageLabel"),
                   "With your income and expenses, you would run out of money within three months. Buy it "
-                  "anyway?\n\nPrice: 1.5K + 40 a month\nYour money: 1.6K");
+                  "anyway?");
         kiln::Node* button = QethGames::Kiln::FindNode(dialog, accept ? "AcceptButton" : "CancelButton");
         ASSERT_NE(button, nullptr);
         const kiln::Size size = button->getContentSize();

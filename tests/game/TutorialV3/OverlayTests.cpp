@@ -595,10 +595,12 @@ TEST_F(OverlayTest, EachStartTypeShowsItsFiguresAlsoOnThePanelsFirstMessage)
         StartDialogType type;
         bool guide, character, picture;
     };
+    // The player's character stands on the main screen's portrait in every presentation, lit above the
+    // shade; the guide and the start picture join it.
     for (const Case& c : {Case{StartDialogType::Character, false, true, false},
-                          Case{StartDialogType::Shramp, true, false, false},
-                          Case{StartDialogType::ShrampCenter, true, false, false},
-                          Case{StartDialogType::CharacterStart, false, false, true},
+                          Case{StartDialogType::Shramp, true, true, false},
+                          Case{StartDialogType::ShrampCenter, true, true, false},
+                          Case{StartDialogType::CharacterStart, false, true, true},
                           Case{StartDialogType::CharacterLeaderBoard, false, true, false}})
     {
         Layer* layer = AddLayer();
