@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Paired benchmarks: the engine against the floor program (bench/floor: raw OpenGL, no engine code),
 # run alternately in one command, every case once a round, and the ratios of the medians printed and
-# written with the machine's facts to bench/results/. See bench/README.md for what each case shows.
+# written with the machine's facts and the tree to bench/results/. See bench/README.md for what each case
+# shows; scripts/bench-table.sh prints the table of current figures from bench/results/.
 #
 #   bash scripts/bench.sh frames  [--rounds N] [--frames F] [--warmup W] [--size WxH] [--no-build]
 #   bash scripts/bench.sh startup [--rounds N] [--no-build]
+#   bash scripts/bench.sh lives   [--rounds N] [--no-build]
 #   bash scripts/bench.sh [BENCHMARK ARGUMENTS...]
 #
 # frames: 10,000 moving sprites drawn by the engine and by the floor, headless with 1, 2 and 8 textures
@@ -16,18 +18,20 @@
 # launch to the first frame on screen, and their peak memory; the floor drawing a first frame of 40
 # textured sprites instead of the clear (what any first picture costs the driver); and the game in its
 # window to its first frame and to its start screen.
+# lives: the lives benchmark (bench_lives) whole, once a round (its last case's peak memory follows from the
+# screens the cases before it opened), its peak memory and where the memory was when the peak last rose.
 # Windows open on the display, or under Xvfb when there is none. LP_NUM_THREADS is 8 unless set.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 usage() {
-  sed -n '6,8p' "${BASH_SOURCE[0]}" | sed 's/^# *//' >&2
+  sed -n '7,10p' "${BASH_SOURCE[0]}" | sed 's/^# *//' >&2
   exit 2
 }
 
 mode=${1:-}
-if [ "$mode" != frames ] && [ "$mode" != startup ]; then
+if [ "$mode" != frames ] && [ "$mode" != startup ] && [ "$mode" != lives ]; then
   # Without a mode: installs what is missing, builds Release with its bundle and runs every benchmark
   # (each prints its figures); the arguments go to every benchmark, e.g. --benchmark_filter=Start.
   bash scripts/install-deps.sh
@@ -46,7 +50,10 @@ if [ "$mode" != frames ] && [ "$mode" != startup ]; then
   exit 0
 fi
 shift
-rounds=5
+# A lives round is a whole run of a minute or more; the paired modes take the median of five or more.
+least=5
+[ "$mode" != lives ] || least=3
+rounds=$least
 frames=60
 warmup=10
 size=1242x2688
@@ -64,11 +71,20 @@ done
 for number in "$rounds" "$frames" "$warmup"; do
   [[ "$number" =~ ^[0-9]+$ ]] && ((number >= 1)) || usage
 done
-((rounds >= 5)) || { echo "bench.sh: at least 5 rounds" >&2; exit 2; }
+((rounds >= least)) || { echo "bench.sh: at least $least rounds" >&2; exit 2; }
 [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || usage
 
+# The tree measured: HEAD, and a digest of what tracked files differ from it (results and notes aside).
+tree=unknown
+if head=$(git rev-parse --short=8 HEAD 2>/dev/null); then
+  tree=$head
+  changed=(. ':(exclude)bench/results' ':(exclude)*.md')
+  git diff --quiet HEAD -- "${changed[@]}" || tree+="+$(git diff HEAD -- "${changed[@]}" | sha1sum | cut -c1-8)"
+fi
+
 # A window needs a display: without one, the whole run goes under Xvfb (a screen the surface fits).
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${VELMORA_BENCH_XVFB:-}" ]; then
+if [ "$mode" != lives ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] &&
+  [ -z "${VELMORA_BENCH_XVFB:-}" ]; then
   width=${size%x*}
   height=${size#*x}
   export VELMORA_BENCH_XVFB=1
@@ -80,8 +96,12 @@ fi
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 if ((build)); then
   cmake --preset release >/dev/null
-  cmake --build build/release -j3 --target bench_frames bench_floor bench_launch velmora_window \
-    bench_startup_probe velmora_resources
+  if [ "$mode" = lives ]; then
+    cmake --build build/release -j3 --target bench_lives bench_floor velmora_resources
+  else
+    cmake --build build/release -j3 --target bench_frames bench_floor bench_launch velmora_window \
+      bench_startup_probe velmora_resources
+  fi
 fi
 export LP_NUM_THREADS=${LP_NUM_THREADS:-8}
 pairs=build/release/bench_pairs
@@ -133,27 +153,52 @@ rest() {
     'BEGIN { printf "%.3f", (b - a) / hz / 10 }')"
 }
 
-median() {
-  tr ' ' '\n' <<<"${values["$1 $2"]-}" | grep -v '^$' | sort -g |
-    awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+# The summary's figures (median, ratio and the goals of each mode) are shared with scripts/bench-table.sh.
+source "$root/scripts/bench-goals.sh"
 
-# ratio A KEY B KEY: median of A's over median of B's.
-ratio() {
-  awk -v a="$(median "$1" "$2")" -v b="$(median "$3" "$4")" 'BEGIN { if (b + 0 == 0) print "nan"; else printf "%.3f", a / b }'
-}
-
-# goal TEXT RATIO LIMIT: one line of the summary.
+# on_figure TEXT VALUE LIMIT ...: one line of the summary, with its verdict unless it stands beside the goals.
 summary=()
-goal() {
-  local verdict
-  verdict=$(awk -v r="$2" -v l="$3" 'BEGIN { print (r != "nan" && r + 0 <= l + 0) ? "met" : "NOT met" }')
-  summary+=("$(printf '%-68s %7s  (goal <= %s: %s)' "$1" "$2" "$3" "$verdict")")
+on_figure() {
+  if [ "$3" = - ]; then
+    summary+=("$(printf '%-68s %7s' "$1" "$2")")
+  else
+    summary+=("$(printf '%-68s %7s  (goal <= %s: %s)' "$1" "$2" "$3" "$(verdict "$2" "$3")")")
+  fi
 }
 
-# beside TEXT VALUE: a figure printed beside the goals for comparison, with no goal of its own.
-beside() {
-  summary+=("$(printf '%-68s %7s' "$1" "$2")")
+# lives: one whole run of the lives benchmark; keeps its whole life's peak (the last case's counters) and
+# where the memory was when the peak last rose (the four lines it prints at the end).
+lives() {
+  local out whole at line="" name value i
+  out=$(mktemp)
+  ALSOFT_DRIVERS=null build/release/bench/bench_lives >"$out" 2>>"$log" || true
+  whole=$(grep -m 1 '^WholeLifePeakMemory' "$out" || true)
+  at=$(grep -A 3 '^Memory when the peak last rose' "$out" | tr '\n' ' ' || true)
+  local -A counters=([VmHWM_MB]=peak_mb [VmHWM_new_game_MB]=new_game_peak_mb [VmHWM_start_MB]=start_peak_mb
+    [VmRSS_MB]=end_rss_mb)
+  local pattern='resident [0-9.]+ \(anonymous ([0-9.]+), files ([0-9.]+)\) +heap: in use ([0-9.]+), free but'
+  pattern+=' kept ([0-9.]+), own mappings ([0-9.]+); line heap ([0-9.]+), in use ([0-9.]+) +textures: ([0-9]+)'
+  pattern+=' cached, ([0-9.]+); device storage of all ([0-9.]+);.* sprite frames ([0-9]+); layouts kept'
+  pattern+=' ([0-9.]+); glyph atlases ([0-9]+), ([0-9.]+); sounds ([0-9.]+); renderer buffers ([0-9.]+)'
+  local keys=(anonymous_mb files_mb heap_in_use_mb heap_free_mb heap_mapped_mb line_heap_mb line_heap_in_use_mb
+    textures_cached texture_cache_mb device_textures_mb sprite_frames layouts_mb glyph_atlases glyph_atlases_mb
+    sounds_mb renderer_buffers_mb)
+  for name in VmHWM_MB VmHWM_new_game_MB VmHWM_start_MB VmRSS_MB; do
+    # The console prints a counter of 1,100 or more with a k.
+    [[ "$whole" =~ [[:space:]]$name=([0-9.]+)(k?) ]] || break
+    value=${BASH_REMATCH[1]}
+    [ -z "${BASH_REMATCH[2]}" ] || value=$(awk -v v="$value" 'BEGIN { print v * 1000 }')
+    line+=" ${counters[$name]}=$(printf '%.1f' "$value")"
+  done
+  if [ "$(wc -w <<<"$line")" != 4 ] || ! [[ "$at" =~ $pattern ]]; then
+    echo "bench.sh: the lives benchmark gave no peak memory" >&2
+    cat "$out" "$log" >&2
+    rm -f "$out"
+    exit 1
+  fi
+  rm -f "$out"
+  for i in "${!keys[@]}"; do line+=" ${keys[i]}=${BASH_REMATCH[i + 1]}"; done
+  keep lives "${line# }"
 }
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
@@ -179,29 +224,7 @@ if [ "$mode" = frames ]; then
     rest "window-at-rest-redrawing" --scale 3 --redraw-every-frame
   done
 
-  goal "1. 2 textures: engine draw calls" "$(median engine-2 draws)" 2
-  goal "1. 8 textures: engine draw calls" "$(median engine-8 draws)" 2
-  goal "1. 2 textures: engine frame / engine 1-texture frame" "$(ratio engine-2 frame_ms engine-1 frame_ms)" 1.15
-  goal "1. 2 textures: engine frame / floor 2-texture frame" "$(ratio engine-2 frame_ms floor-2 frame_ms)" 1.2
-  goal "1. 8 textures: engine frame / engine 1-texture frame" "$(ratio engine-8 frame_ms engine-1 frame_ms)" 1.15
-  goal "1. 8 textures: engine frame / floor 8-texture frame" "$(ratio engine-8 frame_ms floor-8 frame_ms)" 1.2
-  # What picking among 8 texture slots costs llvmpipe's fragments, with no engine code in the frame.
-  beside "1. (floor: 8-texture frame / 1-texture frame)" "$(ratio floor-8 frame_ms floor-1 frame_ms)"
-  for k in 1 2 8; do
-    goal "2. $k texture$([ "$k" = 1 ] || echo s): main-thread CPU, engine / floor" \
-      "$(ratio "engine-$k" main_cpu_ms "floor-$k" main_cpu_ms)" 1.2
-  done
-  goal "2. 1 texture: CPU of all threads, engine / floor" "$(ratio engine-1 all_cpu_ms floor-1 all_cpu_ms)" 1.15
-  goal "3. window frame / headless frame (engine)" "$(ratio engine-window-1 frame_ms engine-1 frame_ms)" 1.1
-  beside "3. (floor: window frame / headless frame)" "$(ratio floor-window-1 frame_ms floor-1 frame_ms)"
-  goal "4. peak RSS, 10,000 draws / one draw (engine)" \
-    "$(ratio engine-draws-10000 peak_rss_mb engine-2 peak_rss_mb)" 1.1
-  beside "4. (driver alone: floor drawing each sprite / floor one draw)" \
-    "$(ratio floor-draws-10000 peak_rss_mb floor-2 peak_rss_mb)"
-  goal "5. the game's window at rest, cores over 10 s" "$(median window-at-rest cores_at_rest)" 0.2
-  beside "5. (the same drawing every frame: --redraw-every-frame)" \
-    "$(median window-at-rest-redrawing cores_at_rest)"
-else
+elif [ "$mode" = startup ]; then
   # The engine's window as the game opens it (desktop scale 1: the surface is the window's pixels), and
   # at the phone's scale 3; the floor clears the same 414 x 896 window.
   for ((round = 1; round <= rounds; ++round)); do
@@ -214,30 +237,26 @@ else
     VELMORA_RESOURCE_ROOT="$root/build/release/Resources" ALSOFT_DRIVERS=null \
       run "game" "$pairs/bench_launch" build/release/bench-support/bench_startup_probe --window
   done
-  # The goals are against the floor that draws 40 sprites: it pays for the driver's drawing setup too.
-  goal "6. to first frame, engine (scale 1) / floor drawing 40 sprites" \
-    "$(ratio engine-scale-1 startup_ms floor-draw startup_ms)" 1.1
-  goal "6. peak RSS, engine (scale 1) / floor drawing 40 sprites" \
-    "$(ratio engine-scale-1 peak_rss_mb floor-draw peak_rss_mb)" 1.1
-  beside "6. (to first frame, engine (scale 1) / floor clearing)" \
-    "$(ratio engine-scale-1 startup_ms floor startup_ms)"
-  beside "6. (peak RSS, engine (scale 1) / floor clearing)" "$(ratio engine-scale-1 peak_rss_mb floor peak_rss_mb)"
-  beside "6. (to first frame, engine at scale 3 / floor clearing)" \
-    "$(ratio engine-scale-3 startup_ms floor startup_ms)"
-  beside "6. (peak RSS, engine at scale 3 / floor clearing)" "$(ratio engine-scale-3 peak_rss_mb floor peak_rss_mb)"
-  beside "6. (the game: to its first frame / floor clearing)" "$(ratio game startup_ms floor startup_ms)"
-  beside "6. (the game: to its start screen, ms)" "$(median game start_screen_ms)"
-  beside "6. (the game: peak RSS to its start screen / floor clearing)" "$(ratio game peak_rss_mb floor peak_rss_mb)"
-  beside "6. (driver alone: peak RSS, floor drawing 40 sprites / floor clearing)" \
-    "$(ratio floor-draw peak_rss_mb floor peak_rss_mb)"
+else
+  for ((round = 1; round <= rounds; ++round)); do
+    echo "round $round of $rounds (load $(load))"
+    lives
+  done
 fi
+"goals_$mode"
 
 # ---- The report ----------------------------------------------------------------------------------------
 
+# The keys of a round, in the order the report gives them.
+keys=(frame_ms main_cpu_ms all_cpu_ms peak_rss_mb draws startup_ms start_screen_ms cores_at_rest peak_mb
+  new_game_peak_mb start_peak_mb end_rss_mb anonymous_mb files_mb heap_in_use_mb heap_free_mb heap_mapped_mb
+  line_heap_mb line_heap_in_use_mb textures_cached texture_cache_mb device_textures_mb sprite_frames layouts_mb
+  glyph_atlases glyph_atlases_mb sounds_mb renderer_buffers_mb)
 mesa=$(LP_NUM_THREADS=1 "$pairs/bench_floor" --frames 1 --warmup 0 --size 128x128 --sprites 1 2>/dev/null |
   tr ' ' '\n' | sed -n 's/^version=//p')
 report=$(
   echo "scripts/bench.sh $mode: $rounds rounds, started $started UTC"
+  echo "tree: $tree"
   echo "machine: $(nproc) CPUs ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1)), $(free -g | awk '/^Mem:/ { print $2 }') GB"
   echo "graphics: ${mesa:-unknown} (OpenGL version string), LP_NUM_THREADS=$LP_NUM_THREADS"
   echo "display: ${DISPLAY:-none}${VELMORA_BENCH_XVFB:+ (Xvfb)}"
@@ -247,7 +266,7 @@ report=$(
   echo "medians of $rounds rounds:"
   for name in "${order[@]}"; do
     line="  $name:"
-    for key in frame_ms main_cpu_ms all_cpu_ms peak_rss_mb draws startup_ms start_screen_ms cores_at_rest; do
+    for key in "${keys[@]}"; do
       if [ -n "${values["$name $key"]-}" ]; then line+=" $key=$(median "$name" "$key")"; fi
     done
     echo "$line"
@@ -258,8 +277,9 @@ report=$(
   echo
   echo "every round:"
   for name in "${order[@]}"; do
-    for key in frame_ms main_cpu_ms all_cpu_ms peak_rss_mb startup_ms start_screen_ms cores_at_rest; do
-      if [ -n "${values["$name $key"]-}" ]; then echo "  $name $key: ${values["$name $key"]}"; fi
+    for key in "${keys[@]}"; do
+      # The draw calls are the same in every round.
+      if [ "$key" != draws ] && [ -n "${values["$name $key"]-}" ]; then echo "  $name $key: ${values["$name $key"]}"; fi
     done
   done
 )
