@@ -116,6 +116,9 @@ void LabelLayout::multilineTextWrap(bool byWord)
     float nextTokenX = 0.f;  // pixels
     float nextTokenY = 0.f;  // pixels
     float letterRight = 0.f; // points
+    // Points: the right edge of the line's shaped glyph boxes, which may pass the pen (a headline
+    // joining the next letter, a mark over the end of its base); the line is as wide as what it draws.
+    float drawnRight = 0.f;
     float nextWhitespaceWidth = 0.f;
     float highestY = 0.f;
     float lowestY = 0.f;
@@ -126,10 +129,11 @@ void LabelLayout::multilineTextWrap(bool byWord)
     {
         if (text[index] == U'\n')
         {
-            linesWidth.push_back(letterRight);
+            linesWidth.push_back(std::max(letterRight, drawnRight));
             ++lineIndex;
             recordPlaceholder(index, U'\n');
             letterRight = 0.f;
+            drawnRight = 0.f;
             nextTokenY -= lineAdvance;
             nextTokenX = 0.f;
             ++index;
@@ -139,6 +143,7 @@ void LabelLayout::multilineTextWrap(bool byWord)
         const std::size_t tokenLength =
             byWord ? static_cast<std::size_t>(getFirstWordLen(index)) : std::size_t{1};
         float tokenRight = letterRight;
+        float tokenDrawnRight = drawnRight;
         float tokenWhitespace = nextWhitespaceWidth;
         float tokenHighestY = highestY;
         float tokenLowestY = lowestY;
@@ -170,10 +175,11 @@ void LabelLayout::multilineTextWrap(bool byWord)
                 letterX + d.width * bmfontScale > maxLineWidth && !StringUtils::isWhiteSpace(c) &&
                 nextChangeSize && !(i == 0 && staysWithItsBase(c, d)))
             {
-                linesWidth.push_back(letterRight - nextWhitespaceWidth);
+                linesWidth.push_back(std::max(letterRight - nextWhitespaceWidth, drawnRight));
                 ++lineIndex;
                 nextTokenY -= lineAdvance;
                 letterRight = 0.f;
+                drawnRight = 0.f;
                 nextWhitespaceWidth = 0.f;
                 nextTokenX = 0.f;
                 lineStarts.push_back(index);
@@ -182,6 +188,8 @@ void LabelLayout::multilineTextWrap(bool byWord)
             }
             const float letterY = (nextTokenY - d.offsetY * bmfontScale) / csf;
             recordLetter(Vec2(letterX, letterY), c, letterIndex, lineIndex);
+            if (FontAtlas::isShapedGlyph(c))
+                tokenDrawnRight = std::max(tokenDrawnRight, letterX + d.width * bmfontScale);
             if (nextChangeSize)
             {
                 const int kern =
@@ -201,6 +209,7 @@ void LabelLayout::multilineTextWrap(bool byWord)
         if (restart)
             continue;
         letterRight = tokenRight;
+        drawnRight = tokenDrawnRight;
         nextWhitespaceWidth = tokenWhitespace;
         highestY = std::max(highestY, tokenHighestY);
         lowestY = std::min(lowestY, tokenLowestY);
@@ -211,12 +220,12 @@ void LabelLayout::multilineTextWrap(bool byWord)
     float longestLine = 0.f;
     if (linesWidth.empty())
     {
-        linesWidth.push_back(letterRight);
-        longestLine = letterRight;
+        linesWidth.push_back(std::max(letterRight, drawnRight));
+        longestLine = linesWidth.back();
     }
     else
     {
-        linesWidth.push_back(letterRight - nextWhitespaceWidth);
+        linesWidth.push_back(std::max(letterRight - nextWhitespaceWidth, drawnRight));
         longestLine = *std::max_element(linesWidth.begin(), linesWidth.end());
     }
 

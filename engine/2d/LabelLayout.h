@@ -88,7 +88,7 @@ public:
     int lengthOfString = 0;
     int numberOfLines = 0;
     float textDesiredHeight = 0.f;
-    std::vector<float> linesWidth;
+    std::vector<float> linesWidth;       // the pen's, or its shaped glyphs' right edge where that is further
     std::vector<std::size_t> lineStarts; // index of each line's first character
     std::vector<float> linesOffsetX;
     float letterOffsetY = 0.f;

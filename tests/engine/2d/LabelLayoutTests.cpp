@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,19 @@ protected:
         letter(U'\u00A0', 0.f, 0.f, 5);
         letter(U'\u4E2D', 18.f, 18.f, 20);
         letter(U'\u6587', 18.f, 18.f, 20);
+    }
+
+    // Gives the character a cell of w x h drawn from offsetX, advancing `advance`; answers it.
+    char32_t define(char32_t c, float w, float h, int advance, float offsetX = 0.f)
+    {
+        LetterDefinition d;
+        d.valid = true;
+        d.width = w;
+        d.height = h;
+        d.xAdvance = advance;
+        d.offsetX = offsetX;
+        atlas->addLetterDefinition(c, d);
+        return c;
     }
 
     void run(const std::u32string& text)
@@ -169,18 +183,8 @@ TEST_F(LabelLayoutTest, BreakingWithoutSpacesLetsAnyLetterStartALine)
 TEST_F(LabelLayoutTest, AMarkOfAShapedRunStaysOnTheLineOfItsBase)
 {
     // Shaped glyphs: a base 8 x 10 advancing 10, and a mark 4 x 4 that does not advance, drawn after it.
-    const char32_t base = FontAtlas::kShapedGlyphBase;
-    const char32_t mark = FontAtlas::kShapedGlyphBase + 1;
-    LetterDefinition d;
-    d.valid = true;
-    d.width = 8.f;
-    d.height = 10.f;
-    d.xAdvance = 10;
-    atlas->addLetterDefinition(base, d);
-    d.width = 4.f;
-    d.height = 4.f;
-    d.xAdvance = 0;
-    atlas->addLetterDefinition(mark, d);
+    const char32_t base = define(FontAtlas::kShapedGlyphBase, 8.f, 10.f, 10);
+    const char32_t mark = define(FontAtlas::kShapedGlyphBase + 1, 4.f, 4.f, 0);
     // The third base ends at 28; its mark would end at 34, past the width.
     const std::u32string word{base, mark, base, base, mark, base};
     layout.maxLineWidth = 30.f;
@@ -192,6 +196,51 @@ TEST_F(LabelLayoutTest, AMarkOfAShapedRunStaysOnTheLineOfItsBase)
         EXPECT_EQ(lineOf(), (std::vector<int>{0, 0, 0, 0, 0, 1}));
         EXPECT_FLOAT_EQ(layout.lettersInfo[4].positionX, 30.f);
     }
+}
+
+// Shaped glyphs whose boxes reach past the pen (a headline joining the next letter, a mark over the end of
+// its base) widen their line to what is drawn; other letters keep the width of their advances.
+TEST_F(LabelLayoutTest, ShapedGlyphsReachingPastThePenWidenTheirLine)
+{
+    // A letter whose headline passes its pen: 12 x 10 advancing 10; a base 8 x 10 advancing 10; a mark
+    // 8 x 4 drawn from 4 before the pen, not advancing; and an unshaped letter like the first.
+    const char32_t head = define(FontAtlas::kShapedGlyphBase, 12.f, 10.f, 10);
+    const char32_t base = define(FontAtlas::kShapedGlyphBase + 1, 8.f, 10.f, 10);
+    const char32_t mark = define(FontAtlas::kShapedGlyphBase + 2, 8.f, 4.f, 0, -4.f);
+    const char32_t plain = define(U'\u00E6', 12.f, 10.f, 10);
+
+    struct Case
+    {
+        const char* name;
+        std::u32string text;
+        float maxLineWidth;
+        std::vector<float> lines;
+    };
+    const Case cases[] = {
+        {"the second headline ends 2 past the pen", {head, head}, 0.f, {22.f}},
+        {"the mark ends 4 past its base", {base, mark}, 0.f, {14.f}},
+        {"a letter after it takes the pen further", {head, U'a'}, 0.f, {20.f}},
+        {"so does a space", {head, U' '}, 0.f, {15.f}},
+        {"an unshaped letter keeps its advances", {plain, plain}, 0.f, {20.f}},
+        {"each line of its own", {head, U'\n', U'a'}, 0.f, {12.f, 10.f}},
+        {"a wrapped line and the last", {head, head, U' ', head, head}, 30.f, {22.f, 22.f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        layout.maxLineWidth = c.maxLineWidth;
+        run(c.text);
+        EXPECT_EQ(layout.linesWidth, c.lines);
+        EXPECT_FLOAT_EQ(layout.contentSize.width, *std::max_element(c.lines.begin(), c.lines.end()));
+    }
+
+    // Centred in a fixed width by what it draws.
+    layout.maxLineWidth = 0.f;
+    layout.labelWidth = 40.f;
+    layout.hAlignment = TextHAlignment::CENTER;
+    run({head, head});
+    ASSERT_EQ(layout.linesOffsetX.size(), 1u);
+    EXPECT_FLOAT_EQ(layout.linesOffsetX[0], 9.f);
 }
 
 TEST_F(LabelLayoutTest, ALetterAfterABackspaceDoesNotAdvance)

@@ -182,6 +182,15 @@ TEST_F(ShapedTextTest, TheAtlasKeepsOtherTextAndKeysShapedGlyphsWithTheirAdvance
     EXPECT_FALSE(atlas->prepareLetters(std::u32string(1, FontAtlas::kShapedGlyphBase + 99)));
 }
 
+// The right edge of the glyph boxes a label draws.
+float drawnRight(const Label& label)
+{
+    float right = 0.f;
+    for (const LabelLayout::Quad& quad : label.getQuads())
+        right = std::max(right, quad.position.x + quad.textureRect.size.width);
+    return right;
+}
+
 TEST_F(ShapedTextTest, LabelsMeasureAndWrapByTheShapedAdvances)
 {
     const RefPtr<FontFreeType> devanagari = font(kDevanagari);
@@ -192,17 +201,23 @@ TEST_F(ShapedTextTest, LabelsMeasureAndWrapByTheShapedAdvances)
                                             [](int sum, const ShapedGlyph& g) { return sum + g.xAdvance; });
     ASSERT_GT(shapedWidth, 0);
 
+    // The stem and headline of its last sign reach past the pen: the label is as wide as it draws.
     const RefPtr<Label> one = label(kDevanagari, "स्त्री");
-    EXPECT_FLOAT_EQ(one->getContentSize().width, static_cast<float>(shapedWidth));
+    const float drawn = drawnRight(*one);
+    ASSERT_GT(drawn, static_cast<float>(shapedWidth));
+    EXPECT_FLOAT_EQ(one->getContentSize().width, drawn);
     EXPECT_EQ(one->getQuads().size(), glyphs.size());
 
-    // Two words fit a line of twice the word's width and a space, not one a pixel narrower than both.
+    // Two words fit a line as wide as both, not one a pixel narrower.
     const RefPtr<Label> two = label(kDevanagari, "स्त्री स्त्री");
     const float both = two->getContentSize().width;
+    EXPECT_FLOAT_EQ(both, drawnRight(*two));
+    EXPECT_EQ(two->getStringNumLines(), 1);
+    two->setMaxLineWidth(both);
     EXPECT_EQ(two->getStringNumLines(), 1);
     two->setMaxLineWidth(both - 1.f);
     EXPECT_EQ(two->getStringNumLines(), 2);
-    EXPECT_FLOAT_EQ(two->getContentSize().width, static_cast<float>(shapedWidth));
+    EXPECT_FLOAT_EQ(two->getContentSize().width, drawn);
 }
 
 // ---- Pictures ----------------------------------------------------------------------------------------
