@@ -107,6 +107,23 @@ protected:
         addQuad(sprite.quad, sprite.image, programState(sprite.program), sprite.blend);
     }
 
+    // A 1 x 1 texture of one colour and a sprite state of its own (both kept by the fixture).
+    struct Ink
+    {
+        backend::TextureBackend* image;
+        backend::ProgramState* state;
+    };
+    Ink ink(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        return {texture(1, 1, {r, g, b, 255}), programState()};
+    }
+    // A premultiplied sprite quad of that ink under that transform.
+    QuadCommand* addInked(const TexturedQuad& quad, const Ink& with, const Mat4& transform)
+    {
+        return addQuad(quad, with.image, with.state, {BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA}, 0,
+                       0, true, transform);
+    }
+
     std::vector<std::string> visits;
     std::vector<std::string> states;
 };
@@ -796,10 +813,7 @@ TEST_F(RendererTest, SlottedVerticesWrittenInPlaceLandWhereStagedOnesDo)
 // written in place or staged and copied.
 TEST_F(RendererTest, AFlushGathersBatchesFillsTheirVerticesAndDrawsThemWithItsPassState)
 {
-    backend::TextureBackend* images[2] = {texture(1, 1, {255, 0, 0, 255}), texture(1, 1, {0, 255, 0, 255})};
-    backend::ProgramState* states[2] = {programState(), programState()};
-    states[0]->setTexture(images[0]);
-    states[1]->setTexture(images[1]);
+    const Ink inks[2] = {ink(255, 0, 0), ink(0, 255, 0)};
     Mat4 moved;
     Mat4::createTranslation(5, 7, 0, &moved);
     struct Queued
@@ -830,16 +844,10 @@ TEST_F(RendererTest, AFlushGathersBatchesFillsTheirVerticesAndDrawsThemWithItsPa
             {quadAt(16, y, 4, 2), 0, {}, false}, {quadAt(20, y, 2, 4), 0, {}, false}};
         renderer->setWritesBuffersInPlace(inPlace);
         renderer->resetDrawCounters();
-        std::deque<TexturedQuad> quads;
-        std::deque<QuadCommand> commands;
         const auto add = [&](const Queued& q)
         {
-            QuadCommand& command = commands.emplace_back();
-            command.getPipelineDescriptor().programState = states[q.image];
-            command.init(0, images[q.image], {BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA},
-                         &quads.emplace_back(q.quad), 1, q.shift == Vec3() ? Mat4::IDENTITY : moved, 0);
-            command.setSkipBatching(q.skipsBatching);
-            renderer->addCommand(&command);
+            addInked(q.quad, inks[q.image], q.shift == Vec3() ? Mat4::IDENTITY : moved)
+                ->setSkipBatching(q.skipsBatching);
         };
         frame(
             [&]
@@ -872,7 +880,8 @@ TEST_F(RendererTest, AFlushGathersBatchesFillsTheirVerticesAndDrawsThemWithItsPa
             EXPECT_EQ(recorded[d]->draw.indexBufferOffset, offset) << "gather";
             offset += 6 * drawn.quads.size() * sizeof(std::uint16_t);
             for (std::size_t t = 0; t < drawn.images.size(); ++t)
-                EXPECT_EQ(state.fragmentTextures[t].get(), images[drawn.images[t]]->getHandler()) << "gather";
+                EXPECT_EQ(state.fragmentTextures[t].get(), inks[drawn.images[t]].image->getHandler())
+                    << "gather";
             EXPECT_EQ(state.scissor.x, drawn.scissorX) << "flush";
 
             // Quad q's corners are vertices 4q to 4q + 3 of the pair: the first flush staged 16.
