@@ -1032,31 +1032,103 @@ inline int Renderer::joinSlot(const TriBatchToDraw& batch, TrianglesCommand* com
     return static_cast<int>(batch.textureCount);
 }
 
+// ---- Drawing: the flush of the queued triangles ---------------------------------------------------------
+//
+// Three stages, each a function of its own: gather walks the queued commands once, staging each one's
+// vertices and indices where its batch reads them and joining it to the batch before it or starting the
+// next; fill puts into the buffers what gather staged apart; flush opens one pass with the renderer's
+// state and draws each batch. What one stage leaves for the next is a TriangleFlush.
+
+// Every field is set by startGather: default initializers would clear the walk that holds it as one block
+// of bytes, which keeps all of it in memory.
+struct Renderer::TriangleFlush
+{
+    // Where this flush's vertices and indices start in the current pair, and the room the queue counted
+    // for them (what the mapped ranges hold).
+    std::uint32_t vertexBase;
+    std::uint32_t indexBase;
+    std::uint32_t vertexRoom;
+    std::uint32_t indexRoom;
+    // What gather staged; its batches are _triBatchesToDraw[0] to [lastBatch], none while empty.
+    std::uint32_t filledVertex;
+    std::uint32_t filledIndex;
+    int lastBatch;
+    bool empty;
+    // Written in place where the buffers gave their memory; null where gather staged into _verts and
+    // _indices for fill to copy in.
+    TexturedVertex* mappedVertices;
+    std::uint16_t* mappedIndices;
+    // A batch's slotted vertices are written from its plain ones as soon as it spans two textures, while
+    // they are still in the caches: into the slotted buffer where it gives its memory from the first such
+    // vertex to the flush's end, else staged and uploaded over [slottedLow, slottedHigh).
+    TextureSlotPrograms::SlottedVertex* slottedMapped;
+    std::uint32_t slottedLow;
+    std::uint32_t slottedHigh;
+};
+
+// What gather carries from command to command besides the flush it hands on. A local of gather, passed
+// to its inline steps only, so that its fields stay in registers; startGather sets every field.
+struct Renderer::TriangleWalk
+{
+    TriangleFlush flush;
+    TexturedVertex* vertexTarget; // the mapped vertices, or the staging array
+    std::uint16_t* indexTarget;
+    std::uint32_t prevMaterialID;
+    bool acrossTextures;
+    bool mayTrim; // fragments left out would have written neither depth nor stencil
+    // A command covering at least this much of the viewport is worth a draw without blending of its own.
+    float opaqueMinArea;
+};
+
+// One command as stageTriangles left it for the batching.
+struct Renderer::StagedTriangles
+{
+    TriBatchToDraw* batch = nullptr;         // the current batch
+    TexturedVertex* vertices = nullptr;      // where its vertices were staged: aside, or plainVertices
+    TexturedVertex* plainVertices = nullptr; // its place among the flush's vertices
+    std::uint32_t vertexStart = 0;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t indexCount = 0;
+    bool staysAside = false;
+    bool white = false;
+    bool opaque = false;
+    Extent extent{};
+};
+
 void Renderer::drawBatchedTriangles()
 {
     if (_queuedTriangleCommands.empty())
         return;
+    const TriangleFlush flush = gatherTriangles();
+    if (fillTriangleBuffers(flush) && !flush.empty)
+        flushTriangleBatches(flush);
+    _queuedTriangleCommands.clear();
+    _queuedVertexCount = 0;
+    _queuedIndexCount = 0;
+}
 
-    const std::uint32_t vertexBase = _queuedTotalVertexCount - _queuedVertexCount;
-    const std::uint32_t indexBase = _queuedTotalIndexCount - _queuedIndexCount;
-
-    int batchesTotal = 0;
+inline Renderer::TriangleWalk Renderer::startGather()
+{
+    TriangleWalk walk;
+    TriangleFlush& flush = walk.flush;
+    flush.vertexBase = _queuedTotalVertexCount - _queuedVertexCount;
+    flush.indexBase = _queuedTotalIndexCount - _queuedIndexCount;
+    flush.vertexRoom = _queuedVertexCount;
+    flush.indexRoom = _queuedIndexCount;
+    flush.filledVertex = 0;
+    flush.filledIndex = 0;
+    flush.lastBatch = 0;
+    flush.empty = true;
+    flush.slottedMapped = nullptr;
+    flush.slottedLow = VBO_SIZE;
+    flush.slottedHigh = 0;
+    walk.prevMaterialID = 0;
     _triBatchesToDraw[0] = TriBatchToDraw{};
-    _triBatchesToDraw[0].offset = static_cast<std::int32_t>(indexBase);
+    _triBatchesToDraw[0].offset = static_cast<std::int32_t>(flush.indexBase);
     _batchTextures.clear();
     _shareKeys.trim();
-    std::uint32_t filledVertex = 0;
-    std::uint32_t filledIndex = 0;
-    bool first = true;
-    std::uint32_t prevMaterialID = 0;
-    const bool acrossTextures =
-        _batchesAcrossTextures && _slotPrograms != nullptr && _slotPrograms->getSlots() > 1;
-    // A command covering at least this much of the viewport is worth a draw without blending of its own.
-    const float opaqueMinArea = static_cast<float>(_viewport.w) * static_cast<float>(_viewport.h) / 64.0f;
-    // One covering at least this much (in vertex units) costs more picking its texture among slots, pixel
-    // by pixel, than a draw of its own.
-    constexpr float slotMaxArea = 128.0f * 128.0f;
-    // Fragments left out would have written neither depth nor stencil.
+    walk.acrossTextures = _batchesAcrossTextures && _slotPrograms != nullptr && _slotPrograms->getSlots() > 1;
+    walk.opaqueMinArea = static_cast<float>(_viewport.w) * static_cast<float>(_viewport.h) / 64.0f;
     const auto writesStencil = [](const backend::StencilDescriptor& side)
     {
         using backend::StencilOperation;
@@ -1064,67 +1136,28 @@ void Renderer::drawBatchedTriangles()
                                        side.depthFailureOperation != StencilOperation::KEEP ||
                                        side.depthStencilPassOperation != StencilOperation::KEEP);
     };
-    const bool mayTrim = !(getDepthTest() && getDepthWrite()) &&
-                         !(getStencilTest() && (writesStencil(_depthStencilDescriptor.frontFaceStencil) ||
-                                                writesStencil(_depthStencilDescriptor.backFaceStencil)));
+    walk.mayTrim = !(getDepthTest() && getDepthWrite()) &&
+                   !(getStencilTest() && (writesStencil(_depthStencilDescriptor.frontFaceStencil) ||
+                                          writesStencil(_depthStencilDescriptor.backFaceStencil)));
 
     // Indices are written once, into the index buffer where it gives its memory; else staged and copied.
-    auto* const mappedIndices =
-        _writesBuffersInPlace
-            ? static_cast<std::uint16_t*>(_indexBuffer->map(indexBase * sizeof(std::uint16_t),
-                                                            _queuedIndexCount * sizeof(std::uint16_t)))
-            : nullptr;
-    std::uint16_t* const indexTarget = mappedIndices != nullptr ? mappedIndices : _indices.get();
+    flush.mappedIndices = nullptr;
+    if (_writesBuffersInPlace)
+        flush.mappedIndices = static_cast<std::uint16_t*>(_indexBuffer->map(
+            flush.indexBase * sizeof(std::uint16_t), flush.indexRoom * sizeof(std::uint16_t)));
+    walk.indexTarget = flush.mappedIndices != nullptr ? flush.mappedIndices : _indices.get();
     // So are the vertices; a batch over several textures reads them from there into its slotted ones.
-    auto* const mappedVertices =
-        _writesBuffersInPlace
-            ? static_cast<TexturedVertex*>(_vertexBuffer->map(vertexBase * sizeof(TexturedVertex),
-                                                              _queuedVertexCount * sizeof(TexturedVertex)))
-            : nullptr;
-    TexturedVertex* const vertexTarget = mappedVertices != nullptr ? mappedVertices : _verts.get();
-    // A batch's slotted vertices are written from its plain ones as soon as it spans two textures, while
-    // they are still in the caches: into the slotted buffer where it gives its memory from the first such
-    // vertex to the flush's end, else staged and uploaded over [slottedLow, slottedHigh).
-    constexpr std::size_t slottedSize = sizeof(TextureSlotPrograms::SlottedVertex);
-    TextureSlotPrograms::SlottedVertex* slottedMapped = nullptr;
-    std::uint32_t slottedLow = VBO_SIZE;
-    std::uint32_t slottedHigh = 0;
-    // Inline: out of line, what it shares with the loop would live in memory.
-    const auto writeSlotted = [&](std::uint32_t start, std::uint32_t count, std::uint32_t slot,
-                                  const TexturedVertex* from) __attribute__((always_inline))
-    {
-        if (slottedHigh <= slottedLow) // the flush's first
-        {
-            slottedLow = start;
-            if (_writesBuffersInPlace)
-                slottedMapped = static_cast<TextureSlotPrograms::SlottedVertex*>(
-                    _slottedVertexBufferPool[_bufferPairIndex]->map(
-                        (vertexBase + start) * slottedSize, (_queuedVertexCount - start) * slottedSize));
-        }
-        slottedHigh = start + count;
-        TextureSlotPrograms::SlottedVertex* to =
-            slottedMapped != nullptr ? slottedMapped + (start - slottedLow) : _slottedVerts.get() + start;
-        const auto value = static_cast<float>(slot);
-        const auto copy = [&](std::uint32_t v)
-        {
-            std::memcpy(&to[v].vertex, &from[v], sizeof(TexturedVertex));
-            to[v].slot = value;
-        };
-        if (count == 4) // a quad's, unrolled
-        {
-            copy(0);
-            copy(1);
-            copy(2);
-            copy(3);
-            return;
-        }
-        for (std::uint32_t v = 0; v < count; ++v)
-            copy(v);
-    };
+    flush.mappedVertices = nullptr;
+    if (_writesBuffersInPlace)
+        flush.mappedVertices = static_cast<TexturedVertex*>(_vertexBuffer->map(
+            flush.vertexBase * sizeof(TexturedVertex), flush.vertexRoom * sizeof(TexturedVertex)));
+    walk.vertexTarget = flush.mappedVertices != nullptr ? flush.mappedVertices : _verts.get();
+    return walk;
+}
 
-    // What the mapped ranges hold: the counts the commands had when queued.
-    const std::uint32_t vertexRoom = _queuedVertexCount;
-    const std::uint32_t indexRoom = _queuedIndexCount;
+Renderer::TriangleFlush Renderer::gatherTriangles()
+{
+    TriangleWalk walk = startGather();
     const std::size_t queuedCount = _queuedTriangleCommands.size();
     // The loop's stores could be to the vector itself, as far as the compiler knows: its array is read once.
     TrianglesCommand* const* const queued = _queuedTriangleCommands.data();
@@ -1137,206 +1170,290 @@ void Renderer::drawBatchedTriangles()
             prefetchCommand(queued[q + 4]);
         if (q + 2 < queuedCount)
             prefetchInputs(queued[q + 2]);
-        const std::uint32_t vertexCount = command->getVertexCount();
-        const std::uint32_t indexCount = command->getIndexCount();
-        const unsigned short* sourceIndices = command->getIndices();
-        // A list queued whole was counted as its commands were added: what no longer fits that count, or
-        // lost its arrays since, is left out.
-        if (vertexCount > vertexRoom - filledVertex || indexCount > indexRoom - filledIndex ||
-            !command->hasArrays()) [[unlikely]]
-        {
-            logger.warning("triangles command skipped: queued triangles changed after they were added");
-            continue;
-        }
+        StagedTriangles staged;
+        if (stageTriangles(walk, *command, staged))
+            batchTriangles(walk, command, staged);
+    }
+    return walk.flush;
+}
 
-        // Indices are checked against the command's own vertices, so no index leaves the pair.
-        const auto offset = static_cast<std::uint16_t>(vertexBase + filledVertex);
-        std::uint16_t* indices = indexTarget + filledIndex;
-        // A quad's six, the usual case, unrolled.
-        const std::uint32_t highest = indexCount == 6
-                                          ? copyQuadIndices(sourceIndices, offset, indices)
-                                          : copyIndices(sourceIndices, indexCount, offset, indices);
-        if (indexCount > 0 && highest >= vertexCount)
-        {
-            logger.warning("triangles command skipped: an index lies outside its {} vertices", vertexCount);
-            continue;
-        }
-
-        // A command likely to join a batch over several textures is staged aside, in the caches, and
-        // written to the slotted vertices alone; the plain ones go only to a batch that reads them.
-        TriBatchToDraw* batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
-        const bool staysAside =
-            !first && !batch->plain && batch->textureCount >= 2 && vertexCount <= kAsideVertices;
-        TexturedVertex* const plainVertices = vertexTarget + filledVertex;
-        TexturedVertex* vertices = staysAside ? _asideVertices.data() : plainVertices;
-        const Mat4& mv = command->getMV();
-        Extent extent{};
-        // A translation rules the identity out without comparing the whole matrix (-0 and NaN aside).
-        if (vertexCount > 0 && mv.m[12] == 0.0f && mv.m[13] == 0.0f && mv.isIdentity())
-        {
-            std::memcpy(vertices, command->getVertices(), vertexCount * sizeof(TexturedVertex));
-            extent = positionsExtentOf(vertices, vertexCount);
-        }
-        else if (vertexCount > 0)
-        {
-            extent = stageTransformed(command->getVertices(), vertexCount, mv, vertices);
-        }
-
-        const std::uint32_t vertexStart = filledVertex;
-        filledIndex += indexCount;
-        filledVertex += vertexCount;
-
-        // A command that may share a draw with other textures names the texture it samples.
-        // Made in place: a copy would read back, whole, the fields just stored one by one.
-        const ShareKeys::Key key = acrossTextures && !command->isSkipBatching()
-                                       ? _shareKeys.of(*command, _slotPrograms.get())
-                                       : ShareKeys::Key{};
-        backend::TextureBackend* texture = key.texture;
-        // The opaque, white and trim tests ask only commands of at least opaqueMinArea, and need their
-        // texture coordinates; most commands of a busy frame are smaller.
-        bool white = false;
-        bool opaque = false;
-        if (vertexCount > 0 && areaOf(extent) >= opaqueMinArea)
-        {
-            addTexCoordsExtent(extent, vertices, vertexCount);
-            // One over white texels draws without its texture, with its own state.
-            white = _slotPrograms != nullptr && samplesWhite(*command, vertexCount, extent);
-            if (white)
-                texture = nullptr;
-            opaque = drawsOpaque(*command, vertices, vertexCount, extent);
-            if (!opaque && mayTrim && trimToVisible(*command, vertices, vertexCount, extent))
-            {
-                ++_trimmedQuads;
-                extent = extentOf(vertices, vertexCount);
-            }
-        }
-        const bool large = texture != nullptr && areaOf(extent) >= slotMaxArea;
-        const std::uint32_t materialID = command->getMaterialID();
-        const bool sameMaterial = !command->isSkipBatching() && (first || materialID == prevMaterialID);
-        const int slot = first || batch->opaque != opaque || batch->white != white
-                             ? -1
-                             : joinSlot(*batch, command, key, sameMaterial, texture, large);
-        if (slot >= 0)
-        {
-            batch->indicesToDraw += static_cast<std::int32_t>(indexCount);
-            batch->cmd = command;
-            keepKey(batch->key, key);
-            prevMaterialID = materialID;
-            if (!batch->plain && texture == nullptr)
-                batch->plain = true; // one texture: it draws with this command's state
-            else if (!batch->plain && static_cast<std::uint32_t>(slot) == batch->textureCount)
-            {
-                _batchTextures.push_back(texture);
-                // Its second texture: the commands before sample slot 0.
-                if (++batch->textureCount == 2)
-                {
-                    const std::uint32_t start = batch->firstVertex;
-                    writeSlotted(start, vertexStart - start, 0, vertexTarget + start);
-                }
-            }
-            if (!batch->plain && batch->textureCount >= 2)
-                writeSlotted(vertexStart, vertexCount, static_cast<std::uint32_t>(slot), vertices);
-            batch->large = batch->large || large;
-        }
-        else
-        {
-            if (staysAside)
-                std::memcpy(plainVertices, vertices, vertexCount * sizeof(TexturedVertex));
-            if (!first)
-            {
-                const std::int32_t nextOffset = batch->offset + batch->indicesToDraw;
-                ++batchesTotal;
-                batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
-                batch->offset = nextOffset;
-            }
-            batch->cmd = command;
-            keepKey(batch->key, key);
-            batch->indicesToDraw = static_cast<std::int32_t>(indexCount);
-            batch->firstVertex = vertexStart;
-            batch->firstTexture = static_cast<std::uint32_t>(_batchTextures.size());
-            batch->plain = texture == nullptr;
-            batch->opaque = opaque;
-            batch->white = white;
-            batch->large = large;
-            batch->textureCount = texture != nullptr ? 1 : 0;
-            if (texture != nullptr)
-                _batchTextures.push_back(texture);
-            prevMaterialID = command->isSkipBatching() ? 0 : materialID;
-            // Room for the batch after it (batch is not used past here).
-            if (static_cast<std::size_t>(batchesTotal) + 1 >= _triBatchesToDraw.size())
-                _triBatchesToDraw.resize(
-                    static_cast<std::size_t>(static_cast<int>(_triBatchesToDraw.size() * 1.4)));
-        }
-        first = false;
+inline bool Renderer::stageTriangles(TriangleWalk& walk, const TrianglesCommand& command,
+                                     StagedTriangles& staged)
+{
+    TriangleFlush& flush = walk.flush;
+    const std::uint32_t vertexCount = command.getVertexCount();
+    const std::uint32_t indexCount = command.getIndexCount();
+    const unsigned short* sourceIndices = command.getIndices();
+    // A list queued whole was counted as its commands were added: what no longer fits that count, or lost
+    // its arrays since, is left out.
+    if (vertexCount > flush.vertexRoom - flush.filledVertex ||
+        indexCount > flush.indexRoom - flush.filledIndex || !command.hasArrays()) [[unlikely]]
+    {
+        logger.warning("triangles command skipped: queued triangles changed after they were added");
+        return false;
     }
 
+    // Indices are checked against the command's own vertices, so no index leaves the pair.
+    const auto offset = static_cast<std::uint16_t>(flush.vertexBase + flush.filledVertex);
+    std::uint16_t* indices = walk.indexTarget + flush.filledIndex;
+    // A quad's six, the usual case, unrolled.
+    const std::uint32_t highest = indexCount == 6 ? copyQuadIndices(sourceIndices, offset, indices)
+                                                  : copyIndices(sourceIndices, indexCount, offset, indices);
+    if (indexCount > 0 && highest >= vertexCount)
+    {
+        logger.warning("triangles command skipped: an index lies outside its {} vertices", vertexCount);
+        return false;
+    }
+
+    // A command likely to join a batch over several textures is staged aside, in the caches, and written
+    // to the slotted vertices alone; the plain ones go only to a batch that reads them.
+    TriBatchToDraw* batch = &_triBatchesToDraw[static_cast<std::size_t>(flush.lastBatch)];
+    const bool staysAside =
+        !flush.empty && !batch->plain && batch->textureCount >= 2 && vertexCount <= kAsideVertices;
+    TexturedVertex* const plainVertices = walk.vertexTarget + flush.filledVertex;
+    TexturedVertex* vertices = staysAside ? _asideVertices.data() : plainVertices;
+    const Mat4& mv = command.getMV();
+    Extent extent{};
+    // A translation rules the identity out without comparing the whole matrix (-0 and NaN aside).
+    if (vertexCount > 0 && mv.m[12] == 0.0f && mv.m[13] == 0.0f && mv.isIdentity())
+    {
+        std::memcpy(vertices, command.getVertices(), vertexCount * sizeof(TexturedVertex));
+        extent = positionsExtentOf(vertices, vertexCount);
+    }
+    else if (vertexCount > 0)
+    {
+        extent = stageTransformed(command.getVertices(), vertexCount, mv, vertices);
+    }
+
+    staged.batch = batch;
+    staged.vertices = vertices;
+    staged.plainVertices = plainVertices;
+    staged.vertexStart = flush.filledVertex;
+    staged.vertexCount = vertexCount;
+    staged.indexCount = indexCount;
+    staged.staysAside = staysAside;
+    staged.extent = extent;
+    flush.filledIndex += indexCount;
+    flush.filledVertex += vertexCount;
+    return true;
+}
+
+inline void Renderer::inspectLargeTriangles(const TriangleWalk& walk, const TrianglesCommand& command,
+                                            StagedTriangles& staged)
+{
+    const std::uint32_t count = staged.vertexCount;
+    if (count == 0 || !(areaOf(staged.extent) >= walk.opaqueMinArea))
+        return;
+    // A copy is what the tests below are handed: were the staged command's address taken, all of it would
+    // live in memory.
+    Extent extent = staged.extent;
+    addTexCoordsExtent(extent, staged.vertices, count);
+    // One over white texels draws without its texture, with its own state.
+    staged.white = _slotPrograms != nullptr && samplesWhite(command, count, extent);
+    staged.opaque = drawsOpaque(command, staged.vertices, count, extent);
+    if (!staged.opaque && walk.mayTrim && trimToVisible(command, staged.vertices, count, extent))
+    {
+        ++_trimmedQuads;
+        extent = extentOf(staged.vertices, count);
+    }
+    staged.extent = extent;
+}
+
+inline void Renderer::batchTriangles(TriangleWalk& walk, TrianglesCommand* command, StagedTriangles& staged)
+{
+    // One covering at least this much (in vertex units) costs more picking its texture among slots, pixel
+    // by pixel, than a draw of its own.
+    constexpr float slotMaxArea = 128.0f * 128.0f;
+    // A command that may share a draw with other textures names the texture it samples.
+    // Made in place: a copy would read back, whole, the fields just stored one by one.
+    const ShareKeys::Key key = walk.acrossTextures && !command->isSkipBatching()
+                                   ? _shareKeys.of(*command, _slotPrograms.get())
+                                   : ShareKeys::Key{};
+    backend::TextureBackend* texture = key.texture;
+    // The opaque, white and trim tests ask only commands of at least opaqueMinArea, and need their
+    // texture coordinates; most commands of a busy frame are smaller.
+    inspectLargeTriangles(walk, *command, staged);
+    if (staged.white)
+        texture = nullptr;
+    const bool large = texture != nullptr && areaOf(staged.extent) >= slotMaxArea;
+    const std::uint32_t materialID = command->getMaterialID();
+    const bool first = walk.flush.empty;
+    const bool sameMaterial = !command->isSkipBatching() && (first || materialID == walk.prevMaterialID);
+    TriBatchToDraw& batch = *staged.batch;
+    const int slot = first || batch.opaque != staged.opaque || batch.white != staged.white
+                         ? -1
+                         : joinSlot(batch, command, key, sameMaterial, texture, large);
+    if (slot >= 0)
+    {
+        joinBatch(walk, batch, command, key, texture, static_cast<std::uint32_t>(slot), staged);
+        walk.prevMaterialID = materialID;
+        batch.large = batch.large || large;
+    }
+    else
+    {
+        startBatch(walk, command, key, texture, large, staged);
+        walk.prevMaterialID = command->isSkipBatching() ? 0 : materialID;
+    }
+    walk.flush.empty = false;
+}
+
+inline void Renderer::joinBatch(TriangleWalk& walk, TriBatchToDraw& batch, TrianglesCommand* command,
+                                const ShareKeys::Key& key, backend::TextureBackend* texture,
+                                std::uint32_t slot, const StagedTriangles& staged)
+{
+    batch.indicesToDraw += static_cast<std::int32_t>(staged.indexCount);
+    batch.cmd = command;
+    keepKey(batch.key, key);
+    if (!batch.plain && texture == nullptr)
+        batch.plain = true; // one texture: it draws with this command's state
+    else if (!batch.plain && slot == batch.textureCount)
+    {
+        _batchTextures.push_back(texture);
+        // Its second texture: the commands before sample slot 0.
+        if (++batch.textureCount == 2)
+        {
+            const std::uint32_t start = batch.firstVertex;
+            writeSlotted(walk.flush, start, staged.vertexStart - start, 0, walk.vertexTarget + start);
+        }
+    }
+    if (!batch.plain && batch.textureCount >= 2)
+        writeSlotted(walk.flush, staged.vertexStart, staged.vertexCount, slot, staged.vertices);
+}
+
+inline void Renderer::startBatch(TriangleWalk& walk, TrianglesCommand* command, const ShareKeys::Key& key,
+                                 backend::TextureBackend* texture, bool large, const StagedTriangles& staged)
+{
+    TriangleFlush& flush = walk.flush;
+    if (staged.staysAside)
+        std::memcpy(staged.plainVertices, staged.vertices, staged.vertexCount * sizeof(TexturedVertex));
+    TriBatchToDraw* batch = staged.batch;
+    if (!flush.empty)
+    {
+        const std::int32_t nextOffset = batch->offset + batch->indicesToDraw;
+        ++flush.lastBatch;
+        batch = &_triBatchesToDraw[static_cast<std::size_t>(flush.lastBatch)];
+        batch->offset = nextOffset;
+    }
+    batch->cmd = command;
+    keepKey(batch->key, key);
+    batch->indicesToDraw = static_cast<std::int32_t>(staged.indexCount);
+    batch->firstVertex = staged.vertexStart;
+    batch->firstTexture = static_cast<std::uint32_t>(_batchTextures.size());
+    batch->plain = texture == nullptr;
+    batch->opaque = staged.opaque;
+    batch->white = staged.white;
+    batch->large = large;
+    batch->textureCount = texture != nullptr ? 1 : 0;
+    if (texture != nullptr)
+        _batchTextures.push_back(texture);
+    // Room for the batch after it (batch is not used past here).
+    if (static_cast<std::size_t>(flush.lastBatch) + 1 >= _triBatchesToDraw.size())
+        _triBatchesToDraw.resize(static_cast<std::size_t>(static_cast<int>(_triBatchesToDraw.size() * 1.4)));
+}
+
+inline void Renderer::writeSlotted(TriangleFlush& flush, std::uint32_t start, std::uint32_t count,
+                                   std::uint32_t slot, const TexturedVertex* from)
+{
+    constexpr std::size_t slottedSize = sizeof(TextureSlotPrograms::SlottedVertex);
+    if (flush.slottedHigh <= flush.slottedLow) // the flush's first
+    {
+        flush.slottedLow = start;
+        if (_writesBuffersInPlace)
+            flush.slottedMapped = static_cast<TextureSlotPrograms::SlottedVertex*>(
+                _slottedVertexBufferPool[_bufferPairIndex]->map((flush.vertexBase + start) * slottedSize,
+                                                                (flush.vertexRoom - start) * slottedSize));
+    }
+    flush.slottedHigh = start + count;
+    TextureSlotPrograms::SlottedVertex* to = flush.slottedMapped != nullptr
+                                                 ? flush.slottedMapped + (start - flush.slottedLow)
+                                                 : _slottedVerts.get() + start;
+    const auto value = static_cast<float>(slot);
+    const auto copy = [&](std::uint32_t v)
+    {
+        std::memcpy(&to[v].vertex, &from[v], sizeof(TexturedVertex));
+        to[v].slot = value;
+    };
+    if (count == 4) // a quad's, unrolled
+    {
+        copy(0);
+        copy(1);
+        copy(2);
+        copy(3);
+        return;
+    }
+    for (std::uint32_t v = 0; v < count; ++v)
+        copy(v);
+}
+
+bool Renderer::fillTriangleBuffers(const TriangleFlush& flush)
+{
     // Batches over several textures draw from the slotted vertices: the plain ones go up only when a batch
     // reads them.
     bool plainRead = false;
-    for (int i = 0; i <= batchesTotal && !plainRead; ++i)
+    for (int i = 0; i <= flush.lastBatch && !plainRead; ++i)
     {
         const TriBatchToDraw& batch = _triBatchesToDraw[static_cast<std::size_t>(i)];
         plainRead = batch.plain || batch.textureCount < 2;
     }
-    bool uploaded = (!plainRead || mappedVertices != nullptr ||
-                     _vertexBuffer->updateSubData(_verts.get(), vertexBase * sizeof(TexturedVertex),
-                                                  filledVertex * sizeof(TexturedVertex))) &&
-                    (mappedIndices != nullptr ||
-                     _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
-                                                 filledIndex * sizeof(std::uint16_t)));
-    uploaded = uploaded && (slottedMapped != nullptr || slottedHigh <= slottedLow ||
+    bool uploaded = (!plainRead || flush.mappedVertices != nullptr ||
+                     _vertexBuffer->updateSubData(_verts.get(), flush.vertexBase * sizeof(TexturedVertex),
+                                                  flush.filledVertex * sizeof(TexturedVertex))) &&
+                    (flush.mappedIndices != nullptr ||
+                     _indexBuffer->updateSubData(_indices.get(), flush.indexBase * sizeof(std::uint16_t),
+                                                 flush.filledIndex * sizeof(std::uint16_t)));
+    constexpr std::size_t slottedSize = sizeof(TextureSlotPrograms::SlottedVertex);
+    uploaded = uploaded && (flush.slottedMapped != nullptr || flush.slottedHigh <= flush.slottedLow ||
                             _slottedVertexBufferPool[_bufferPairIndex]->updateSubData(
-                                _slottedVerts.get() + slottedLow, (vertexBase + slottedLow) * slottedSize,
-                                (slottedHigh - slottedLow) * slottedSize));
+                                _slottedVerts.get() + flush.slottedLow,
+                                (flush.vertexBase + flush.slottedLow) * slottedSize,
+                                (flush.slottedHigh - flush.slottedLow) * slottedSize));
     if (!uploaded)
         logger.warning("batched triangles not drawn: the upload did not fit the buffers");
+    return uploaded;
+}
 
-    if (uploaded && !first && beginRenderPass())
+void Renderer::flushTriangleBatches(const TriangleFlush& flush)
+{
+    if (!beginRenderPass())
+        return;
+    backend::Buffer* bound = _vertexBuffer;
+    _commandBuffer->setVertexBuffer(bound);
+    _commandBuffer->setIndexBuffer(_indexBuffer);
+    for (int i = 0; i <= flush.lastBatch; ++i)
     {
-        backend::Buffer* bound = _vertexBuffer;
-        _commandBuffer->setVertexBuffer(bound);
-        _commandBuffer->setIndexBuffer(_indexBuffer);
-        for (int i = 0; i <= batchesTotal; ++i)
+        const TriBatchToDraw& batch = _triBatchesToDraw[static_cast<std::size_t>(i)];
+        backend::PipelineDescriptor descriptor = batch.cmd->getPipelineDescriptor();
+        backend::Buffer* vertices = _vertexBuffer;
+        if (!batch.plain && batch.textureCount > 1)
         {
-            const TriBatchToDraw& batch = _triBatchesToDraw[static_cast<std::size_t>(i)];
-            backend::PipelineDescriptor descriptor = batch.cmd->getPipelineDescriptor();
-            backend::Buffer* vertices = _vertexBuffer;
-            if (!batch.plain && batch.textureCount > 1)
-            {
-                descriptor.programState = _slotPrograms->slottedState(
-                    descriptor.programState, _batchTextures.data() + batch.firstTexture,
-                    static_cast<int>(batch.textureCount));
-                vertices = _slottedVertexBufferPool[_bufferPairIndex].get();
-            }
-            if (batch.white)
-            {
-                if (backend::ProgramState* untextured =
-                        _slotPrograms->untexturedState(descriptor.programState))
-                    descriptor.programState = untextured;
-            }
-            if (batch.indicesToDraw <= 0 || descriptor.programState == nullptr)
-                continue;
-            if (batch.opaque)
-                descriptor.blendDescriptor.blendEnabled = false;
-            if (vertices != bound)
-            {
-                _commandBuffer->setVertexBuffer(vertices);
-                bound = vertices;
-            }
-            _commandBuffer->updatePipelineState(_currentRenderTarget, descriptor);
-            _commandBuffer->setProgramState(descriptor.programState);
-            _commandBuffer->drawElements(backend::PrimitiveType::TRIANGLE, backend::IndexFormat::U_SHORT,
-                                         static_cast<std::size_t>(batch.indicesToDraw),
-                                         static_cast<std::size_t>(batch.offset) * sizeof(std::uint16_t));
-            _drawnBatches += 1;
-            _drawnVertices += static_cast<std::uint64_t>(batch.indicesToDraw);
+            descriptor.programState = _slotPrograms->slottedState(descriptor.programState,
+                                                                  _batchTextures.data() + batch.firstTexture,
+                                                                  static_cast<int>(batch.textureCount));
+            vertices = _slottedVertexBufferPool[_bufferPairIndex].get();
         }
-        _commandBuffer->endRenderPass();
+        if (batch.white)
+        {
+            if (backend::ProgramState* untextured = _slotPrograms->untexturedState(descriptor.programState))
+                descriptor.programState = untextured;
+        }
+        if (batch.indicesToDraw <= 0 || descriptor.programState == nullptr)
+            continue;
+        if (batch.opaque)
+            descriptor.blendDescriptor.blendEnabled = false;
+        if (vertices != bound)
+        {
+            _commandBuffer->setVertexBuffer(vertices);
+            bound = vertices;
+        }
+        _commandBuffer->updatePipelineState(_currentRenderTarget, descriptor);
+        _commandBuffer->setProgramState(descriptor.programState);
+        _commandBuffer->drawElements(backend::PrimitiveType::TRIANGLE, backend::IndexFormat::U_SHORT,
+                                     static_cast<std::size_t>(batch.indicesToDraw),
+                                     static_cast<std::size_t>(batch.offset) * sizeof(std::uint16_t));
+        _drawnBatches += 1;
+        _drawnVertices += static_cast<std::uint64_t>(batch.indicesToDraw);
     }
-
-    _queuedTriangleCommands.clear();
-    _queuedVertexCount = 0;
-    _queuedIndexCount = 0;
+    _commandBuffer->endRenderPass();
 }
 
 bool Renderer::beginRenderPass()

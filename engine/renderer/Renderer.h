@@ -359,7 +359,43 @@ private:
     // The checks queueTriangles makes of a command that does not plainly fit, with their log lines, and the
     // flush to a further pair when the current one is full; false when the command is skipped.
     [[gnu::noinline]] bool makeRoomFor(TrianglesCommand* command);
+
+    // Draws the queued triangles and empties the queue, in three stages: gather stages each queued
+    // command's vertices and indices where its batch reads them and joins it to a batch; fill puts into
+    // the buffers what gather staged apart; flush opens one pass and draws each batch. A stage hands the
+    // next what it left in a TriangleFlush. Each stage stays out of line, so that a profile names it.
     void drawBatchedTriangles();
+    struct TriangleFlush;
+    [[gnu::noinline]] TriangleFlush gatherTriangles();
+    // False when what was staged did not fit the buffers (logged): nothing is drawn.
+    [[gnu::noinline]] bool fillTriangleBuffers(const TriangleFlush& flush);
+    [[gnu::noinline]] void flushTriangleBatches(const TriangleFlush& flush);
+    // Gather's steps, inline in its walk over the queued commands.
+    struct TriangleWalk;
+    struct StagedTriangles;
+    [[gnu::always_inline]] inline TriangleWalk startGather();
+    // False, staging nothing, for a command that changed since it was queued or indexes past its vertices.
+    [[gnu::always_inline]] inline bool stageTriangles(TriangleWalk& walk, const TrianglesCommand& command,
+                                                      StagedTriangles& staged);
+    // For a command of at least the walk's opaqueMinArea: whether it draws over white texels (then
+    // without its texture) or opaque ones (then without blending), and else its trim to the box its
+    // texels show.
+    [[gnu::always_inline]] inline void
+    inspectLargeTriangles(const TriangleWalk& walk, const TrianglesCommand& command, StagedTriangles& staged);
+    // Joins the staged command to the current batch, or starts the next batch with it.
+    [[gnu::always_inline]] inline void batchTriangles(TriangleWalk& walk, TrianglesCommand* command,
+                                                      StagedTriangles& staged);
+    [[gnu::always_inline]] inline void joinBatch(TriangleWalk& walk, TriBatchToDraw& batch,
+                                                 TrianglesCommand* command, const ShareKeys::Key& key,
+                                                 backend::TextureBackend* texture, std::uint32_t slot,
+                                                 const StagedTriangles& staged);
+    [[gnu::always_inline]] inline void startBatch(TriangleWalk& walk, TrianglesCommand* command,
+                                                  const ShareKeys::Key& key, backend::TextureBackend* texture,
+                                                  bool large, const StagedTriangles& staged);
+    // Writes `count` vertices from `from` as slotted ones of that slot, from the flush's vertex `start` on.
+    [[gnu::always_inline]] inline void writeSlotted(TriangleFlush& flush, std::uint32_t start,
+                                                    std::uint32_t count, std::uint32_t slot,
+                                                    const TexturedVertex* from);
     void drawCustomCommand(CustomCommand* command);
     // Opens a pass on the current target with the current state; false when there is nothing to draw on.
     bool beginRenderPass();

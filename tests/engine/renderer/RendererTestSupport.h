@@ -122,14 +122,15 @@ protected:
     QuadCommand*
     addQuad(const TexturedQuad& quad, backend::TextureBackend* image, backend::ProgramState* state,
             BlendFunc blend = {backend::BlendFactor::ONE, backend::BlendFactor::ONE_MINUS_SRC_ALPHA},
-            float globalOrder = 0, std::uint32_t flags = 0, bool transparent = true)
+            float globalOrder = 0, std::uint32_t flags = 0, bool transparent = true,
+            const Mat4& transform = Mat4::IDENTITY)
     {
         quads.push_back(std::make_unique<Owned>());
         Owned& owned = *quads.back();
         owned.quad = quad;
         state->setTexture(image);
         owned.command.getPipelineDescriptor().programState = state;
-        owned.command.init(globalOrder, image, blend, &owned.quad, 1, Mat4::IDENTITY, flags);
+        owned.command.init(globalOrder, image, blend, &owned.quad, 1, transform, flags);
         owned.command.setTransparent(transparent);
         renderer->addCommand(&owned.command);
         return &owned.command;

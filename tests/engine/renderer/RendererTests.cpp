@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <set>
 #include <string>
@@ -103,6 +105,23 @@ protected:
     void addSprite(const SpriteQuad& sprite)
     {
         addQuad(sprite.quad, sprite.image, programState(sprite.program), sprite.blend);
+    }
+
+    // A 1 x 1 texture of one colour and a sprite state of its own (both kept by the fixture).
+    struct Ink
+    {
+        backend::TextureBackend* image;
+        backend::ProgramState* state;
+    };
+    Ink ink(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        return {texture(1, 1, {r, g, b, 255}), programState()};
+    }
+    // A premultiplied sprite quad of that ink under that transform.
+    QuadCommand* addInked(const TexturedQuad& quad, const Ink& with, const Mat4& transform)
+    {
+        return addQuad(quad, with.image, with.state, {BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA}, 0,
+                       0, true, transform);
     }
 
     std::vector<std::string> visits;
@@ -782,6 +801,119 @@ TEST_F(RendererTest, SlottedVerticesWrittenInPlaceLandWhereStagedOnesDo)
         }
         commands.clear();
         quads.clear();
+    }
+    renderer->setWritesBuffersInPlace(true);
+}
+
+// A flush of the queued triangles, stage by stage. Gather joins adjacent commands of one program, blend
+// and uniforms into a batch (over two textures through their slots) and starts one at a command that
+// skips batching and at the command after it; fill leaves each command's vertices, moved by its
+// transform, where its batch's draw reads them, the second flush's behind the first's; flush draws the
+// batches in their order with the state of the moment its pass opened. Alike whether the buffers are
+// written in place or staged and copied.
+TEST_F(RendererTest, AFlushGathersBatchesFillsTheirVerticesAndDrawsThemWithItsPassState)
+{
+    const Ink inks[2] = {ink(255, 0, 0), ink(0, 255, 0)};
+    Mat4 moved;
+    Mat4::createTranslation(5, 7, 0, &moved);
+    struct Queued
+    {
+        TexturedQuad quad;
+        int image;
+        Vec3 shift; // its transform's translation
+        bool skipsBatching;
+    };
+    struct Drawn
+    {
+        std::vector<int> quads; // in its vertices' order, which is the queue's
+        std::vector<int> images;
+        bool slotted;
+        std::size_t scissorX; // the pass's: the whole target, or the rectangle the callback set
+    };
+    const Drawn expected[] = {
+        {{0, 1}, {0, 1}, true, 0}, {{2}, {0}, false, 0}, {{3}, {1}, false, 0}, {{4, 5}, {0}, false, 4}};
+    for (const bool inPlace : {true, false})
+    {
+        SCOPED_TRACE(inPlace ? "in place" : "staged");
+        // Quads 0 to 3 make the first flush, a callback ends it, quads 4 and 5 make the second. Each way of
+        // writing draws them at a height of its own, so that neither finds the other's vertices in place.
+        const float y = inPlace ? 0.0f : 32.0f;
+        const Queued queued[] = {
+            {quadAt(0, y, 4, 4), 0, {}, false},  {quadAt(4, y, 4, 4), 1, {}, false},
+            {quadAt(8, y, 4, 4), 0, {}, true},   {quadAt(12, y, 4, 4), 1, {5, 7, 0}, false},
+            {quadAt(16, y, 4, 2), 0, {}, false}, {quadAt(20, y, 2, 4), 0, {}, false}};
+        renderer->setWritesBuffersInPlace(inPlace);
+        renderer->resetDrawCounters();
+        const auto add = [&](const Queued& q)
+        {
+            addInked(q.quad, inks[q.image], q.shift == Vec3() ? Mat4::IDENTITY : moved)
+                ->setSkipBatching(q.skipsBatching);
+        };
+        frame(
+            [&]
+            {
+                for (int i = 0; i < 4; ++i)
+                    add(queued[i]);
+                CallbackCommand* between = renderer->nextCallbackCommand();
+                between->func = [this]
+                {
+                    renderer->setScissorTest(true);
+                    renderer->setScissorRect(4, 8, 16, 20);
+                };
+                renderer->addCommand(between);
+                add(queued[4]);
+                add(queued[5]);
+            });
+        renderer->setScissorTest(false);
+
+        const auto recorded = draws();
+        ASSERT_EQ(recorded.size(), std::size(expected)) << "gather: four batches in two flushes";
+        EXPECT_EQ(renderer->getDrawnBatches(), 4u);
+        EXPECT_EQ(renderer->getDrawnVertices(), 36u);
+        std::size_t offset = 0; // each draw's indices follow the last one's, in one index buffer
+        for (std::size_t d = 0; d < std::size(expected); ++d)
+        {
+            SCOPED_TRACE("draw " + std::to_string(d));
+            const Drawn& drawn = expected[d];
+            const platform::metal::EncoderState& state = recorded[d]->state;
+            EXPECT_EQ(recorded[d]->draw.indexCount, 6 * drawn.quads.size()) << "gather";
+            EXPECT_EQ(recorded[d]->draw.indexBufferOffset, offset) << "gather";
+            offset += 6 * drawn.quads.size() * sizeof(std::uint16_t);
+            for (std::size_t t = 0; t < drawn.images.size(); ++t)
+                EXPECT_EQ(state.fragmentTextures[t].get(), inks[drawn.images[t]].image->getHandler())
+                    << "gather";
+            EXPECT_EQ(state.scissor.x, drawn.scissorX) << "flush";
+
+            // Quad q's corners are vertices 4q to 4q + 3 of the pair: the first flush staged 16.
+            const std::size_t stride =
+                drawn.slotted ? sizeof(TextureSlotPrograms::SlottedVertex) : sizeof(TexturedVertex);
+            ASSERT_EQ(state.pipeline->descriptor().vertexDescriptor->layouts[0].stride, stride) << "flush";
+            const auto* bytes = static_cast<const std::uint8_t*>(state.vertexBuffers[0].buffer->contents());
+            ASSERT_NE(bytes, nullptr);
+            bytes += state.vertexBuffers[0].offset;
+            for (std::size_t k = 0; k < drawn.quads.size(); ++k)
+            {
+                const Queued& q = queued[drawn.quads[k]];
+                for (int c = 0; c < 4; ++c)
+                {
+                    TexturedVertex vertex;
+                    const std::size_t at = static_cast<std::size_t>(drawn.quads[k] * 4 + c) * stride;
+                    std::memcpy(&vertex, bytes + at, sizeof(vertex));
+                    const TexturedVertex& corner = (&q.quad.tl)[c];
+                    EXPECT_EQ(vertex.vertices, corner.vertices + q.shift) << "fill: quad " << drawn.quads[k];
+                    EXPECT_EQ(vertex.colors, corner.colors) << "fill: quad " << drawn.quads[k];
+                    if (drawn.slotted)
+                    {
+                        // Its texture's slot: the place of its image among the draw's.
+                        TextureSlotPrograms::SlottedVertex slotted;
+                        std::memcpy(&slotted, bytes + at, sizeof(slotted));
+                        const auto slot = std::find(drawn.images.begin(), drawn.images.end(), q.image) -
+                                          drawn.images.begin();
+                        EXPECT_EQ(slotted.slot, static_cast<float>(slot)) << "fill: quad " << drawn.quads[k];
+                    }
+                }
+            }
+        }
     }
     renderer->setWritesBuffersInPlace(true);
 }
