@@ -3,12 +3,15 @@
 // a button's rounded ends reads as cut, a text over a plate's edge as spilt, one over the button's icon as
 // pasted on it. A text laid out in a box holds in it: on one line when the box is one line high, else in the
 // lines it wraps to at the box's width. So does every item's description in the boxes of the rows and
-// dialogs that show it (their letters beyond the box would be cut, and run into the label below).
+// dialogs that show it (their letters beyond the box would be cut, and run into the label below), and every
+// item's title stays below the top edge of the card that shows it (a mark over a capital, a Thai tone mark
+// or a Chinese character reaching the card's border reads as cut by it).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -338,6 +341,104 @@ TEST_F(ButtonTitlesFit, EveryItemsDescriptionHoldsInTheBoxesThatShowItInEveryLan
     for (const std::string& misfit : misfits)
         report += "\n  " + misfit;
     EXPECT_TRUE(misfits.empty()) << misfits.size() << " descriptions leave their boxes:" << report;
+}
+
+// A row's title, upper-cased as rows show it, laid on a card ("Card.png": its top edge is drawn from the
+// 4th to the 7th unit below its box's top, 2x art in the layout's units).
+struct CardTitle
+{
+    std::string layout;
+    std::string font;
+    float fontSize = 0.f;
+    float y = 0.f; // the anchor's height on the card
+    float anchorY = 0.5f;
+    float cardHeight = 0.f;
+};
+
+// Below the card's box top: its transparent margin and its border, then what a glyph's box leaves free
+// over its ink, about two points at scale 1 clear of the border.
+constexpr float kCardEdge = 7.f;
+constexpr float kClearOfEdge = 3.f;
+
+std::vector<CardTitle> CardTitles()
+{
+    std::vector<CardTitle> titles;
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(fs::path(VELMORA_RESOURCES_DIR) / "Scenes"))
+    {
+        pugi::xml_document document;
+        if (entry.path().extension() != ".xml" || !document.load_file(entry.path().c_str()))
+            continue;
+        for (const pugi::xpath_node& found : document.select_nodes(
+                 "//AbstractNodeData[@ctype='TextObjectData' and @UserData='InfoLabel(Title)']"))
+        {
+            const pugi::xml_node title = found.node();
+            const pugi::xml_node card = title.parent().parent();
+            if (std::string_view(card.child("FileData").attribute("Path").as_string()) != "Card.png" ||
+                title.attribute("IsCustomSize").as_bool(false))
+                continue;
+            titles.push_back(
+                {fs::relative(entry.path(), VELMORA_RESOURCES_DIR).string(),
+                 title.child("FontResource").attribute("Path").as_string(),
+                 title.attribute("FontSize").as_float(20.f), Attribute(title, "Position", "Y", 0.f),
+                 Attribute(title, "AnchorPoint", "ScaleY", 0.f), Attribute(card, "Size", "Y", 0.f)});
+        }
+    }
+    return titles;
+}
+
+TEST_F(ButtonTitlesFit, EveryItemsTitleStaysBelowTheTopEdgeOfItsCardInEveryLanguage)
+{
+    const std::vector<CardTitle> titles = CardTitles();
+    ASSERT_GE(titles.size(), 8u) << "the item rows' titles were not found";
+    std::vector<std::string> misfits;
+    Text::Localization texts;
+    std::size_t measured = 0;
+    for (const std::string& code : GetSupportedLanguages())
+    {
+        LoadLanguage(texts, code);
+        const LanguageFont& fonts = LanguageFonts.at(code);
+        // By font, size and anchor: how far above its anchor the language's tallest title reaches, and it.
+        std::map<std::string, std::pair<float, std::string>> tallest;
+        for (const CardTitle& title : titles)
+        {
+            const std::string font = KilnStudio::ChooseLanguageFont(title.font, fonts);
+            const std::string key =
+                font + " " + std::to_string(title.fontSize) + " " + std::to_string(title.anchorY);
+            auto found = tallest.find(key);
+            if (found == tallest.end())
+            {
+                std::pair<float, std::string> most{-1e9f, {}};
+                for (const auto& [id, text] : texts.GetMap("ItemsTitles"))
+                {
+                    const std::string shown = Text::UppercaseUtf8(text, code);
+                    kiln::Label* label = kiln::Label::createWithTTF(shown, BundleFont(font), title.fontSize);
+                    ASSERT_NE(label, nullptr) << code << " " << id;
+                    ++measured;
+                    // The size first: it lays the letters out.
+                    float top = -title.anchorY * label->getContentSize().height;
+                    float highest = 0.f;
+                    for (const auto& quad : label->getQuads())
+                        highest = std::max(highest, quad.position.y);
+                    top += highest;
+                    if (top > most.first)
+                        most = {top, shown};
+                }
+                found = tallest.emplace(key, most).first;
+            }
+            const float top = title.y + found->second.first;
+            const float limit = title.cardHeight - kCardEdge - kClearOfEdge;
+            if (top > limit)
+                misfits.push_back(code + " " + title.layout + " \"" + found->second.second + "\": up to " +
+                                  std::to_string(top) + " on a card whose edge leaves up to " +
+                                  std::to_string(limit));
+        }
+    }
+    EXPECT_GT(measured, 21u * 100u) << "the languages' item titles were not found";
+    std::string report;
+    for (const std::string& misfit : misfits)
+        report += "\n  " + misfit;
+    EXPECT_TRUE(misfits.empty()) << misfits.size() << " row titles reach their card's edge:" << report;
 }
 
 } // namespace
