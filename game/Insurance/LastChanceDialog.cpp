@@ -157,6 +157,13 @@ void PrNode::StopTimer()
     unschedule(std::string(kSchedule));
 }
 
+void PrNode::FinishRunningStage()
+{
+    if (services_.triggerProgress)
+        if (const auto running = services_.triggerProgress->GetRunningStage())
+            services_.triggerProgress->SetFinishState(*running);
+}
+
 void PrNode::EndGame()
 {
     answered_ = true;
@@ -175,9 +182,7 @@ void PrNode::UpdateTimer(float /*delta*/)
         return;
     }
     StopTimer();
-    if (services_.triggerProgress)
-        if (const auto running = services_.triggerProgress->GetRunningStage())
-            services_.triggerProgress->SetFinishState(*running);
+    FinishRunningStage();
     const kiln::RefPtr<PrNode> keep(this);
     if (close_)
         close_();
@@ -195,6 +200,7 @@ void PrNode::Accept()
     {
         // Nothing can save the life without its video: the accept ends the game, as a decline would.
         logger.warning("no rewarded video for the last chance: the game ends");
+        FinishRunningStage();
         const kiln::RefPtr<PrNode> keep(this);
         if (close_)
             close_();
@@ -237,6 +243,7 @@ void PrNode::Decline()
 {
     if (answered_)
         return;
+    FinishRunningStage();
     EndGame();
 }
 

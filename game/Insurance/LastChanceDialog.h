@@ -127,6 +127,9 @@ private:
 
     // onDecline, at most once for the dialog.
     void EndGame();
+    // A running stage of the triggered tutorials marked finished before the game ends: while one runs,
+    // the save does not record the game as over.
+    void FinishRunningStage();
     // The reward of the call type: 10 points of the parameter, or 5 more years.
     void GrantReward();
     void StopTimer();

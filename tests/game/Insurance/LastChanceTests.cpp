@@ -265,7 +265,7 @@ TEST_F(LastChanceTest, ADialogShownAgainAfterBeingCoveredCountsItsTenSecondsAnew
     answered->removeFromParent();
 }
 
-TEST_F(LastChanceTest, ARunningTriggeredTutorialStageIsFinishedWhenTheCountdownRunsOutOnly)
+TEST_F(LastChanceTest, ARunningTriggeredTutorialStageIsFinishedWhenTheCountdownRunsOutNotByAWatchedVideo)
 {
     auto progress = std::make_shared<TriggerTutorial::Progress>();
     progress->SetRunningStage(TriggerTutorial::Stage::Collection);
@@ -274,7 +274,7 @@ TEST_F(LastChanceTest, ARunningTriggeredTutorialStageIsFinishedWhenTheCountdownR
     answered->Show();
     answered->Accept();
     EXPECT_EQ(progress->GetRunningStage(), TriggerTutorial::Stage::Collection)
-        << "an answer finishes nothing";
+        << "a watched video finishes nothing";
 
     kiln::RefPtr<PrNode> node = Make(CallType::Health, true, progress);
     scene->addChild(node.get());
@@ -287,6 +287,31 @@ TEST_F(LastChanceTest, ARunningTriggeredTutorialStageIsFinishedWhenTheCountdownR
     EXPECT_EQ(calls.declines, 1);
     node->removeFromParent();
     answered->removeFromParent();
+}
+
+// Every answer that ends the game (a decline, an accept without a video) finishes the running stage of a
+// triggered tutorial, as the countdown does: while one runs, the save would not record the game as over.
+TEST_F(LastChanceTest, AnAnswerThatEndsTheGameFinishesARunningTriggeredTutorialStage)
+{
+    for (const bool withVideo : {true, false})
+    {
+        SCOPED_TRACE(withVideo ? "declined" : "accepted without a video");
+        auto progress = std::make_shared<TriggerTutorial::Progress>();
+        progress->SetRunningStage(TriggerTutorial::Stage::Collection);
+        calls = {};
+        kiln::RefPtr<PrNode> node = Make(CallType::Happiness, withVideo, progress);
+        scene->addChild(node.get());
+        node->Show();
+        if (withVideo)
+            node->Decline();
+        else
+            node->Accept();
+        EXPECT_EQ(calls.declines, 1);
+        EXPECT_TRUE(progress->IsFinished(TriggerTutorial::Stage::Collection));
+        EXPECT_FALSE(progress->IsFinished(TriggerTutorial::Stage::Business));
+        EXPECT_EQ(progress->GetRunningStage(), std::nullopt);
+        node->removeFromParent();
+    }
 }
 
 TEST_F(LastChanceTest, TheDialogTakesEveryBackActionWhileItLives)
