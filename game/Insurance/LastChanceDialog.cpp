@@ -98,6 +98,23 @@ BackActionHandler::~BackActionHandler()
         second_->Remove(this);
 }
 
+// ---- TutorialOverlayHold --------------------------------------------------------------------------------
+
+void TutorialOverlayHold::Take()
+{
+    if (holders_++ > 0 || overlay_ == nullptr)
+        return;
+    wasVisible_ = overlay_->isVisible();
+    overlay_->setVisible(false);
+}
+
+void TutorialOverlayHold::Give()
+{
+    if (holders_ == 0 || --holders_ > 0 || overlay_ == nullptr)
+        return;
+    overlay_->setVisible(wasVisible_);
+}
+
 // ---- PrNode ---------------------------------------------------------------------------------------------
 
 PrNode* PrNode::Create(Services services)
@@ -139,6 +156,7 @@ void PrNode::Show()
         // Shown again after another dialog covered it (a second parameter at 0): its ten seconds start anew.
         RefillRing(*timer_);
     }
+    HideTutorialOverlay();
     start_ = services_.calendar ? services_.calendar->Now() : 0;
     schedule([this](float delta) { UpdateTimer(delta); }, kTick, std::string(kSchedule));
     if (timer_ != nullptr)
@@ -149,7 +167,30 @@ void PrNode::Show()
 void PrNode::Hide(std::function<void()> onHidden)
 {
     StopTimer();
+    RestoreTutorialOverlay();
     Scene::PlayThen(this, "Close", std::move(onHidden));
+}
+
+void PrNode::onExit()
+{
+    RestoreTutorialOverlay();
+    Scene::PresentableNode::onExit();
+}
+
+void PrNode::HideTutorialOverlay()
+{
+    if (holdsOverlay_ || !services_.tutorialOverlay)
+        return;
+    holdsOverlay_ = true;
+    services_.tutorialOverlay->Take();
+}
+
+void PrNode::RestoreTutorialOverlay()
+{
+    if (!holdsOverlay_)
+        return;
+    holdsOverlay_ = false;
+    services_.tutorialOverlay->Give();
 }
 
 void PrNode::StopTimer()
@@ -281,6 +322,9 @@ LastChanceDialogFactory::LoaderOver(const SceneContext& scenes,
     services.backActions = scenes.backActionDispatcher;
     services.sceneBackActions = scenes.sceneBackActionDispatcher;
     services.triggerProgress = triggerProgress_.lock();
+    if (overlayHold_ == nullptr)
+        overlayHold_ = std::make_shared<TutorialOverlayHold>(scenes.tutorialLayer);
+    services.tutorialOverlay = overlayHold_;
     auto loader = base ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*base)
                        : std::make_shared<QethGames::KilnStudio::NodeLoader>();
     loader->RegisterFactory<MainScene::MultiColorRadialProgressBar>("MultiColorRadialProgressBar");
