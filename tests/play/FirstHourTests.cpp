@@ -181,7 +181,7 @@ struct Life
 const Life kLives[] = {
     {1, End::Health, false, true, Answer::Decline},
     {2, End::Happiness, true, false, Answer::LookAway},
-    {5, End::Years, false, false, Answer::Decline},
+    {3, End::Years, false, false, Answer::Decline},
 };
 
 void PrintTo(const Life& life, std::ostream* out)
