@@ -102,17 +102,19 @@ BackActionHandler::~BackActionHandler()
 
 void TutorialOverlayHold::Take()
 {
-    if (holders_++ > 0 || overlay_ == nullptr)
+    kiln::Node* overlay = overlay_.Get();
+    if (holders_++ > 0 || overlay == nullptr)
         return;
-    wasVisible_ = overlay_->isVisible();
-    overlay_->setVisible(false);
+    wasVisible_ = overlay->isVisible();
+    overlay->setVisible(false);
 }
 
 void TutorialOverlayHold::Give()
 {
-    if (holders_ == 0 || --holders_ > 0 || overlay_ == nullptr)
+    if (holders_ == 0 || --holders_ > 0)
         return;
-    overlay_->setVisible(wasVisible_);
+    if (kiln::Node* overlay = overlay_.Get())
+        overlay->setVisible(wasVisible_);
 }
 
 // ---- PrNode ---------------------------------------------------------------------------------------------
@@ -323,7 +325,7 @@ LastChanceDialogFactory::LoaderOver(const SceneContext& scenes,
     services.sceneBackActions = scenes.sceneBackActionDispatcher;
     services.triggerProgress = triggerProgress_.lock();
     if (overlayHold_ == nullptr)
-        overlayHold_ = std::make_shared<TutorialOverlayHold>(scenes.tutorialLayer);
+        overlayHold_ = std::make_shared<TutorialOverlayHold>(scenes.tutorialLayer.get());
     services.tutorialOverlay = overlayHold_;
     auto loader = base ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*base)
                        : std::make_shared<QethGames::KilnStudio::NodeLoader>();

@@ -8,14 +8,13 @@
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <utility>
 
 #include "engine/2d/Node.h"
-#include "engine/base/RefPtr.h"
 #include "game/Game/Parameter.h"
 #include "game/Insurance/DialogFactory.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/PresentableNode.h"
+#include "game/Tutorial/NodeHandle.h"
 
 namespace QethGames::KilnStudio
 {
@@ -89,13 +88,14 @@ private:
 class TutorialOverlayHold
 {
 public:
-    explicit TutorialOverlayHold(kiln::RefPtr<kiln::Node> overlay) : overlay_(std::move(overlay)) {}
+    // Held without ownership: the layer's nodes may hold what holds the dialog's factory.
+    explicit TutorialOverlayHold(kiln::Node* overlay) : overlay_(overlay) {}
 
     void Take();
     void Give();
 
 private:
-    kiln::RefPtr<kiln::Node> overlay_;
+    Tutorial::NodeHandle<kiln::Node> overlay_;
     int holders_ = 0;
     bool wasVisible_ = false;
 };
