@@ -98,6 +98,25 @@ BackActionHandler::~BackActionHandler()
         second_->Remove(this);
 }
 
+// ---- TutorialOverlayHold --------------------------------------------------------------------------------
+
+void TutorialOverlayHold::Take()
+{
+    kiln::Node* overlay = overlay_.Get();
+    if (holders_++ > 0 || overlay == nullptr)
+        return;
+    wasVisible_ = overlay->isVisible();
+    overlay->setVisible(false);
+}
+
+void TutorialOverlayHold::Give()
+{
+    if (holders_ == 0 || --holders_ > 0)
+        return;
+    if (kiln::Node* overlay = overlay_.Get())
+        overlay->setVisible(wasVisible_);
+}
+
 // ---- PrNode ---------------------------------------------------------------------------------------------
 
 PrNode* PrNode::Create(Services services)
@@ -139,6 +158,7 @@ void PrNode::Show()
         // Shown again after another dialog covered it (a second parameter at 0): its ten seconds start anew.
         RefillRing(*timer_);
     }
+    HideTutorialOverlay();
     start_ = services_.calendar ? services_.calendar->Now() : 0;
     schedule([this](float delta) { UpdateTimer(delta); }, kTick, std::string(kSchedule));
     if (timer_ != nullptr)
@@ -149,12 +169,42 @@ void PrNode::Show()
 void PrNode::Hide(std::function<void()> onHidden)
 {
     StopTimer();
+    RestoreTutorialOverlay();
     Scene::PlayThen(this, "Close", std::move(onHidden));
+}
+
+void PrNode::onExit()
+{
+    RestoreTutorialOverlay();
+    Scene::PresentableNode::onExit();
+}
+
+void PrNode::HideTutorialOverlay()
+{
+    if (holdsOverlay_ || !services_.tutorialOverlay)
+        return;
+    holdsOverlay_ = true;
+    services_.tutorialOverlay->Take();
+}
+
+void PrNode::RestoreTutorialOverlay()
+{
+    if (!holdsOverlay_)
+        return;
+    holdsOverlay_ = false;
+    services_.tutorialOverlay->Give();
 }
 
 void PrNode::StopTimer()
 {
     unschedule(std::string(kSchedule));
+}
+
+void PrNode::FinishRunningStage()
+{
+    if (services_.triggerProgress)
+        if (const auto running = services_.triggerProgress->GetRunningStage())
+            services_.triggerProgress->SetFinishState(*running);
 }
 
 void PrNode::EndGame()
@@ -175,9 +225,7 @@ void PrNode::UpdateTimer(float /*delta*/)
         return;
     }
     StopTimer();
-    if (services_.triggerProgress)
-        if (const auto running = services_.triggerProgress->GetRunningStage())
-            services_.triggerProgress->SetFinishState(*running);
+    FinishRunningStage();
     const kiln::RefPtr<PrNode> keep(this);
     if (close_)
         close_();
@@ -195,6 +243,7 @@ void PrNode::Accept()
     {
         // Nothing can save the life without its video: the accept ends the game, as a decline would.
         logger.warning("no rewarded video for the last chance: the game ends");
+        FinishRunningStage();
         const kiln::RefPtr<PrNode> keep(this);
         if (close_)
             close_();
@@ -237,6 +286,7 @@ void PrNode::Decline()
 {
     if (answered_)
         return;
+    FinishRunningStage();
     EndGame();
 }
 
@@ -274,6 +324,9 @@ LastChanceDialogFactory::LoaderOver(const SceneContext& scenes,
     services.backActions = scenes.backActionDispatcher;
     services.sceneBackActions = scenes.sceneBackActionDispatcher;
     services.triggerProgress = triggerProgress_.lock();
+    if (overlayHold_ == nullptr)
+        overlayHold_ = std::make_shared<TutorialOverlayHold>(scenes.tutorialLayer.get());
+    services.tutorialOverlay = overlayHold_;
     auto loader = base ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*base)
                        : std::make_shared<QethGames::KilnStudio::NodeLoader>();
     loader->RegisterFactory<MainScene::MultiColorRadialProgressBar>("MultiColorRadialProgressBar");

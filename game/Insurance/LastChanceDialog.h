@@ -14,6 +14,7 @@
 #include "game/Insurance/DialogFactory.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/PresentableNode.h"
+#include "game/Tutorial/NodeHandle.h"
 
 namespace QethGames::KilnStudio
 {
@@ -81,6 +82,24 @@ private:
     std::shared_ptr<Scene::BackActionDispatcher> second_;
 };
 
+// The layer above the dialogs that the tutorials show their messages and blockers in, hidden while any
+// last-chance dialog is shown (one may open over another), so that a tutorial step under way does not keep
+// the answers from the player, and shown again as it was once none is.
+class TutorialOverlayHold
+{
+public:
+    // Held without ownership: the layer's nodes may hold what holds the dialog's factory.
+    explicit TutorialOverlayHold(kiln::Node* overlay) : overlay_(overlay) {}
+
+    void Take();
+    void Give();
+
+private:
+    Tutorial::NodeHandle<kiln::Node> overlay_;
+    int holders_ = 0;
+    bool wasVisible_ = false;
+};
+
 struct Services
 {
     std::weak_ptr<Ads::IRewardedVideo> video;
@@ -91,6 +110,8 @@ struct Services
     std::shared_ptr<Scene::BackActionDispatcher> sceneBackActions;
     // A triggered-tutorial stage still running when the countdown runs out is finished; may be empty.
     std::shared_ptr<TriggerTutorial::Progress> triggerProgress;
+    // Taken while the dialog is shown; may be null.
+    std::shared_ptr<TutorialOverlayHold> tutorialOverlay;
 };
 
 // The dialog's presentable root: the countdown and the two answers.
@@ -111,8 +132,10 @@ public:
     // The first time binds the buttons; each time, unless answered, starts the countdown at 100 and plays
     // "Open" (a dialog covered by another comes back with its ten seconds whole).
     void Show() override;
-    // Stops the countdown, plays "Close", then calls the function.
+    // Stops the countdown, gives the tutorials' layer back, plays "Close", then calls the function.
     void Hide(std::function<void()> onHidden) override;
+    // Removed without a Hide (every dialog closed at once): gives the tutorials' layer back.
+    void onExit() override;
 
     // Plays the video; watched, it grants the reward once; watched or not, the game goes on and the
     // dialog closes. Without a video object the game ends, as a decline would.
@@ -127,9 +150,15 @@ private:
 
     // onDecline, at most once for the dialog.
     void EndGame();
+    // A running stage of the triggered tutorials marked finished before the game ends: while one runs,
+    // the save does not record the game as over.
+    void FinishRunningStage();
     // The reward of the call type: 10 points of the parameter, or 5 more years.
     void GrantReward();
     void StopTimer();
+    // The tutorials' layer held hidden while the dialog shows, and given back.
+    void HideTutorialOverlay();
+    void RestoreTutorialOverlay();
 
     Services services_;
     std::function<void()> close_;
@@ -140,6 +169,7 @@ private:
     long long start_ = 0;
     bool shown_ = false;
     bool answered_ = false;
+    bool holdsOverlay_ = false;
     std::shared_ptr<BackActionHandler> backAction_;
 };
 
@@ -178,6 +208,8 @@ private:
     std::weak_ptr<Game::LifeTime> lifeTime_;
     std::shared_ptr<QethGames::System::ICalendar> calendar_;
     std::weak_ptr<TriggerTutorial::Progress> triggerProgress_;
+    // One for the dialogs of the factory, made with the first one.
+    mutable std::shared_ptr<TutorialOverlayHold> overlayHold_;
 };
 
 } // namespace Velmora::Insurance

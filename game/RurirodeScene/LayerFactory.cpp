@@ -222,7 +222,17 @@ void RurirodeComponent::OnLoad()
     energyTimerPanel_ = QethGames::Kiln::FindNode(owner, "PanelEnergyTimer");
     touch_ = QethGames::Kiln::FindNode(owner, "PanelTouch");
     if (auto* take = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(owner, "ButtonTake")))
-        take->addClickEventListener([manager = Manager()](kiln::Ref*) { manager->Bank(); });
+        take->addClickEventListener(
+            [owner, manager = Manager()](kiln::Ref*)
+            {
+                // With nothing earned the tap banks nothing: it points at the bag that earns the coins.
+                if (manager->GetPendingCoins() < 1)
+                    if (auto* self = QethGames::Kiln::GetComponent<RurirodeComponent>(owner))
+                        self->PointAtTheBag();
+                manager->Bank();
+            });
+    if (touch_ != nullptr)
+        bagScale_ = touch_->getScale();
     if (auto* button = dynamic_cast<RurirodeButton*>(touch_))
         button->SetManager(Manager());
     UpdateView();
@@ -275,6 +285,26 @@ void RurirodeComponent::UpdateTimers()
 {
     SetInto(cooldown_, static_cast<double>(Manager()->GetRewardSecondsLeft()));
     SetInto(energyTimer_, static_cast<double>(Manager()->GetEnergyRestoreSecondsLeft()));
+}
+
+void RurirodeComponent::PointAtTheBag()
+{
+    if (touch_ == nullptr)
+        return;
+    ++nudges_;
+    touch_->stopActionByTag(kNudgeTag);
+    touch_->setScale(bagScale_);
+    kiln::Vector<kiln::FiniteTimeAction*> pulses;
+    for (unsigned pulse = 0; pulse < kPulses; ++pulse)
+    {
+        pulses.pushBack(kiln::ScaleTo::create(kPulseSeconds * 0.4f, bagScale_ * 1.15f));
+        pulses.pushBack(kiln::ScaleTo::create(kPulseSeconds * 0.6f, bagScale_));
+    }
+    kiln::Action* nudge = kiln::Sequence::create(pulses);
+    if (nudge == nullptr)
+        return;
+    nudge->setTag(kNudgeTag);
+    touch_->runAction(nudge);
 }
 
 void RurirodeComponent::PlayCoinBurst()

@@ -147,8 +147,15 @@ public:
     // Ten coins from the "StartTarget" marker to the "StopTarget" marker; nothing without both.
     void PlayCoinBurst();
     int GetBurstCount() const { return bursts_; }
+    // The bag ("PanelTouch") swells and comes back three times over 1.2 s: a take with nothing earned.
+    void PointAtTheBag();
+    int GetNudgeCount() const { return nudges_; }
 
 private:
+    static constexpr int kNudgeTag = 0x4e55;
+    static constexpr float kPulseSeconds = 0.4f;
+    static constexpr unsigned kPulses = 3;
+
     explicit RurirodeComponent(std::shared_ptr<GameManager> manager) : ManagerObserver(std::move(manager)) {}
 
     kiln::Node* sessionValue_ = nullptr;
@@ -157,7 +164,9 @@ private:
     kiln::Node* energyTimer_ = nullptr;
     kiln::Node* energyTimerPanel_ = nullptr;
     kiln::Node* touch_ = nullptr;
+    float bagScale_ = 1.0f;
     int bursts_ = 0;
+    int nudges_ = 0;
 };
 
 // The energy bar, "Slider".

@@ -47,11 +47,25 @@ void Script::AddStep(std::unique_ptr<Step> step)
     steps_.push_back(std::move(step));
 }
 
+namespace
+{
+
+// Whether the node and every parent of it are visible: a hidden control takes no tap.
+bool Shown(const kiln::Node* node)
+{
+    for (; node != nullptr; node = node->getParent())
+        if (!node->isVisible())
+            return false;
+    return true;
+}
+
+} // namespace
+
 void Script::Update(float dt)
 {
     if (steps_.empty())
         return;
-    if (waitTarget_.IsGone())
+    if (waitTarget_.IsGone() || !Shown(waitTarget_.Get()))
         stalled_ = true;
     if (stalled_ && !givenUp_)
     {

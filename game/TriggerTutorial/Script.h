@@ -47,8 +47,9 @@ private:
 // marker names, from the root of the layer's scene (inside a scope found first, for the two-list forms).
 // Without a layer the commands append nothing.
 //
-// A wait whose target is missing, or goes away, never completes: after kGiveUpSeconds the script gives
-// touches and back actions back and stays where it is, leaving its stage unfinished.
+// A wait whose target is missing, goes away or is hidden (the car it points at sold meanwhile) never
+// completes: after kGiveUpSeconds the script gives touches and back actions back and stays where it is,
+// leaving its stage unfinished.
 class Script : public Tutorial::DialogSceneCommands<Script, Layer, MsgPosition, MessageType, MessageBtnStyle>
 {
 public:

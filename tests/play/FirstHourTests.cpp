@@ -1,16 +1,25 @@
-// A first hour played as a person plays it, from the first start with the whole tutorial to the first
-// game over, once per seed. Each tap is chosen from what the screen shows: the control the tutorial points
-// at or lets through, else a shown, enabled control picked at random with weights that favour what a
-// player taps (buy, take, collect, go on) over leaving (back, close). No screen or node is named.
+// A first hour played as a person plays it, from the first start with the whole tutorial to the end of the
+// life, once per seed. Each tap is chosen from what the screen shows: the control the tutorial points at or
+// lets through, else a shown, enabled control picked at random with weights that favour what a player taps
+// (buy, take, collect, go on) over leaving (back, close). No node is named to tap. Each seed lives a way of
+// its own that leads to one of the three ends: it keeps some of the health and happiness bars up, going
+// through the control whose caption names a low bar to that bar's screen and using its offers, and lets the
+// others fall (it never taps a control that names one and leaves its screen at once); at the last chance
+// it lets the life end, by its decline or by looking away until the ring runs out.
 //
 // What it asserts: every tap changes the scene graph or the frame within a second of game time; every
 // control a tutorial text names by its capitalised title is on the screen while the text shows; every
-// screen and dialog it meets passes the screen check at scale 1. Findings carry the seed, the screen, the
-// node's path and the screen's PNG; each seed's screens go to <screens>/first-hour/contact-<seed>.png and
-// its turns to <screens>/first-hour/seed-<seed>/turns.txt.
+// screen and dialog it meets passes the screen check at scale 1 (no two items of a list with one picture,
+// no shown control that does not act drawn as if it did, ...); every item row the player sees and every
+// item dialog it opens says what its item does; the last chance opens before the game over, and the value
+// that ran out (read from the model as it opens) is the one the way of living leads to. Findings carry the
+// seed, the screen, the node's path and the screen's PNG; each life's screens go to
+// <screens>/first-hour/contact-<seed>.png, labelled, and its turns to <screens>/first-hour/seed-<seed>/
+// turns.txt.
 //
 // Game time: a tap is followed by a second of frames; between bouts of taps days pass a turn each without
-// frames (as the lives tests pass them), stopping at the first dialog they open.
+// frames (as the lives tests pass them), stopping at the first dialog they open and when a bar the player
+// keeps falls low.
 
 #include <gtest/gtest.h>
 
@@ -24,8 +33,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +53,11 @@
 #include "engine/ui/Widget.h"
 #include "game/Composition/GameContext.h"
 #include "game/Game/Context.h"
+#include "game/Game/IWelfare.h"
+#include "game/Game/LifeTime.h"
+#include "game/Game/Loop.h"
+#include "game/Game/Parameter.h"
+#include "game/Insurance/LastChanceDialog.h"
 #include "game/Scene/Location.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
@@ -59,6 +75,7 @@
 #include "game/TutorialV3/Shadow.h"
 #include "platform/uikit/UIApplication.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/ItemRows.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayThroughSupport.h"
 #include "tests/play/ScreenCheck.h"
@@ -74,17 +91,112 @@ const std::string kFirstHour = std::string(VELMORA_SCREENS_DIR) + "/first-hour";
 // Bounds of one life: taps, game days, and the wall time after which the life is given up as stuck.
 constexpr int kMaxTaps = 1500;
 constexpr int kMaxDays = 60 * 365;
-constexpr auto kMaxWall = std::chrono::minutes(3);
+constexpr auto kMaxWall = std::chrono::minutes(6);
 // Taps in a bout between two passes of game time, and the days of a pass: shorter while the tutorial has
 // stages left, longer once the life is the player's own.
 constexpr int kTapsPerBout = 6;
 constexpr int kDaysPerPass = 45;
 constexpr int kTapsPerLaterBout = 4;
 constexpr int kDaysPerLaterPass = 180;
+// From this age on the player taps less and lets a year go by between bouts.
+constexpr int kSettledAge = 25;
+constexpr int kTapsPerSettledBout = 2;
+constexpr int kDaysPerSettledPass = 365;
+// The contact sheet's thumbnails: half the screen's width, six in a row, so that a label holds the screen's
+// name.
+constexpr int kThumbWidth = 207;
+constexpr int kColumns = 6;
 // What the player types into a text field.
 constexpr std::string_view kName = "Mira Vale";
 // A second of frames: the window a tap has to show something.
 constexpr int kSecond = 60;
+// The seconds with nothing to tap after which a player is stuck.
+constexpr int kStuck = 30;
+// The days of a pass while a bar the player keeps is low: about the offers' own waits between two uses.
+constexpr int kDaysPerLowPass = 10;
+// The taps a player gives to reaching a low bar's screen before days go by again.
+constexpr int kKeepingTaps = 12;
+// The value below which a player goes to keep a bar up (the game's first warning about it), and the one up
+// to which they use the bar's offers then.
+constexpr double kLow = 50.0;
+constexpr double kHigh = 95.0;
+
+// ---- The ways of living -------------------------------------------------------------------------------
+
+// What runs out first and ends the life.
+enum class End
+{
+    Health,
+    Happiness,
+    Years,
+};
+
+std::string EndName(End end)
+{
+    switch (end)
+    {
+    case End::Health:
+        return "health";
+    case End::Happiness:
+        return "happiness";
+    case End::Years:
+        return "years";
+    }
+    return "";
+}
+
+// How the player answers the last chance: the control that lets the life end, or no tap until its ring
+// has run out.
+enum class Answer
+{
+    Decline,
+    LookAway,
+};
+
+// A bar of the main screen: the word of the control that opens its screen, the screen, its value.
+struct Bar
+{
+    std::string_view word;
+    Velmora::Scene::Location screen;
+    Velmora::Parameter::Type type;
+};
+
+constexpr Bar kHealthBar{"health", Velmora::Scene::Location::HealthScene, Velmora::Parameter::Type::Health};
+constexpr Bar kFunBar{"fun", Velmora::Scene::Location::HappinessScene, Velmora::Parameter::Type::Happiness};
+
+// A seed's way of living: the bars it keeps up and the end that follows from them, and its answer to the
+// last chance. Health falls faster the lower happiness is and happiness the lower health is; the months of
+// life go faster the lower health is: with happiness kept and health left to fall, health runs out first,
+// and the other way round. With neither kept, each bar that runs out is saved by the last chance's video
+// and the years, spent at the pace of a life at its lowest, run out first.
+struct Life
+{
+    unsigned seed;
+    End end;
+    bool keepsHealth;
+    bool keepsFun;
+    Answer answer;
+};
+
+const Life kLives[] = {
+    {1, End::Health, false, true, Answer::Decline},
+    {2, End::Happiness, true, false, Answer::LookAway},
+    {3, End::Years, false, false, Answer::Decline},
+};
+
+void PrintTo(const Life& life, std::ostream* out)
+{
+    *out << "seed " << life.seed << ", " << EndName(life.end);
+}
+
+// The screen's name for a label: the location without "Scene" or "Section", the dialog without "Dialog".
+std::string Short(std::string name)
+{
+    for (std::string_view suffix : {"Scene", "Section", "Dialog"})
+        if (name.size() > suffix.size() && name.ends_with(suffix))
+            name.resize(name.size() - suffix.size());
+    return name;
+}
 
 // ---- What the screen shows ------------------------------------------------------------------------------
 
@@ -315,6 +427,20 @@ bool Leaves(const kiln::Node* node)
            HasWord(caption, {"back", "close", "cancel", "no thanks", "not now", "later", "decline", "skip"});
 }
 
+// Whether the control says it waits: a number of days on it ("1 DAY" on an offer used lately). A player
+// leaves it be.
+bool ShowsAWait(const kiln::Node* node)
+{
+    std::istringstream words(Lower(Caption(node)));
+    std::string previous;
+    for (std::string word; words >> word; previous = word)
+        if ((word == "day" || word == "days") && !previous.empty() &&
+            std::all_of(previous.begin(), previous.end(),
+                        [](unsigned char c) { return std::isdigit(c) != 0; }))
+            return true;
+    return false;
+}
+
 // How much a player wants to tap the control: what moves the life on first, leaving rarely, settings
 // and toggles seldom.
 int Weight(const kiln::Node* node)
@@ -343,7 +469,7 @@ struct Tapped
     std::string why;
 };
 
-class FirstHour : public ::testing::TestWithParam<unsigned>
+class FirstHour : public ::testing::TestWithParam<Life>
 {
 protected:
     void SetUp() override
@@ -352,7 +478,7 @@ protected:
             !std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
                                      "Scenes/MainScene/Layer.ksb"))
             GTEST_SKIP() << "played headless on a bundle with the main layout";
-        seed = GetParam();
+        seed = GetParam().seed;
         random.seed(seed);
         folder = kFirstHour + "/seed-" + std::to_string(seed);
         std::error_code error;
@@ -384,8 +510,8 @@ protected:
             return;
         std::ofstream(folder + "/turns.txt") << turns;
         if (!pngs.empty())
-            EXPECT_TRUE(Velmora::Play::Testing::WriteContactSheet(pngs, kFirstHour + "/contact-" +
-                                                                            std::to_string(seed) + ".png"));
+            EXPECT_TRUE(Velmora::Play::Testing::WriteContactSheet(
+                pngs, kFirstHour + "/contact-" + std::to_string(seed) + ".png", kThumbWidth, kColumns));
     }
 
     std::shared_ptr<Velmora::SceneContext> Scenes() const
@@ -419,6 +545,18 @@ protected:
         return name;
     }
 
+    // The screen's name on the contact sheet: short, the last chance's frame named after it.
+    std::string Label() const
+    {
+        const auto where = Location();
+        std::string label = where ? Short(Velmora::Scene::ToString(*where)) : "NoLocation";
+        if (const kiln::Node* dialog = TopDialog())
+            label += "+" + (RanOut()                    ? std::string("LastChance")
+                            : dialog->getName().empty() ? std::string("Dialog")
+                                                        : Short(std::string(dialog->getName())));
+        return label;
+    }
+
     kiln::Rect Screen() const
     {
         const kiln::Director* director = kiln::Director::getInstance();
@@ -437,6 +575,122 @@ protected:
         const auto game = Velmora::Play::Testing::OpenPlayThrough(*player);
         const auto progress = game ? game->GetGame()->mainTutorialProgress : nullptr;
         return progress != nullptr && progress->IsActive();
+    }
+
+    // The game model of the life played; null before a game is opened and after it has gone.
+    std::shared_ptr<Velmora::Game::Context> Model() const
+    {
+        const auto game = Velmora::Play::Testing::OpenPlayThrough(*player);
+        return game ? game->GetGame() : nullptr;
+    }
+
+    // The bar's value as the main screen shows it, 100 when no life is played.
+    double Value(const Bar& bar) const
+    {
+        const auto model = Model();
+        return model && model->welfare ? model->welfare->Get(bar.type).value : 100.0;
+    }
+
+    bool Keeps(const Bar& bar) const
+    {
+        return bar.type == Velmora::Parameter::Type::Health ? GetParam().keepsHealth : GetParam().keepsFun;
+    }
+
+    // The bar the player keeps up now, health first: one that fell below kLow, until it is back at kHigh;
+    // null when none is.
+    const Bar* LowBar()
+    {
+        for (const Bar* bar : {&kHealthBar, &kFunBar})
+        {
+            const double value = Value(*bar);
+            bool& low = keepingUp[bar->type];
+            low = Keeps(*bar) && (value < kLow || (low && value < kHigh));
+        }
+        for (const Bar* bar : {&kHealthBar, &kFunBar})
+            if (keepingUp[bar->type])
+                return bar;
+        return nullptr;
+    }
+
+    // What ran out, as the last chance on top of the screen says it (each one opens for the value that
+    // reached 0); none while no last chance is on top.
+    std::optional<End> RanOut() const
+    {
+        const auto* chance = dynamic_cast<const Velmora::Insurance::PrNode*>(TopDialog());
+        if (chance == nullptr)
+            return std::nullopt;
+        switch (chance->GetCallType())
+        {
+        case Velmora::Insurance::CallType::Health:
+            return End::Health;
+        case Velmora::Insurance::CallType::Happiness:
+            return End::Happiness;
+        case Velmora::Insurance::CallType::Age:
+            return End::Years;
+        }
+        return std::nullopt;
+    }
+
+    // The values of the model that are at 0 or below, in words ("health", "happiness", "years").
+    std::string Empty() const
+    {
+        const auto model = Model();
+        std::string empty;
+        const auto add = [&](bool at0, const char* what)
+        {
+            if (at0)
+                empty += (empty.empty() ? "" : ", ") + std::string(what);
+        };
+        add(Value(kHealthBar) <= 0.0, "health");
+        add(Value(kFunBar) <= 0.0, "happiness");
+        add(model && model->lifeTime && model->lifeTime->GetLife().Get() <= 0.0, "years");
+        return empty.empty() ? "nothing" : empty;
+    }
+
+    // The months of life left, 0 when no life is played.
+    int MonthsLeft() const
+    {
+        const auto model = Model();
+        return model && model->lifeTime ? static_cast<int>(model->lifeTime->GetLife().Get()) : 0;
+    }
+
+    int Age() const
+    {
+        const auto model = Model();
+        return model && model->lifeTime ? model->lifeTime->GetAge() : 0;
+    }
+
+    // How the way of living weighs a control, as a factor of its weight: at the last chance only what lets
+    // the life end when the end it is lived to has come, else only what saves it (the video); what names a
+    // bar left to fall never, nor anything on that bar's screen but what leaves it; while a kept bar is low,
+    // what names it first, on its screen what it offers, elsewhere what leaves.
+    double Living(const kiln::Node* node)
+    {
+        if (const std::optional<End> ran = RanOut())
+            return (*ran == GetParam().end) == Leaves(node) ? 1.0 : 0.0;
+        const std::string caption = Lower(Caption(node));
+        const std::optional<Velmora::Scene::Location> where = Location();
+        // A life under way is continued, not started over.
+        if (lifeBegun && HasWord(caption, {"new game"}))
+            return 0.0;
+        for (const Bar* bar : {&kHealthBar, &kFunBar})
+            if (!Keeps(*bar))
+            {
+                if (ContainsWord(caption, bar->word))
+                    return 0.0;
+                if (where == bar->screen)
+                    return Leaves(node) ? 1.0 : 0.0;
+            }
+        if (const Bar* low = LowBar())
+        {
+            if (ContainsWord(caption, low->word))
+                return 100.0;
+            if (where == low->screen)
+                return Leaves(node) ? 0.1 : 8.0;
+            if (where != Velmora::Scene::Location::MainScene)
+                return Leaves(node) ? 8.0 : 1.0;
+        }
+        return 1.0;
     }
 
     // The shown control under `within` nearest the node (the tutorial's arrow stands beside what it points
@@ -587,8 +841,8 @@ protected:
                (layer->GetDialogLayer() != nullptr && blocking(layer->GetDialogLayer()->GetBlocker()));
     }
 
-    // The next tap: the tutorial's, else one of the screen's touchables by weight; none while the tutorial
-    // blocks the screen without asking for a tap (its words are on their way).
+    // The next tap: the tutorial's, else one of the screen's touchables by weight and the way of living;
+    // none while the tutorial blocks the screen without asking for a tap (its words are on their way).
     Tapped Choose(int waited)
     {
         if (kiln::Node* target = TutorialTarget())
@@ -599,14 +853,17 @@ protected:
         std::vector<double> weights;
         for (kiln::Node* node :
              Check::Touchables({.root = player->GetScene(), .screen = Screen(), .pointsPerUnit = 1.f}))
-            if (TakesTaps(node))
+            if (TakesTaps(node) && !ShowsAWait(node))
             {
+                const double living = Living(node);
+                if (living <= 0.0)
+                    continue;
                 touchables.push_back(node);
                 // What was tapped already draws the player less each time.
                 const auto seen = tapCounts.find(Check::NodePath(node));
                 const double novelty = 1.0 / (1.0 + (seen != tapCounts.end() ? seen->second : 0));
                 // The longer the player stays on a screen, the likelier they leave it.
-                weights.push_back(Leaves(node) ? 1.0 + sameScreen / 3.0 : Weight(node) * novelty);
+                weights.push_back(living * (Leaves(node) ? 1.0 + sameScreen / 3.0 : Weight(node) * novelty));
             }
         if (touchables.empty())
             return {};
@@ -649,10 +906,12 @@ protected:
     bool TapShowsSomething(const std::string& path, bool* tapped)
     {
         const Check::Summary first = Check::Summarize(player->GetScene());
+        const kiln::Node* dialog = TopDialog();
         player->Step(kSecond);
         const Check::Summary before = Check::Summarize(player->GetScene());
         const std::set<std::string> moving = first.Changed(before);
-        kiln::Node* node = FindByPath(path);
+        // A dialog that came or went over the second took the screen the player chose from: no tap.
+        kiln::Node* node = TopDialog() == dialog ? FindByPath(path) : nullptr;
         *tapped = node != nullptr && player->Tap(node);
         if (!*tapped)
             return true;
@@ -685,17 +944,22 @@ protected:
     }
 
     // The screen check once per screen and dialog met; a finding fails the test with where it was.
+    // The main screen is checked again in each decade of the life's age, as it shows more of the life.
     void CheckScreen()
     {
         const std::string name = ScreenName();
-        if (checked.count(name) != 0)
+        const bool main = Location() == Velmora::Scene::Location::MainScene && TopDialog() == nullptr;
+        const std::string decade = std::to_string(Age() / 10 * 10) + "s";
+        const std::string key = main ? name + " " + decade : name;
+        if (checked.count(key) != 0)
             return;
         // A screen slides in over a little less than a second; one that went meanwhile is checked later.
         player->Step(kSecond);
         if (ScreenName() != name)
             return;
-        checked.insert(name);
-        const std::string shot = std::to_string(checked.size() + 10) + "-" + name;
+        checked.insert(key);
+        const std::string shot =
+            std::to_string(checked.size() + 10) + "-" + Label() + (main ? "-" + decade : "");
         const Velmora::Play::Testing::ScreenResult result =
             Velmora::Play::Testing::ExpectScreenPasses(*player, shot);
         if (!result.png.empty())
@@ -743,15 +1007,40 @@ protected:
         }
     }
 
-    // Game days a turn each, until a dialog or a tutorial message comes, the screen changes or the life
-    // ends; the days passed.
+    // Every item row shown on the screen and the item dialog open over it say what their items do; a row
+    // or dialog that does not is told once.
+    void CheckItemRows()
+    {
+        kiln::Node* list = player->Find("ListPlacement");
+        if (list == nullptr && player->Find("ItemDialog") == nullptr)
+            return;
+        const std::vector<std::string> names = Velmora::Play::Testing::ItemNames(*player);
+        const std::string screen = ScreenName();
+        std::vector<std::string> silent;
+        if (list != nullptr)
+            silent = Velmora::Play::Testing::RowsSayingNothing(list, names);
+        if (std::string dialog = Velmora::Play::Testing::DialogSayingNothing(*player, names); !dialog.empty())
+            silent.push_back("the item dialog of " + dialog);
+        for (const std::string& row : silent)
+            if (silentRows.insert(screen + " " + row).second)
+            {
+                const std::string png = player->Screenshot("silent-" + std::to_string(silentRows.size()));
+                ADD_FAILURE() << "seed " << seed << ", screen " << screen
+                              << ": says nothing of what the item does: " << row << " (" << png << ")";
+            }
+    }
+
+    // Game days a turn each, until a dialog or a tutorial message comes, the screen changes, a bar the
+    // player keeps falls low or the life ends; the days passed.
     int PassDays(int days)
     {
         const std::string where = ScreenName();
+        const bool low = LowBar() != nullptr;
         int passed = 0;
         for (; passed < days; ++passed)
         {
-            if (TopDialog() != nullptr || TutorialTarget() != nullptr || ScreenName() != where)
+            if (TopDialog() != nullptr || TutorialTarget() != nullptr || ScreenName() != where ||
+                (!low && LowBar() != nullptr))
                 break;
             player->PassSeconds(1);
         }
@@ -769,6 +1058,10 @@ protected:
     std::set<std::string> checked;
     std::set<std::string> told;
     std::set<std::string> dead;
+    std::set<std::string> silentRows;
+    std::set<std::string> stuckOn;
+    bool lifeBegun = false;
+    std::map<Velmora::Parameter::Type, bool> keepingUp;
     std::map<std::string, int> tapCounts;
     // Taps in a row on the screen of the last one, its dialogs counted with it.
     int sameScreen = 0;
@@ -778,8 +1071,9 @@ protected:
     int taps = 0;
 };
 
-TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirstGameOver)
+TEST_P(FirstHour, EveryTapShowsSomethingEveryScreenPassesTheCheckAndTheLifeEndsAsItWasLived)
 {
+    const Life& life = GetParam();
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(player->StepUntil([&] { return player->Find(kConsentDialogNode) != nullptr; }))
         << "the first start opens on the consent dialog";
@@ -789,6 +1083,13 @@ TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirs
     int stuck = 0;
     bool tutorialSeen = false;
     bool over = false;
+    // What ran out at the last chance open now and at the latest one, the age then, and how many opened.
+    std::optional<End> open;
+    std::optional<End> reached;
+    int age = 0;
+    int chances = 0;
+    // Taps since a bar the player keeps fell low.
+    int keepingTaps = 0;
     while (taps < kMaxTaps && days < kMaxDays && std::chrono::steady_clock::now() - started < kMaxWall)
     {
         if (Location() == Velmora::Scene::Location::GameOverScene)
@@ -797,17 +1098,77 @@ TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirs
             over = true;
             break;
         }
+
         tutorialSeen = tutorialSeen || TutorialRunning();
+        lifeBegun = lifeBegun || Model() != nullptr;
         CheckScreen();
         CheckTutorialTexts();
-        // Between bouts of taps the days go by, once the tutorial lets them.
-        const bool later = !TutorialRunning();
-        if (bout >= (later ? kTapsPerLaterBout : kTapsPerBout) && !TutorialStageRunning() &&
-            TopDialog() == nullptr && TutorialTarget() == nullptr)
+        CheckItemRows();
+        // A last chance: what ran out is what it says; the player saves what they keep and lets the end they
+        // live to come, by its decline or by looking away until its ring has run out.
+        const std::optional<End> ran = RanOut();
+        if (ran && ran != open)
         {
-            const int passed = PassDays(later ? kDaysPerLaterPass : kDaysPerPass);
+            reached = ran;
+            age = Age();
+            ++chances;
+            Turn("last chance: " + EndName(*ran) + " ran out at " + std::to_string(age) + " on " +
+                 ScreenName() + " (at 0: " + Empty() + ")");
+        }
+        open = ran;
+        if (ran && *ran == life.end)
+        {
+            CheckScreen();
+            if (life.answer == Answer::Decline)
+            {
+                std::vector<kiln::Node*> decline;
+                for (kiln::Node* node : Check::Touchables(
+                         {.root = player->GetScene(), .screen = Screen(), .pointsPerUnit = 1.f}))
+                    if (TakesTaps(node) && Leaves(node))
+                        decline.push_back(node);
+                ASSERT_EQ(decline.size(), 1u) << "seed " << seed << ": the last chance lets the life end";
+                Turn("declines: " + Check::NodePath(decline.front()));
+                ASSERT_TRUE(player->Tap(decline.front()));
+            }
+            else
+                Turn("looks away");
+            // The game-over screen follows at once, or when the ring has run out (ten seconds and less than
+            // one more).
+            const bool ended = player->StepUntil(
+                [&]
+                { return Location() == Velmora::Scene::Location::GameOverScene && TopDialog() == nullptr; },
+                (life.answer == Answer::LookAway ? 13 : 4) * kSecond);
+            EXPECT_TRUE(ended) << "seed " << seed << ": the life ends on the game-over screen, not on "
+                               << ScreenName() << " (" << player->Screenshot("not-over") << ")";
+            if (!ended)
+                break;
+            continue;
+        }
+        // Between bouts of taps the days go by, once the tutorial lets them; a few at a time while a bar the
+        // player keeps is low.
+        const bool later = !TutorialRunning();
+        const Bar* low = LowBar();
+        keepingTaps = low != nullptr ? keepingTaps : 0;
+        const bool keeping = low != nullptr && Location() != low->screen && keepingTaps < kKeepingTaps;
+        const bool settled = later && Age() >= kSettledAge;
+        const int bouts = !later ? kTapsPerBout : settled ? kTapsPerSettledBout : kTapsPerLaterBout;
+        if (bout >= bouts && !TutorialStageRunning() && TopDialog() == nullptr &&
+            TutorialTarget() == nullptr && !keeping)
+        {
+            const auto from = std::chrono::steady_clock::now();
+            const int passed = PassDays(!later           ? kDaysPerPass
+                                        : low != nullptr ? kDaysPerLowPass
+                                        : settled        ? kDaysPerSettledPass
+                                                         : kDaysPerLaterPass);
             days += passed;
-            Turn("days " + std::to_string(passed) + " on " + ScreenName());
+            const long long spent =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from)
+                    .count();
+            Turn("days " + std::to_string(passed) + " in " + std::to_string(spent) + " ms on " +
+                 ScreenName() + ", age " + std::to_string(Age()) + ", health " +
+                 std::to_string(static_cast<int>(Value(kHealthBar))) + ", happiness " +
+                 std::to_string(static_cast<int>(Value(kFunBar))) + ", months " +
+                 std::to_string(MonthsLeft()));
             bout = 0;
             if (passed > 0)
                 continue;
@@ -819,6 +1180,11 @@ TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirs
             Turn("nothing to tap on " + ScreenName());
             if (++stuck % 12 == 0)
                 player->Back();
+            // Neither a tap nor the back key for half a minute: the player is stuck, told once a screen.
+            if (stuck == kStuck && stuckOn.insert(ScreenName()).second)
+                ADD_FAILURE() << "seed " << seed << ", screen " << ScreenName() << ": nothing to tap for "
+                              << kStuck << " s, and the back key does not leave ("
+                              << player->Screenshot("stuck-" + std::to_string(taps)) << ")";
             player->Step(kSecond);
             continue;
         }
@@ -841,6 +1207,7 @@ TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirs
         }
         ++taps;
         ++bout;
+        ++keepingTaps;
         Turn(next.why + " " + screen + " " + path + " \"" + caption + "\"" + (tapped ? "" : " (not tapped)"));
         // A dead control is told once per screen.
         if (!showed && dead.insert(screen + " " + path).second)
@@ -852,15 +1219,25 @@ TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirs
     }
     const long long seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
-    Turn("end after " + std::to_string(seconds) + " s, " + std::to_string(days) + " days");
+    Turn("end after " + std::to_string(seconds) + " s, " + std::to_string(days) + " days, " +
+         std::to_string(taps) + " taps, " + std::to_string(chances) + " last chances");
     EXPECT_TRUE(tutorialSeen) << "seed " << seed << ": the first start plays the tutorial";
-    EXPECT_TRUE(over) << "seed " << seed << ": no game over after " << taps << " taps, " << days
+    ASSERT_TRUE(over) << "seed " << seed << ": no game over after " << taps << " taps, " << days
                       << " days and " << seconds << " s; the last screen " << ScreenName() << " (turns in "
                       << folder << "/turns.txt)";
+    ASSERT_TRUE(reached.has_value()) << "seed " << seed << ": the game over came without a last chance";
+    EXPECT_EQ(EndName(*reached), EndName(life.end))
+        << "seed " << seed << ": the life lived to run out of " << EndName(life.end) << " ran out of "
+        << EndName(*reached) << " at " << age << ", at the last of " << chances << " last chances (turns in "
+        << folder << "/turns.txt)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, FirstHour, ::testing::Values(1u, 2u, 3u),
-                         [](const ::testing::TestParamInfo<unsigned>& param)
-                         { return "Seed" + std::to_string(param.param); });
+INSTANTIATE_TEST_SUITE_P(Lives, FirstHour, ::testing::ValuesIn(kLives),
+                         [](const ::testing::TestParamInfo<Life>& param)
+                         {
+                             std::string end = EndName(param.param.end);
+                             end[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(end[0])));
+                             return "Seed" + std::to_string(param.param.seed) + "To" + end;
+                         });
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "game/SceneContext/SceneContext.h"
 #include "game/Text/TextContext.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/ItemRows.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/SavedGames.h"
 #include "tests/play/ScreenReport.h"
@@ -38,18 +39,10 @@ namespace
 
 using Velmora::Play::Player;
 
+using Velmora::Play::Testing::CollectShown;
+using Velmora::Play::Testing::ItemNames;
 using Velmora::Play::Testing::kInWindow;
-
-// Every shown node of that name under the node, depth first in drawing order.
-void CollectShown(kiln::Node* node, std::string_view name, std::vector<kiln::Node*>* found)
-{
-    if (node == nullptr || !node->isVisible())
-        return;
-    if (node->getName() == name)
-        found->push_back(node);
-    for (kiln::Node* child : node->getChildren())
-        CollectShown(child, name, found);
-}
+using Velmora::Play::Testing::RowsSayingNothing;
 
 // A saved game of a grown-up with money to spend, written as the game writes it; `career` may add
 // to what the life has reached.
@@ -65,75 +58,6 @@ void SaveARichGame(const std::string& folder, const std::function<void(Velmora::
                                                if (career)
                                                    career(state);
                                            });
-}
-
-// The names of the game's items in the language played (the jobs and courses that what an item does
-// names), from the game's own texts.
-std::vector<std::string> ItemNames(Player& player)
-{
-    std::vector<std::string> names;
-    Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player.GetScene());
-    if (root == nullptr || root->GetSceneContext() == nullptr)
-        return names;
-    for (const auto& [id, name] : *root->GetSceneContext()->applicationContext->text->GetItemsTitles())
-        names.emplace_back(name);
-    return names;
-}
-
-// Whether the words carry one of the game's figures: a number, or the name of an item other than
-// `own` (the row's title, which is upper case).
-bool CarriesAFigure(const std::string& words, const std::vector<std::string>& names, const std::string& own)
-{
-    if (words.find_first_of("0123456789") != std::string::npos)
-        return true;
-    const auto upper = [](std::string text)
-    {
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return text;
-    };
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& name) {
-                           return !name.empty() && upper(name) != upper(own) &&
-                                  words.find(name) != std::string::npos;
-                       });
-}
-
-// What the shown item rows under the node say they do, one line a row that says nothing: a health or
-// happiness offer its buff, an investment its income, a job its salary (its dialog the rest), any other
-// item its description, which names a figure of the game.
-std::vector<std::string> RowsSayingNothing(kiln::Node* list, const std::vector<std::string>& names)
-{
-    std::vector<std::string> silent;
-    const std::function<void(kiln::Node*)> walk = [&](kiln::Node* at)
-    {
-        if (at == nullptr || !at->isVisible() || at->getName() == "GarageItem")
-            return;
-        kiln::Node* title = at->getName() == "Content" ? at->getChildByName("Title") : nullptr;
-        if (title == nullptr)
-        {
-            for (kiln::Node* child : at->getChildren())
-                walk(child);
-            return;
-        }
-        const std::string name = Player::Text(title);
-        std::vector<kiln::Node*> buffs, prices;
-        CollectShown(at, "BuffValue", &buffs);
-        CollectShown(at, "Price", &prices);
-        std::string says;
-        if (!buffs.empty())
-            says = Player::Text(buffs.front());
-        else if (kiln::Node* income = at->getChildByName("Income"))
-            says = Player::Text(income);
-        else if (kiln::Node* words = at->getChildByName("Description"))
-            says = Player::Text(words);
-        else if (!prices.empty())
-            says = Player::Text(prices.front());
-        if (!CarriesAFigure(says, names, name))
-            silent.push_back(name + ": \"" + says + "\"");
-    };
-    walk(list);
-    return silent;
 }
 
 bool HasItemsLayouts()
@@ -255,14 +179,8 @@ void OpenDialog(Player& player, kiln::Node* row)
     ASSERT_TRUE(player.Tap(row));
     ASSERT_TRUE(player.WaitFor("ItemDialog", 120));
     player.Step(60);
-    std::string words = Player::Text(player.Find("Description", "ItemDialog"));
-    std::vector<kiln::Node*> income;
-    CollectShown(player.Find("ItemDialog"), "Income", &income);
-    if (words.empty() && !income.empty())
-        words = Player::Text(income.front());
-    const std::string title = Player::Text(player.Find("Title", "ItemDialog"));
-    EXPECT_TRUE(CarriesAFigure(words, ItemNames(player), title))
-        << "the dialog of " << title << " says \"" << words << "\"";
+    const std::string silent = Velmora::Play::Testing::DialogSayingNothing(player, ItemNames(player));
+    EXPECT_TRUE(silent.empty()) << "the dialog of " << silent;
 }
 
 // Accepts the open dialog and waits for it to go.

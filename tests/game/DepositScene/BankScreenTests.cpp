@@ -130,6 +130,17 @@ TEST_F(BankScreenTest, TheSliderPicksAShareOfSeventyPercentAndTheDepositRunsUnti
     EXPECT_EQ(TextOf(item, "TextCost"), payout) << "the last payout stays shown";
 }
 
+TEST_F(BankScreenTest, TheDialogsCloseButtonClosesItWithoutADeposit)
+{
+    kiln::Node* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "CloseButton"));
+    frame(1.0f);
+    EXPECT_EQ(presenter->GetTop(), nullptr) << "the dialog goes";
+    EXPECT_EQ(CoinCount(), 1000);
+    EXPECT_EQ(context->GetStatus(0), Status::Empty);
+}
+
 TEST_F(BankScreenTest, AShareOfNothingStartsNoDepositTellsThePlayerWhyAndKeepsTheDialogOpen)
 {
     kiln::Node* dialog = OpenDialog();

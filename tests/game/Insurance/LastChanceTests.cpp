@@ -16,6 +16,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/System/Calendar.h"
@@ -265,7 +266,7 @@ TEST_F(LastChanceTest, ADialogShownAgainAfterBeingCoveredCountsItsTenSecondsAnew
     answered->removeFromParent();
 }
 
-TEST_F(LastChanceTest, ARunningTriggeredTutorialStageIsFinishedWhenTheCountdownRunsOutOnly)
+TEST_F(LastChanceTest, ARunningTriggeredTutorialStageIsFinishedWhenTheCountdownRunsOutNotByAWatchedVideo)
 {
     auto progress = std::make_shared<TriggerTutorial::Progress>();
     progress->SetRunningStage(TriggerTutorial::Stage::Collection);
@@ -274,7 +275,7 @@ TEST_F(LastChanceTest, ARunningTriggeredTutorialStageIsFinishedWhenTheCountdownR
     answered->Show();
     answered->Accept();
     EXPECT_EQ(progress->GetRunningStage(), TriggerTutorial::Stage::Collection)
-        << "an answer finishes nothing";
+        << "a watched video finishes nothing";
 
     kiln::RefPtr<PrNode> node = Make(CallType::Health, true, progress);
     scene->addChild(node.get());
@@ -287,6 +288,31 @@ TEST_F(LastChanceTest, ARunningTriggeredTutorialStageIsFinishedWhenTheCountdownR
     EXPECT_EQ(calls.declines, 1);
     node->removeFromParent();
     answered->removeFromParent();
+}
+
+// Every answer that ends the game (a decline, an accept without a video) finishes the running stage of a
+// triggered tutorial, as the countdown does: while one runs, the save would not record the game as over.
+TEST_F(LastChanceTest, AnAnswerThatEndsTheGameFinishesARunningTriggeredTutorialStage)
+{
+    for (const bool withVideo : {true, false})
+    {
+        SCOPED_TRACE(withVideo ? "declined" : "accepted without a video");
+        auto progress = std::make_shared<TriggerTutorial::Progress>();
+        progress->SetRunningStage(TriggerTutorial::Stage::Collection);
+        calls = {};
+        kiln::RefPtr<PrNode> node = Make(CallType::Happiness, withVideo, progress);
+        scene->addChild(node.get());
+        node->Show();
+        if (withVideo)
+            node->Decline();
+        else
+            node->Accept();
+        EXPECT_EQ(calls.declines, 1);
+        EXPECT_TRUE(progress->IsFinished(TriggerTutorial::Stage::Collection));
+        EXPECT_FALSE(progress->IsFinished(TriggerTutorial::Stage::Business));
+        EXPECT_EQ(progress->GetRunningStage(), std::nullopt);
+        node->removeFromParent();
+    }
 }
 
 TEST_F(LastChanceTest, TheDialogTakesEveryBackActionWhileItLives)
@@ -444,6 +470,65 @@ TEST_F(LastChanceFactoryTest, TheRingStartsFullAndFollowsTheSecondsLeft)
     EXPECT_EQ(label(), "10");
     EXPECT_FLOAT_EQ(shown(MainScene::MultiColorRadialProgressBar::Green), 100.0f);
     EXPECT_EQ(shown(MainScene::MultiColorRadialProgressBar::Red), -1.0f) << "the red ring is hidden";
+}
+
+// A triggered tutorial's step under way when the life runs out: its blocker, over the whole screen in the
+// layer above the dialogs, waits for a control that the dialog now covers. The dialog's answers take the
+// player's taps, and the tutorial's layer comes back once the dialog has gone, however it went.
+TEST_F(LastChanceFactoryTest, ATutorialStepUnderWayDoesNotKeepTheAnswersFromThePlayer)
+{
+    kiln::ui::Widget* blocker = kiln::ui::Widget::create();
+    ASSERT_NE(blocker, nullptr);
+    blocker->setAnchorPoint(kiln::Vec2(0.0f, 0.0f));
+    blocker->setContentSize(root->getContentSize());
+    blocker->setTouchEnabled(true);
+    int blocked = 0;
+    blocker->addClickEventListener([&](kiln::Ref*) { ++blocked; });
+    scenes->tutorialLayer->addChild(blocker);
+    const auto middle = [](kiln::Node* node)
+    { return node->convertToWorldSpace(kiln::Vec2(node->getContentSize()) * 0.5f); };
+
+    auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
+    LastChanceDialogFactory factory(scenes, video, welfare, lifeTime, calendar, loader);
+    int finishes = 0;
+    int resumes = 0;
+    kiln::Node* dialog = factory.Create(
+        0, [&] { ++finishes; }, [&] { ++resumes; });
+    ASSERT_NE(dialog, nullptr);
+    Run(0.5f);
+    kiln::Node* accept = QethGames::Kiln::FindNode(dialog, "AcceptButton");
+    ASSERT_NE(accept, nullptr);
+    tap(middle(accept));
+    EXPECT_EQ(blocked, 0);
+    ASSERT_EQ(video->placements.size(), 1u) << "the tap reaches the accept button";
+    EXPECT_FALSE(scenes->tutorialLayer->isVisible()) << "hidden while the dialog is answered";
+    auto finish = std::move(video->pending);
+    finish(true);
+    Run(1.0f);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_EQ(finishes, 0);
+    EXPECT_EQ(scenes->presenter->GetTop(), nullptr);
+    EXPECT_TRUE(scenes->tutorialLayer->isVisible()) << "the tutorial goes on once the dialog has closed";
+
+    // A second one over the first (both values at 0): the layer stays hidden until neither is shown, and
+    // comes back when every dialog is closed at once (the game-over screen does so).
+    kiln::Node* first = factory.Create(
+        0, [&] { ++finishes; }, [&] { ++resumes; });
+    ASSERT_NE(first, nullptr);
+    Run(0.5f);
+    kiln::Node* second = factory.Create(
+        1, [&] { ++finishes; }, [&] { ++resumes; });
+    ASSERT_NE(second, nullptr);
+    Run(1.0f);
+    EXPECT_FALSE(scenes->tutorialLayer->isVisible()) << "the second one shown";
+    kiln::Node* decline = QethGames::Kiln::FindNode(second, "DeclineButton");
+    ASSERT_NE(decline, nullptr);
+    tap(middle(decline));
+    EXPECT_EQ(blocked, 0);
+    EXPECT_EQ(finishes, 1) << "the tap reaches the decline button";
+    scenes->presenter->ForceCloseAll();
+    Run(1.0f);
+    EXPECT_TRUE(scenes->tutorialLayer->isVisible());
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Text.h"
@@ -189,6 +191,48 @@ TEST_F(MessageSceneTest, EachKindShowsItsControlAndIcon)
             EXPECT_EQ(Shown(dialog, icon), c.icon != nullptr && std::string_view(icon) == c.icon) << icon;
         presenter->ForceCloseAll();
     }
+}
+
+// Every picture the alert draws lies on its panel: none stands out over the panel's edge as a tile of its
+// own (the background picture drawn above the title).
+TEST_F(MessageSceneTest, EveryPictureOfTheAlertLiesOnItsPanel)
+{
+    Scene::PresentableNode* dialog = OpenAlerts({{"t", "x", 10}});
+    ASSERT_NE(dialog, nullptr);
+    Run(0.5f);
+    kiln::Node* panel = QethGames::Kiln::FindNode(dialog, "Panel");
+    ASSERT_NE(panel, nullptr);
+    const auto world = [](const kiln::Node* node)
+    {
+        return RectApplyAffineTransform(kiln::Rect(kiln::Vec2::ZERO, node->getContentSize()),
+                                        node->getNodeToWorldAffineTransform());
+    };
+    const kiln::Rect onto = world(panel);
+    int pictures = 0;
+    const std::function<void(kiln::Node*)> walk = [&](kiln::Node* node)
+    {
+        if (!node->isVisible())
+            return;
+        if (auto* sprite = dynamic_cast<kiln::Sprite*>(node);
+            sprite != nullptr && sprite->getTexture() != nullptr)
+        {
+            ++pictures;
+            const kiln::Rect drawn = world(sprite);
+            EXPECT_TRUE(drawn.getMinX() >= onto.getMinX() - 1.0f &&
+                        drawn.getMaxX() <= onto.getMaxX() + 1.0f &&
+                        drawn.getMinY() >= onto.getMinY() - 1.0f && drawn.getMaxY() <= onto.getMaxY() + 1.0f)
+                << sprite->getName() << " is drawn at (" << drawn.getMinX() << ", " << drawn.getMinY()
+                << ") to (" << drawn.getMaxX() << ", " << drawn.getMaxY() << "), the panel from ("
+                << onto.getMinX() << ", " << onto.getMinY() << ") to (" << onto.getMaxX() << ", "
+                << onto.getMaxY() << ")";
+        }
+        for (kiln::Node* child : node->getChildren())
+            walk(child);
+    };
+    for (kiln::Node* child : panel->getChildren())
+        walk(child);
+    EXPECT_GT(pictures, 0) << "the health icon at least";
+    presenter->ForceCloseAll();
 }
 
 TEST_F(MessageSceneTest, AnEmptyTitleHidesTheTitlePanelAndKeepsTheTitleBefore)

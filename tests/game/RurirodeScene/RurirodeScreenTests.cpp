@@ -198,6 +198,32 @@ TEST_F(RurirodeScreenTest, TheTakeButtonBanksWithOneBurstAndDoesNothingWithoutPe
     EXPECT_EQ(main->GetBurstCount(), 1);
 }
 
+// The take button with nothing earned banks nothing, as before, and says why: the bag that earns the coins
+// pulses, for longer than a second (what a player sees a second after the tap), and comes back.
+TEST_F(RurirodeScreenTest, ATakeWithNothingEarnedPointsAtTheBag)
+{
+    auto* main = QethGames::Kiln::GetComponent<RurirodeComponent>(screen);
+    ASSERT_NE(main, nullptr);
+    kiln::Node* bag = Find("PanelTouch");
+    ASSERT_NE(bag, nullptr);
+    const float scale = bag->getScale();
+    Press(Find("ButtonTake"));
+    EXPECT_EQ(main->GetNudgeCount(), 1);
+    Run(0.1f);
+    EXPECT_GT(bag->getScale(), scale) << "the bag swells";
+    Run(0.95f);
+    EXPECT_GT(bag->getScale(), scale) << "and still pulses a second after the tap";
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(bag->getScale(), scale) << "and comes back";
+    EXPECT_EQ(balance->GetCoins().Get(), 1000);
+    EXPECT_EQ(main->GetBurstCount(), 0);
+
+    Press(bag);
+    Press(Find("ButtonTake"));
+    EXPECT_EQ(main->GetNudgeCount(), 1) << "coins earned are taken, the bag left alone";
+    EXPECT_EQ(main->GetBurstCount(), 1);
+}
+
 TEST_F(RurirodeScreenTest, LeavingWithPendingCoinsBanksThemOnce)
 {
     Press(Find("PanelTouch"));

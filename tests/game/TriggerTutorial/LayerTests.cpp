@@ -356,6 +356,23 @@ TEST_F(TransportTutorialTest, WithNoSellButtonToTapTheTutorialGivesTouchesBackAn
     EXPECT_TRUE(context->IsStageFinished(Stage::TransportSell));
 }
 
+// The control waited for goes out of sight (its transport, or the car of the collection tutorial, sold
+// meanwhile): the player is not left behind a blocker that lets only a hidden control through.
+TEST_F(TransportTutorialTest, APointedControlThatIsHiddenMeanwhileGivesTouchesBack)
+{
+    Layer* layer = ReadTheMessage();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->GetBlocker()->GetTarget(), visible);
+    Run(Script::kGiveUpSeconds + 0.1f);
+    EXPECT_TRUE(layer->GetBlocker()->isTouchEnabled()) << "a shown control is waited for";
+
+    visible->setVisible(false);
+    Run(Script::kGiveUpSeconds + 0.1f);
+    EXPECT_FALSE(layer->GetBlocker()->isTouchEnabled()) << "touches come back";
+    EXPECT_FALSE(layer->AreBackActionsBlocked());
+    EXPECT_FALSE(context->IsStageFinished(Stage::TransportSell));
+}
+
 TEST_F(TransportTutorialTest, ASellMarkerOnANodeThatIsNoWidgetCountsAsNotFound)
 {
     secondVisible = false;

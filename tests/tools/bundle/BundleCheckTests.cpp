@@ -267,6 +267,7 @@ TEST_F(BundleLayouts, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
         {"Scenes/OfferDialog/*.ksb", {"CloseButton", "OfferDialogComponent"}},
         {"Scenes/StoreScene2/*.ksb", {"CloseButton"}},
         {"Scenes/BusinessScene/Dialog/*.ksb", {"CloseButton"}},
+        {"Scenes/DepositScene/Dialog.ksb", {"CloseButton"}},
         {"Scenes/JournalScene/*.ksb", {"CloseButton"}},
         {"Scenes/MessageScene/*.ksb", {"AcceptButton", "CancelButton", "CloseButton"}},
         {"Scenes/MailScene/*.ksb", {"CloseButton"}},
