@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Required.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Widget.h"
@@ -22,7 +23,6 @@
 #include "game/Ads/AudioAdsPerformer.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/Install.h"
-#include "game/Base/Required.h"
 #include "game/Composition/GameContext.h"
 #include "game/Composition/SoundSettings.h"
 #include "game/FullVersion/ApplicationContext.h"

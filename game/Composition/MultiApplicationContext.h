@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/Required.h"
 #include "framework/Utils/Factory.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/Base/Required.h"
 #include "game/FullVersion/Install.h"
 #include "game/Scene/Location.h"
 #include "game/StartScene/StratSceneOneCharFactory.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Base/Required.h"
+#include "base/Required.h"
 #include "game/Game/Coins.h"
 
 #include <functional>

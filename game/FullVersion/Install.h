@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/Base/Required.h"
+#include "base/Required.h"
 
 namespace QethGames::KilnStudio
 {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/HandlerRegistration.h"
 #include "framework/Text/Formatter.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Game/Coins.h"
 #include "game/Storage/State.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Base/Date.h"
-#include "game/Base/HandlerRegistration.h"
+#include "base/Date.h"
+#include "base/HandlerRegistration.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Characters.h"
 #include "game/Game/Coins.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Base/Date.h"
+#include "base/Date.h"
 #include "game/Game/Characters.h"
 #include "game/Game/Coins.h"
 #include "game/Game/EducationItem.h"

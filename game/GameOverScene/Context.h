@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "base/Date.h"
 #include "framework/Text/Formatter.h"
-#include "game/Base/Date.h"
 #include "game/Game/Coins.h"
 #include "game/Game/ItemCategory.h"
 

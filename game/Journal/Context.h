@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/Game/Coins.h"
 #include "game/Journal/Journal.h"
 #include "game/Journal/State.h"

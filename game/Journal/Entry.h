@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Date.h"
 #include "framework/Utils/EnumSet.h"
-#include "game/Base/Date.h"
 #include "game/Game/Coins.h"
 #include "game/Game/DependencyCategory.h"
 #include "game/Game/InventoryCategory.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/Required.h"
 #include "engine/ui/Widget.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/List.h"
-#include "game/Base/Required.h"
 #include "game/Game/Coins.h"
 #include "game/Game/DependencyCategory.h"
 #include "game/Journal/Entry.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/Game/Coins.h"
 #include "game/Storage/SaveNow.h"
 

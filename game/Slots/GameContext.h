@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/Game/Coins.h"
 #include "game/Storage/SaveNow.h"
 #include "game/Storage/State.h"

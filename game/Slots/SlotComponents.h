@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/HandlerRegistration.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/Install.h"
 #include "game/Game/Coins.h"
 #include "game/RurirodeScene/LayerFactory.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/Required.h"
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/Number.h"
-#include "game/Base/Required.h"
 #include "game/Game/Coins.h"
 #include "game/Game/NumberTags.h"
 

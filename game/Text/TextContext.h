@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Date.h"
 #include "framework/System/Calendar.h"
 #include "framework/Text/Formatter.h"
-#include "game/Base/Date.h"
 #include "game/Game/Coins.h"
 #include "game/Settings/MiniGame.h"
 #include "game/Text/AlertComposer.h"

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Required.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -20,7 +21,6 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/Context.h"
-#include "game/Base/Required.h"
 #include "game/Composition/GameContext.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
