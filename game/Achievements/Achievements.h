@@ -5,11 +5,11 @@
 #include "engine/base/Value.h"
 #include "framework/Utils/List.h"
 #include "framework/Utils/Value.h"
-#include "game/Game/Coins.h"
 #include "game/Game/IBalance.h"
 #include "game/Game/InventoryCategory.h"
 #include "game/Game/Loop.h"
-#include "game/Game/Property.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/Property.h"
 #include "game/Settings/MiniGame.h"
 #include "game/Storage/State.h"
 

@@ -7,10 +7,10 @@
 #include "engine/ui/Text.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Game/ItemCategory.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/Kiln/NodeCache.h"
 #include "game/KilnStudio/HandlerArguments.h"
+#include "game/Quantities/ItemCategory.h"
 
 namespace Velmora::BalanceInfoScene
 {

@@ -3,8 +3,8 @@
 #include "base/HandlerList.h"
 #include "base/HandlerRegistration.h"
 #include "engine/base/Value.h"
-#include "game/Game/Coins.h"
 #include "game/Game/IBalance.h"
+#include "game/Quantities/Coins.h"
 #include "game/Storage/State.h"
 
 #include <memory>

@@ -10,7 +10,7 @@
 
 #include "base/HandlerRegistration.h"
 #include "framework/Text/Formatter.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/Storage/SaveNow.h"
 #include "game/Storage/State.h"
 

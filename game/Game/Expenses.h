@@ -2,10 +2,10 @@
 
 #include "base/HandlerList.h"
 #include "base/HandlerRegistration.h"
-#include "game/Game/Coins.h"
 #include "game/Game/DependencyCategory.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
+#include "game/Quantities/Coins.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "base/HandlerList.h"
 #include "framework/Utils/List.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 #include <string>
 #include <string_view>

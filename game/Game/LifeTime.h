@@ -4,7 +4,7 @@
 #include "base/HandlerRegistration.h"
 #include "framework/Utils/Value.h"
 #include "game/Game/Calendar.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"
-#include "game/Game/Property.h"
+#include "game/Quantities/Property.h"
 
 #include <array>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "base/HandlerList.h"
 #include "base/HandlerRegistration.h"
 #include "game/Game/Calendar.h"
-#include "game/Game/NumberTags.h"
+#include "game/Quantities/NumberTags.h"
 
 #include "framework/Utils/Number.h"
 

@@ -2,8 +2,8 @@
 
 #include "base/HandlerList.h"
 #include "framework/Utils/Value.h"
-#include "game/Game/Coins.h"
 #include "game/Game/IWelfare.h"
+#include "game/Quantities/Coins.h"
 
 #include <array>
 #include <memory>

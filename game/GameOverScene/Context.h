@@ -6,8 +6,8 @@
 
 #include "base/Date.h"
 #include "framework/Text/Formatter.h"
-#include "game/Game/Coins.h"
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/ItemCategory.h"
 
 namespace Velmora
 {

@@ -2,8 +2,8 @@
 
 #include "base/HandlerRegistration.h"
 #include "game/FullVersion/BadgeComponent.h"
-#include "game/Game/ItemCategory.h"
 #include "game/ItemsScene/HintDetector.h"
+#include "game/Quantities/ItemCategory.h"
 
 #include <memory>
 

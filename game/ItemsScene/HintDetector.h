@@ -6,8 +6,8 @@
 #include "framework/Utils/Value.h"
 #include "game/Game/HintPredicate.h"
 #include "game/Game/IJob.h"
-#include "game/Game/ItemCategory.h"
 #include "game/ItemsScene/CareerHint.h"
+#include "game/Quantities/ItemCategory.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "base/HandlerRegistration.h"
 #include "framework/Utils/Value.h"
 #include "game/FullVersion/BadgeComponent.h"
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/ItemCategory.h"
 #include "game/WishesSystem/Wishes.h"
 
 #include <memory>

@@ -16,7 +16,7 @@
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
 #include "game/BalanceInfoScene/Statistics.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/Settings/MiniGame.h"
 
 namespace Velmora

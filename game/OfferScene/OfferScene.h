@@ -16,9 +16,9 @@
 #include "framework/Kiln/Component.h"
 #include "framework/Text/Formatter.h"
 #include "game/FullVersion/Install.h"
-#include "game/Game/Coins.h"
 #include "game/Kiln/IListItemsSource.h"
 #include "game/Offers/Offers.h"
+#include "game/Quantities/Coins.h"
 
 namespace kiln
 {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/HandlerList.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/Storage/SaveNow.h"
 
 namespace QethGames::System

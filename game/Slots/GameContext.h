@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/HandlerRegistration.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/Storage/SaveNow.h"
 #include "game/Storage/State.h"
 

@@ -14,7 +14,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
 #include "game/FullVersion/Install.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/Slots/Bets.h"
 #include "game/Slots/Blocker.h"

@@ -14,8 +14,8 @@
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/Number.h"
-#include "game/Game/Coins.h"
-#include "game/Game/NumberTags.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/NumberTags.h"
 
 namespace Velmora
 {

@@ -3,7 +3,7 @@
 #include "base/Date.h"
 #include "framework/System/Calendar.h"
 #include "framework/Text/Formatter.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/Settings/MiniGame.h"
 #include "game/Text/AlertComposer.h"
 #include "game/Text/Localization.h"

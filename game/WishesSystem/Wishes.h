@@ -4,10 +4,10 @@
 #include "framework/Utils/Value.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IJob.h"
-#include "game/Game/Level.h"
 #include "game/Game/LifeTime.h"
-#include "game/Game/Property.h"
 #include "game/Game/PropertyManager.h"
+#include "game/Quantities/Level.h"
+#include "game/Quantities/Property.h"
 #include "game/Utils/ValueDispatcher.h"
 
 #include <memory>

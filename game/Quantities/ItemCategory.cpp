@@ -1,4 +1,4 @@
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/ItemCategory.h"
 
 #include "base/NameTable.h"
 
