@@ -1,8 +1,9 @@
 #pragma once
 
-// A service a feature requires: the feature keeps it as a reference or a `Required`, checked once where the
-// feature is built, so a missing one stops the composition by name instead of turning a handler into a
-// silent no-op later.
+// What a feature requires of the composition, and what the composition says when it lacks it. An
+// installer's services are filled from the composition's registry (base/Registry.h): a missing one is a
+// `Refusal` naming the feature and the service, returned by value, and the composition stops without
+// opening what it was building. Inside a feature, a service it keeps is a `Required`: never null.
 
 #include <memory>
 #include <stdexcept>
@@ -13,14 +14,38 @@
 namespace Velmora
 {
 
-// A required service the composition did not have. The program's entry point logs the message and
-// exits 1; tests see the exception.
+// A feature that could not be installed: the feature and the service it lacks. Empty when nothing was
+// refused.
+class Refusal
+{
+public:
+    Refusal() = default;
+    Refusal(std::string_view feature, std::string_view service) : feature_(feature), service_(service) {}
+
+    // True when something was refused.
+    explicit operator bool() const { return !feature_.empty(); }
+
+    const std::string& GetFeature() const { return feature_; }
+    const std::string& GetService() const { return service_; }
+    // "feature <feature> requires the service <service>, which the composition does not have".
+    std::string GetMessage() const
+    {
+        return "feature " + feature_ + " requires the service " + service_ +
+               ", which the composition does not have";
+    }
+
+private:
+    std::string feature_;
+    std::string service_;
+};
+
+// A feature built by hand (a test, a tool) without a service it requires. The composition never meets
+// it: it fills an installer's services first and refuses a missing one by value.
 class MissingService : public std::runtime_error
 {
 public:
     MissingService(std::string_view feature, std::string_view service)
-        : std::runtime_error("feature " + std::string(feature) + " requires the service " +
-                             std::string(service) + ", which the composition does not have")
+        : std::runtime_error(Refusal(feature, service).GetMessage())
     {
     }
 };
@@ -39,8 +64,11 @@ T& Require(const std::shared_ptr<T>& service, std::string_view feature, std::str
     return Require(service.get(), feature, name);
 }
 
-// A required service the feature keeps: never null, shared with the composition. Built from the
-// composition's pointer, or MissingService naming it.
+class ServiceLookup;
+
+// A required service the feature keeps: never null once its installer runs, shared with the composition.
+// Built from the registry by an installer's lookup, or by hand from a pointer (MissingService naming it
+// when that is null).
 template <typename T> class Required
 {
 public:
@@ -57,6 +85,10 @@ public:
     operator const std::shared_ptr<T>&() const { return service_; }
 
 private:
+    friend class ServiceLookup;
+    // The lookup's: empty only in services it refused, which no installer is handed.
+    explicit Required(std::shared_ptr<T> service) : service_(std::move(service)) {}
+
     std::shared_ptr<T> service_;
 };
 

@@ -180,7 +180,8 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
                          const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory,
                          const std::function<void()>& onLeave)
     : applicationContext_(applicationContext), gameState_(gameState), purchasePostponer_(purchasePostponer),
-      saver_(saver)
+      sceneFactory_(std::make_shared<SceneFactory>()), saver_(saver),
+      registrar_(registry_, *sceneFactory_, noApplicationScreens_)
 {
     if (!applicationContext_ || !gameState_ || !gameState_->GetModelState())
         throw std::invalid_argument(
@@ -264,7 +265,6 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
 
     nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
 
-    sceneFactory_ = std::make_shared<SceneFactory>();
     transfer_ = TransferContext::CreateTransfer(scenes, game_, SceneFactory::Factory(sceneFactory_), onLeave);
     transferBackActionHandler_ =
         std::make_shared<TransferBackActionHandler>(transfer_, scenes->sceneBackActionDispatcher);

@@ -15,6 +15,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/System/ITimer.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/ApplicationScreens.h"
 #include "game/FullVersion/Install.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/Location.h"
@@ -129,8 +130,7 @@ public:
         void Register(Scene::Location location, LayerFactory factory) override;
         // A new scene of the location with its priority, or empty when nothing is registered for it.
         std::shared_ptr<Scene::Scene> Create(Scene::Location location) const;
-        // The location's layer factory; empty when nothing is registered for it.
-        LayerFactory Get(Scene::Location location) const;
+        LayerFactory Get(Scene::Location location) const override;
         bool IsRegistered(Scene::Location location) const;
 
     private:
@@ -310,6 +310,9 @@ private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> nodeLoader_;
     // Writes the save document; the application owns it.
     std::weak_ptr<Storage::Saver> saver_;
+    // What the installers provide for one another, by type, and where they put their screens.
+    ServiceRegistry registry_;
+    NoApplicationScreens noApplicationScreens_;
     // What the installers undo when the play-through ends, first of the teardown.
     Registrar registrar_;
 };

@@ -34,7 +34,6 @@ class ITurnPerformer;
 namespace Velmora::FullVersion
 {
 class GameState;
-class IScreenRegistrar;
 } // namespace Velmora::FullVersion
 
 namespace Velmora::DailyBonus

@@ -31,7 +31,6 @@ class State;
 namespace Velmora::FullVersion
 {
 class GarageContext;
-class IScreenRegistrar;
 class NotificationsManager;
 } // namespace Velmora::FullVersion
 

@@ -63,7 +63,6 @@ namespace Velmora::FullVersion
 class AdsContext;
 class GarageContext;
 class InvestitionContext;
-class IScreenRegistrar;
 class ItemsContext;
 class PortraitValue;
 class StoreContext;

@@ -50,7 +50,6 @@ class AdsContext;
 class CharacterInfo;
 class GameLoopExecutor;
 class IdlePointerContext;
-class IScreenRegistrar;
 class StoreContext;
 } // namespace Velmora::FullVersion
 

@@ -22,7 +22,6 @@ class Localization;
 
 namespace Velmora::FullVersion
 {
-class IScreenRegistrar;
 class PurchasePostponerTrigger;
 } // namespace Velmora::FullVersion
 

@@ -27,7 +27,6 @@ namespace Velmora::FullVersion
 class ApplicationContext;
 class GameState;
 class InvestitionContext;
-class IScreenRegistrar;
 class StoreFeatures;
 class StoreSceneContext;
 } // namespace Velmora::FullVersion

@@ -26,7 +26,6 @@ class Context;
 namespace Velmora::FullVersion
 {
 class GamePreviewComposer;
-class IScreenRegistrar;
 class ITransfer;
 class NotificationsManager;
 } // namespace Velmora::FullVersion

@@ -1191,7 +1191,9 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
     ASSERT_NE(library, nullptr);
 
     GameContext::SceneFactory screens;
-    Registrar registrar;
+    ServiceRegistry registry;
+    NoApplicationScreens noApplicationScreens;
+    Registrar registrar(registry, screens, noApplicationScreens);
     // Each installer given every service but the one named.
     using Install = std::function<void(std::string_view missing)>;
     const auto but = [](std::string_view missing, std::string_view name, auto service)
