@@ -9,7 +9,7 @@
 namespace Velmora::Ads
 {
 
-std::shared_ptr<FullVersion::AdsFeatures> Install(const Services& services, FullVersion::Registrar&)
+Refusal Install(const Services& services, Registrar& registrar)
 {
     auto ads = std::make_shared<FullVersion::AdsFeatures>(FullVersion::AdsFeatures::Services{
         services.scenes, services.game, services.ads, services.executor, services.music, services.text,
@@ -18,7 +18,8 @@ std::shared_ptr<FullVersion::AdsFeatures> Install(const Services& services, Full
     if (services.tutorial && services.tutorial->IsActive())
         ads->SetMainTutorial(services.tutorial);
     (void)ads->BindNodeLoader(services.loader);
-    return ads;
+    registrar.Provide(std::move(ads));
+    return {};
 }
 
 std::shared_ptr<FullVersion::AudioAdsPerformer> InstallAudioAds(const AudioServices& services)

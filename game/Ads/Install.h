@@ -75,6 +75,8 @@ class Context;
 
 struct Services
 {
+    static constexpr std::string_view kFeature = "Ads";
+
     FullVersion::Required<SceneContext> scenes;
     FullVersion::Required<Game::Context> game;
     FullVersion::Required<Context> ads;
@@ -103,8 +105,7 @@ struct AudioServices
 
 std::shared_ptr<FullVersion::AudioAdsPerformer> InstallAudioAds(const AudioServices& services);
 
-// The play-through's ads, their handlers bound on the loader.
-std::shared_ptr<FullVersion::AdsFeatures> Install(const Services& services,
-                                                  FullVersion::Registrar& registrar);
+// Provides the play-through's ads, their handlers bound on the loader.
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
 
 } // namespace Velmora::Ads

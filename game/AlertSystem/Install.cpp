@@ -9,17 +9,15 @@
 namespace Velmora::AlertSystem
 {
 
-std::unique_ptr<FullVersion::AlertsScreens> Install(const FullVersion::GameState& record,
-                                                    const Services& services,
-                                                    FullVersion::Registrar& registrar,
-                                                    FullVersion::IScreenRegistrar& screens)
+Refusal Install(const Services& services, Registrar& registrar)
 {
-    auto alerts = std::make_unique<FullVersion::AlertsScreens>(
-        record, FullVersion::AlertsScreens::Sources{
-                    services.application, services.scenes, services.game, services.predicates,
-                    services.portrait, services.wishes, services.transfer.Get(), services.loader,
-                    services.model, &screens, services.addFeatures, services.journalScene,
-                    services.journalFeatures, services.saveNow, services.ads, services.addFirst});
+    auto alerts = std::make_shared<FullVersion::AlertsScreens>(
+        services.record,
+        FullVersion::AlertsScreens::Sources{
+            services.application, services.scenes, services.game, services.predicates, services.portrait,
+            services.wishes, services.transfer.Get(), services.loader, services.model, &registrar.Screens(),
+            services.addFeatures, services.journalScene, services.journalFeatures, services.saveNow,
+            services.ads, services.addFirst});
     registrar.Layouts().AddMadeBy(std::string(MessageScene::AlertDialogFactory::kLayout),
                                   alerts->GetAlertDialogFactory());
     if (const std::shared_ptr<MessageScene::ConfirmDialogFactory>& confirm =
@@ -44,7 +42,8 @@ std::unique_ptr<FullVersion::AlertsScreens> Install(const FullVersion::GameState
     }
     registrar.Layouts().AddMadeBy(std::string(JournalScene::kDialogLayout),
                                   alerts->GetJournalDialogFactory());
-    return alerts;
+    registrar.Provide(std::move(alerts));
+    return {};
 }
 
 } // namespace Velmora::AlertSystem

@@ -3,10 +3,10 @@
 namespace Velmora::BusinessScene
 {
 
-void Install(const Services& services, FullVersion::Registrar& registrar,
-             FullVersion::IScreenRegistrar& screens)
+Refusal Install(const Services& services, Registrar& registrar)
 {
-    FullVersion::RegisterFinanceScreens(services, screens, registrar.Layouts());
+    FullVersion::RegisterFinanceScreens(services, registrar.Screens(), registrar.Layouts());
+    return {};
 }
 
 } // namespace Velmora::BusinessScene

@@ -350,7 +350,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
             applicationContext_->storeApplicationContext)
         premiumItems = store->premiumItemsCatalog;
 
-    const DailyBonus::Services daily{{services, "DailyBonus", "application services"},
+    const DailyBonus::Services daily{*gameState_,
+                                     {services, "DailyBonus", "application services"},
                                      {scenes, "DailyBonus", "scenes"},
                                      {game_->iapTurnPerformer, "DailyBonus", "turns"},
                                      {game_, "DailyBonus", "game"},
@@ -358,7 +359,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                      // No clock of its own: the bonus's days turn on the device clock.
                                      nullptr,
                                      Storage::SaveNowOf(saver_)};
-    daily_ = DailyBonus::Install(*gameState_, daily, registrar_);
+    Run(daily);
+    daily_ = registry_.Find<DailyFeatures>();
     // The daily bonus of this game is the one the analytics report from now on.
     if (applicationContext_->statisticsApplicationContext && daily_->GetDailyBonus())
         applicationContext_->statisticsApplicationContext->BindDailyBonus(
@@ -387,22 +389,22 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                 else
                     save();
             }});
-    ads_ = Ads::Install({{scenes, "Ads", "scenes"},
-                         {game_, "Ads", "game"},
-                         {applicationContext_->adsContext, "Ads", "ad policy"},
-                         {executor_, "Ads", "executor"},
-                         {app.text, "Ads", "text"},
-                         {applicationContext_->gameApplicationContext->GetLibrary(), "Ads", "tables"},
-                         {nodeLoader_, "Ads", "loader"},
-                         app.music,
-                         StorePremium(applicationContext_),
-                         gameState_->GetKeptRecord("PPassGameKey"),
-                         app.calendar,
-                         adsReporter,
-                         premiumItems,
-                         Storage::SaveNowOf(saver_),
-                         mainTutorial_->GetContext()},
-                        registrar_);
+    Run(Ads::Services{{scenes, "Ads", "scenes"},
+                      {game_, "Ads", "game"},
+                      {applicationContext_->adsContext, "Ads", "ad policy"},
+                      {executor_, "Ads", "executor"},
+                      {app.text, "Ads", "text"},
+                      {applicationContext_->gameApplicationContext->GetLibrary(), "Ads", "tables"},
+                      {nodeLoader_, "Ads", "loader"},
+                      app.music,
+                      StorePremium(applicationContext_),
+                      gameState_->GetKeptRecord("PPassGameKey"),
+                      app.calendar,
+                      adsReporter,
+                      premiumItems,
+                      Storage::SaveNowOf(saver_),
+                      mainTutorial_->GetContext()});
+    ads_ = registry_.Find<AdsFeatures>();
     if (miniGames_ != nullptr)
         miniGames_->BindMainTutorial(mainTutorial_->GetContext());
     BuildCampaign(daily);
@@ -410,35 +412,36 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     if (finance_->business)
         finance_->business->adsContext = ads_;
 
-    MainScene::Install({{services, "MainScene", "application services"},
-                        {game_, "MainScene", "game"},
-                        {store_, "MainScene", "store"},
-                        {std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(ads_),
-                                                              scenes, IdlePointerContext::kIdleLimit),
-                         "MainScene", "idle pointer"},
-                        {executor_, "MainScene", "executor"},
-                        {nodeLoader_, "MainScene", "loader"},
-                        Require(scenes.get(), "MainScene", "scenes").animationContext,
-                        character_,
-                        daily_->GetChallenge(),
-                        finance_->deposits,
-                        std::weak_ptr<AdsContext>(ads_),
-                        daily_->GetLauncher(),
-                        mainTutorial_->GetContext()},
-                       MainSceneLayout, *sceneFactory_, registrar_);
+    Run(MainScene::Services{
+        MainSceneLayout,
+        {services, "MainScene", "application services"},
+        {game_, "MainScene", "game"},
+        {store_, "MainScene", "store"},
+        {std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(ads_), scenes,
+                                              IdlePointerContext::kIdleLimit),
+         "MainScene", "idle pointer"},
+        {executor_, "MainScene", "executor"},
+        {nodeLoader_, "MainScene", "loader"},
+        Require(scenes.get(), "MainScene", "scenes").animationContext,
+        character_,
+        daily_->GetChallenge(),
+        finance_->deposits,
+        std::weak_ptr<AdsContext>(ads_),
+        daily_->GetLauncher(),
+        mainTutorial_->GetContext()});
     if (miniGames_ != nullptr)
     {
         miniGames_->RegisterScreens(*sceneFactory_);
         RecordMiniGameLayouts(*miniGames_, registrar_.Layouts());
     }
 
-    StoreScene::Install(*store_, *gameState_,
-                        {{applicationContext_, "StoreScene", "application"},
-                         {investitionContext_, "StoreScene", "investments"},
-                         {nodeLoader_, "StoreScene", "loader"},
-                         daily_->GetLauncher(),
-                         mainTutorial_->GetContext()},
-                        *sceneFactory_, registrar_);
+    Run(StoreScene::Services{{store_, "StoreScene", "store"},
+                             *gameState_,
+                             {applicationContext_, "StoreScene", "application"},
+                             {investitionContext_, "StoreScene", "investments"},
+                             {nodeLoader_, "StoreScene", "loader"},
+                             daily_->GetLauncher(),
+                             mainTutorial_->GetContext()});
     const GarageDialog::Services garage{{settings, "GarageDialog", "settings"},
                                         {app.text, "GarageDialog", "text"},
                                         {scenes, "GarageDialog", "scenes"},
@@ -448,7 +451,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                         {nodeLoader_, "GarageDialog", "loader"},
                                         {gameState_->GetModelState(), "GarageDialog", "game record"},
                                         store_->GetGarageStore()};
-    garageContext_ = GarageDialog::Install(garage, registrar_);
+    Run(garage);
+    garageContext_ = registry_.Find<GarageContext>();
     // The triggered tutorials come before the screens that tag their rows for them; the host screens
     // get the tutorial layer once they are all registered.
     std::function<void()> save;
@@ -461,76 +465,74 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                          scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
                          nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
     BuildPause(scenes);
-    GarageDialog::InstallScreen(garage, garageContext_, *sceneFactory_, registrar_);
-    BusinessScene::Install({*finance_,
-                            {scenes, "BusinessScene", "scenes"},
-                            {nodeLoader_, "BusinessScene", "loader"},
-                            {game_, "BusinessScene", "game"},
-                            {app.text, "BusinessScene", "text"},
-                            PauseOf(executor_)},
-                           registrar_, *sceneFactory_);
-    winGameDialog_ = WinGame::Install({{scenes, "WinGame", "scenes"},
-                                       {transfer_, "WinGame", "transfer"},
-                                       {nodeLoader_, "WinGame", "loader"},
-                                       finance_->victory},
-                                      registrar_, *sceneFactory_);
+    Run(GarageDialog::ScreenServices{garage, {garageContext_, "GarageDialog", "garage"}});
+    Run(BusinessScene::Services{{*finance_,
+                                 {scenes, "BusinessScene", "scenes"},
+                                 {nodeLoader_, "BusinessScene", "loader"},
+                                 {game_, "BusinessScene", "game"},
+                                 {app.text, "BusinessScene", "text"},
+                                 PauseOf(executor_)}});
+    Run(WinGame::Services{{scenes, "WinGame", "scenes"},
+                          {transfer_, "WinGame", "transfer"},
+                          {nodeLoader_, "WinGame", "loader"},
+                          finance_->victory});
+    winGameDialog_ = registry_.Find<WinGame::DialogFactory>();
     // The permission's every outcome goes to the analytics' application reporter.
     NotificationsAuthorizationStatisticsDecorator::Report pushReport;
     if (const auto& statistics = applicationContext_->statisticsContext)
         pushReport = [reporter = statistics->GetReporter()](bool enabled)
         { reporter->ReportPushNotifications(enabled); };
-    notifications_ = Notifications::Install(
+    Run(Notifications::Services{
         {{scenes, "Notifications", "scenes"},
          {nodeLoader_, "Notifications", "loader"},
          {game_->job, "Notifications", "jobs"},
          {applicationContext_->gameApplicationContext->GetLibrary(), "Notifications", "library"},
          {gameState_, "Notifications", "game record"},
-         std::move(pushReport)},
-        registrar_);
-    WishesScene::Install({{applicationContext_->wishesSceneContext, "WishesScene", "application"},
-                          {finance_->wishes, "WishesScene", "wishes"},
-                          {game_, "WishesScene", "game"},
-                          {nodeLoader_, "WishesScene", "loader"},
-                          QethGames::Utils::Value<Portrait>(portrait_)},
-                         registrar_, *sceneFactory_);
+         std::move(pushReport)}});
+    notifications_ = registry_.Find<NotificationsGameContext>();
+    Run(WishesScene::Services{{{applicationContext_->wishesSceneContext, "WishesScene", "application"},
+                               {finance_->wishes, "WishesScene", "wishes"},
+                               {game_, "WishesScene", "game"},
+                               {nodeLoader_, "WishesScene", "loader"},
+                               QethGames::Utils::Value<Portrait>(portrait_)}});
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
     BuildStatistics(scenes);
-    alerts_ = AlertSystem::Install(
+    Run(AlertSystem::Services{
         *gameState_,
-        {{services, "AlertSystem", "application"},
-         {scenes, "AlertSystem", "scenes"},
-         {game_, "AlertSystem", "game"},
-         {predicateFactory_, "AlertSystem", "predicates"},
-         {portrait_, "AlertSystem", "portrait"},
-         {finance_->wishes, "AlertSystem", "wishes"},
-         {transfer_, "AlertSystem", "transfer"},
-         {nodeLoader_, "AlertSystem", "loader"},
-         {applicationContext_->journalSceneContext, "AlertSystem", "journal"},
-         character_ ? ToString(character_->GetModel()) : "Jordan",
-         Journal::Context::Features{daily_->GetDailyBonus(), finance_->achievements, finance_->events},
-         Storage::SaveNowOf(saver_),
-         std::weak_ptr<AdsContext>(ads_),
-         [tutorial = mainTutorial_->GetContext()](NotificationsManager& manager)
-         {
-             // The tutorial holds the queue from its first showing until its end.
-             if (tutorial && tutorial->IsActive())
-                 manager.Add(std::make_shared<TutorialNotification>(tutorial), 2);
-         },
-         [this](NotificationsManager& manager, const QuestDialog::Context& quests)
-         { AddFeatureNotifications(manager, quests); }},
-        registrar_, *sceneFactory_);
+        {services, "AlertSystem", "application"},
+        {scenes, "AlertSystem", "scenes"},
+        {game_, "AlertSystem", "game"},
+        {predicateFactory_, "AlertSystem", "predicates"},
+        {portrait_, "AlertSystem", "portrait"},
+        {finance_->wishes, "AlertSystem", "wishes"},
+        {transfer_, "AlertSystem", "transfer"},
+        {nodeLoader_, "AlertSystem", "loader"},
+        {applicationContext_->journalSceneContext, "AlertSystem", "journal"},
+        character_ ? ToString(character_->GetModel()) : "Jordan",
+        Journal::Context::Features{daily_->GetDailyBonus(), finance_->achievements, finance_->events},
+        Storage::SaveNowOf(saver_),
+        std::weak_ptr<AdsContext>(ads_),
+        [tutorial = mainTutorial_->GetContext()](NotificationsManager& manager)
+        {
+            // The tutorial holds the queue from its first showing until its end.
+            if (tutorial && tutorial->IsActive())
+                manager.Add(std::make_shared<TutorialNotification>(tutorial), 2);
+        },
+        [this](NotificationsManager& manager, const QuestDialog::Context& quests)
+        { AddFeatureNotifications(manager, quests); }});
+    alerts_ = registry_.Find<AlertsScreens>();
     // The items come after the message screen and the quests they are built with: a purchase that would
     // leave the player without money waits for the message screen's question, the quest badges follow the
     // quests. Their screens come before the tutorials decorate the screens.
-    itemsContext_ = ItemsScene::Install({alerts_->GetBalanceAlert(),
-                                         {settings, "ItemsScene", "settings"},
-                                         {game_, "ItemsScene", "game"},
-                                         {predicateFactory_, "ItemsScene", "predicates"},
-                                         {alerts_->GetFeatures().quests, "ItemsScene", "quests"},
-                                         {nodeLoader_, "ItemsScene", "loader"},
-                                         finance_->wishes},
-                                        registrar_);
+    Run(ItemsScene::Services{alerts_->GetBalanceAlert(),
+                             {settings, "ItemsScene", "settings"},
+                             {game_, "ItemsScene", "game"},
+                             {predicateFactory_, "ItemsScene", "predicates"},
+                             {alerts_->GetFeatures().quests, "ItemsScene", "quests"},
+                             {nodeLoader_, "ItemsScene", "loader"},
+                             finance_->wishes});
+    itemsContext_ = registry_.Find<ItemsContext>();
     BuildItemsScreens(scenes);
     mainTutorial_->DecorateScreens(*sceneFactory_, registrar_.Layouts());
     triggerTutorial_->DecorateScreens(*sceneFactory_);
@@ -548,7 +550,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     if (miniGames_ != nullptr)
         miniGames_->RegisterNotifications(*alerts_->GetFeatures().notifications);
     if (alerts_->GetFeatures().notifications)
-        GarageDialog::InstallNotification(garageContext_, *alerts_->GetFeatures().notifications);
+        Run(GarageDialog::NotificationServices{{garageContext_, "GarageDialog", "garage"},
+                                               *alerts_->GetFeatures().notifications});
     BuildOffers(scenes, services);
     BuildInfoScreen();
 }
@@ -594,6 +597,8 @@ void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
 {
     const auto& storeScene = store_->GetSceneContext();
     Offers::Services inputs{
+        *gameState_,
+        *alerts_->GetFeatures().notifications,
         {services, "Offers", "application"},
         {store_, "Offers", "store"},
         {game_->job, "Offers", "jobs"},
@@ -610,10 +615,9 @@ void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
         { return store->MakePostponerTrigger(postponer, performer); }};
     if (const std::shared_ptr<Ads::Context> ads = applicationContext_->adsContext)
         inputs.adsEnabled = [ads] { return ads->GetAdsEnabledValue(); };
-    Offers::Installed installed = Offers::Install(*gameState_, inputs, registrar_, *sceneFactory_,
-                                                  *alerts_->GetFeatures().notifications);
-    offers_ = std::move(installed.offers);
-    promotedDialog_ = std::move(installed.promotedDialog);
+    Run(inputs);
+    offers_ = registry_.Find<OfferFeatures>();
+    promotedDialog_ = registry_.Find<PromotedDialog::LayerFactory>();
 }
 
 namespace
@@ -670,21 +674,22 @@ void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
 void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)
 {
     const auto& store = applicationContext_->storeApplicationContext;
-    statistics_ = Statistics::Install({applicationContext_->statisticsContext,
-                                       {Require(scenes, "Statistics", "scenes").stack, "Statistics", "stack"},
-                                       {game_, "Statistics", "game"},
-                                       store->queue, // the store features required it
-                                       daily_->GetChallenge(),
-                                       finance_->deposits,
-                                       gameState_->GetNumber(),
-                                       mainTutorial_->GetContext(),
-                                       finance_->victory},
-                                      registrar_);
+    Run(Statistics::Services{applicationContext_->statisticsContext,
+                             {Require(scenes, "Statistics", "scenes").stack, "Statistics", "stack"},
+                             {game_, "Statistics", "game"},
+                             store->queue, // the store features required it
+                             daily_->GetChallenge(),
+                             finance_->deposits,
+                             gameState_->GetNumber(),
+                             mainTutorial_->GetContext(),
+                             finance_->victory});
+    statistics_ = registry_.Find<StatisticsGameContext>();
 }
 
 void GameContext::BuildCampaign(const DailyBonus::Services& daily)
 {
-    DailyFeatures::CampaignServices campaign;
+    DailyBonus::CampaignServices services{daily, {daily_, "DailyBonus", "daily features"}, {}};
+    DailyFeatures::CampaignServices& campaign = services.campaign;
     campaign.rewardedVideo =
         [ads = std::weak_ptr<AdsFeatures>(ads_)](const std::string& placement, std::function<void()> action)
     {
@@ -699,7 +704,7 @@ void GameContext::BuildCampaign(const DailyBonus::Services& daily)
     if (const auto& statistics = applicationContext_->statisticsContext)
         campaign.reportStage = [reporter = statistics->GetDailyChallengeReporter()](int stage)
         { reporter->ReportStageStep(stage); };
-    DailyBonus::InstallCampaign(*daily_, *gameState_, daily, std::move(campaign), *sceneFactory_, registrar_);
+    Run(services);
 }
 
 void GameContext::AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests)
@@ -710,7 +715,7 @@ void GameContext::AddFeatureNotifications(NotificationsManager& manager, const Q
         ads_->RegisterNotifications(manager);
     if (notifications_)
         notifications_->RegisterNotifications(manager);
-    WinGame::InstallNotification(finance_->victory, transfer_, winGameDialog_, quests, manager);
+    Run(WinGame::NotificationServices{finance_->victory, transfer_, winGameDialog_, quests, manager});
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes)
@@ -731,7 +736,7 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes)
         triggerTutorial_->GetContext(),
         mainTutorial_->GetItemInserter()};
     triggerTutorial_->SetTransportList(items.application->GetIds(ItemsScene::Section::Transport));
-    ItemsScene::InstallScreens(items, *sceneFactory_, registrar_);
+    Run(items);
 }
 
 void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
@@ -769,6 +774,8 @@ GameContext::~GameContext()
     if (ads_)
         ads_->HideBanner();
     registrar_.UninstallAll();
+    // What the installers provided is held by the members below and released with them.
+    registry_.Clear();
 
     // The rest in the reverse order of construction, then the engine's caches.
     developmentInstruments_.reset();
@@ -829,6 +836,12 @@ GameContext::~GameContext()
         Scene::ScreenMemory::KeepTexturesUntilTheNextDraw();
         director->purgeCachedData();
     }
+}
+
+template <class Services> void GameContext::Run(const Services& services)
+{
+    if (const Refusal refusal = Installing::Run(services, registrar_))
+        throw MissingService(refusal.GetFeature(), refusal.GetService());
 }
 
 void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,

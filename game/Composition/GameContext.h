@@ -252,6 +252,8 @@ private:
     void BuildPause(const std::shared_ptr<SceneContext>& scenes);
     // The interstitial and the victory, registered between the alerts and the mail.
     void AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests);
+    // Runs a feature's installer; a refusal stops the play-through (MissingService naming both).
+    template <class Services> void Run(const Services& services);
 
     // Members of the play-through; the destructor releases them in the reverse order of their construction.
     std::shared_ptr<ApplicationContext> applicationContext_;
@@ -279,7 +281,7 @@ private:
     std::shared_ptr<PortraitValue> portrait_;
     std::shared_ptr<Game::PredicateFactory> predicateFactory_;
     // The daily bonus with its dialog and notification.
-    std::unique_ptr<DailyFeatures> daily_;
+    std::shared_ptr<DailyFeatures> daily_;
     std::shared_ptr<AdsFeatures> ads_;
     std::shared_ptr<GarageContext> garageContext_;
     // The speed of the days with its saved pause, and the owned items its speed-up button asks about.
@@ -291,12 +293,12 @@ private:
     // The win-game dialog, which the win notification opens.
     std::shared_ptr<WinGame::DialogFactory> winGameDialog_;
     // The permission over local notifications, asked once the career has begun.
-    std::unique_ptr<NotificationsGameContext> notifications_;
+    std::shared_ptr<NotificationsGameContext> notifications_;
     // The alerts, journal, mail and quests with their dialogs and the notification manager.
-    std::unique_ptr<AlertsScreens> alerts_;
+    std::shared_ptr<AlertsScreens> alerts_;
     // The items after the message screen's question and the quests.
     std::shared_ptr<ItemsContext> itemsContext_;
-    std::unique_ptr<OfferFeatures> offers_;
+    std::shared_ptr<OfferFeatures> offers_;
     std::shared_ptr<PromotedDialog::LayerFactory> promotedDialog_;
     // The main tutorial over the screens it guides.
     std::unique_ptr<MainTutorialComposition> mainTutorial_;

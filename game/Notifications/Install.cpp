@@ -3,10 +3,10 @@
 namespace Velmora::Notifications
 {
 
-std::unique_ptr<FullVersion::NotificationsGameContext> Install(const Services& services,
-                                                               FullVersion::Registrar&)
+Refusal Install(const Services& services, Registrar& registrar)
 {
-    return std::make_unique<FullVersion::NotificationsGameContext>(services);
+    registrar.Provide(std::make_shared<FullVersion::NotificationsGameContext>(services));
+    return {};
 }
 
 } // namespace Velmora::Notifications

@@ -13,11 +13,13 @@ namespace Velmora::Notifications
 
 // The scenes, the loader, the jobs, the library and the game record, each required by name, and the
 // report of every outcome.
-using Services = FullVersion::NotificationsGameContext::Sources;
+struct Services : FullVersion::NotificationsGameContext::Sources
+{
+    static constexpr std::string_view kFeature = "Notifications";
+};
 
-// The play-through's permission; its question joins the play-through's notifications through
+// Provides the play-through's permission; its question joins the play-through's notifications through
 // `RegisterNotifications`.
-std::unique_ptr<FullVersion::NotificationsGameContext> Install(const Services& services,
-                                                               FullVersion::Registrar& registrar);
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
 
 } // namespace Velmora::Notifications

@@ -9,10 +9,10 @@
 namespace Velmora::Statistics
 {
 
-std::shared_ptr<FullVersion::StatisticsGameContext> Install(const Services& services, FullVersion::Registrar&)
+Refusal Install(const Services& services, Registrar& registrar)
 {
     if (services.statistics == nullptr)
-        return nullptr;
+        return {};
     auto listeners = std::make_shared<FullVersion::StatisticsGameContext>(
         services.statistics, FullVersion::StatisticsGameContext::Sources{
                                  services.stack, services.queue, services.game, services.dailyChallenge,
@@ -28,7 +28,8 @@ std::shared_ptr<FullVersion::StatisticsGameContext> Install(const Services& serv
         services.victory->SetVictoryReporter([reporter = services.statistics->GetGameReporter()]
                                              { reporter->ReportVictory(0, false); });
     }
-    return listeners;
+    registrar.Provide(std::move(listeners));
+    return {};
 }
 
 std::shared_ptr<FullVersion::StatisticsPurchaseReporter>

@@ -40,6 +40,8 @@ InstallPurchaseReporter(const PurchaseServices& services);
 
 struct Services
 {
+    static constexpr std::string_view kFeature = "Statistics";
+
     // The application's analytics; without them the play-through reports nothing.
     std::shared_ptr<Context> statistics;
     FullVersion::Required<Scene::Stack> stack;
@@ -55,8 +57,7 @@ struct Services
     std::shared_ptr<WinGame::Context> victory;
 };
 
-// The play-through's listeners; null without the analytics.
-std::shared_ptr<FullVersion::StatisticsGameContext> Install(const Services& services,
-                                                            FullVersion::Registrar& registrar);
+// Provides the play-through's listeners; none without the analytics.
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
 
 } // namespace Velmora::Statistics
