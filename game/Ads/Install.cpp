@@ -4,6 +4,7 @@
 #include "game/Ads/AudioAdsPerformer.h"
 #include "game/Ads/Context.h"
 #include "game/FullVersion/ApplicationSoundContext.h"
+#include "game/TriggerTutorial/Context.h"
 #include "game/TutorialV3/Context.h"
 
 namespace Velmora::Ads
@@ -19,6 +20,13 @@ Refusal Install(const Services& services, Registrar& registrar)
         ads->SetMainTutorial(services.tutorial);
     (void)ads->BindNodeLoader(services.loader);
     registrar.Provide(std::move(ads));
+    return {};
+}
+
+Refusal Install(const TriggerTutorialServices& services, Registrar&)
+{
+    if (services.tutorial && services.tutorial->HasUnfinishedStages())
+        services.ads->SetTriggerTutorial(services.tutorial);
     return {};
 }
 

@@ -60,6 +60,11 @@ namespace Velmora::TutorialV3
 class Context;
 } // namespace Velmora::TutorialV3
 
+namespace Velmora::TriggerTutorial
+{
+class Context;
+} // namespace Velmora::TriggerTutorial
+
 namespace Velmora::FullVersion
 {
 class AdsFeatures;
@@ -107,5 +112,17 @@ std::shared_ptr<FullVersion::AudioAdsPerformer> InstallAudioAds(const AudioServi
 
 // Provides the play-through's ads, their handlers bound on the loader.
 [[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
+
+struct TriggerTutorialServices
+{
+    static constexpr std::string_view kFeature = "Ads";
+
+    FullVersion::Required<FullVersion::AdsFeatures> ads;
+    // Empty for a game without them.
+    std::shared_ptr<TriggerTutorial::Context> tutorial;
+};
+
+// The triggered tutorials hold the ads back while a stage is unfinished.
+[[nodiscard]] Refusal Install(const TriggerTutorialServices& services, Registrar& registrar);
 
 } // namespace Velmora::Ads

@@ -1,6 +1,8 @@
 #include "game/AlertSystem/Install.h"
 
+#include "game/AlertSystem/AlertsComposition.h"
 #include "game/AlertSystem/AlertsScreens.h"
+#include "game/FullVersion/Notifications.h"
 #include "game/JournalScene/LayerFactory.h"
 #include "game/MailScene/LayerFactory.h"
 #include "game/MessageScene/AlertDialog.h"
@@ -18,6 +20,8 @@ Refusal Install(const Services& services, Registrar& registrar)
             services.wishes, services.transfer.Get(), services.loader, services.model, &registrar.Screens(),
             services.addFeatures, services.journalScene, services.journalFeatures, services.saveNow,
             services.ads, services.addFirst});
+    if (services.tutorialGuard && alerts->GetFeatures().notifications)
+        alerts->GetFeatures().notifications->SetTutorialGuard(services.tutorialGuard);
     registrar.Layouts().AddMadeBy(std::string(MessageScene::AlertDialogFactory::kLayout),
                                   alerts->GetAlertDialogFactory());
     if (const std::shared_ptr<MessageScene::ConfirmDialogFactory>& confirm =

@@ -10,6 +10,11 @@
 #include "game/AlertSystem/AlertsScreens.h"
 #include "game/FullVersion/Install.h"
 
+namespace Velmora
+{
+class TutorialProgress;
+} // namespace Velmora
+
 namespace Velmora::AlertSystem
 {
 
@@ -41,6 +46,8 @@ struct Services
     // alerts and the mail.
     std::function<void(FullVersion::NotificationsManager&)> addFirst;
     std::function<void(FullVersion::NotificationsManager&, const QuestDialog::Context&)> addFeatures;
+    // While it runs a stage the queue shows nothing; may be empty.
+    std::shared_ptr<TutorialProgress> tutorialGuard;
 };
 
 // Provides the alerts with their screens registered; the play-through keeps them while it lives.

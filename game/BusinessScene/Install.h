@@ -14,6 +14,9 @@ namespace Velmora::BusinessScene
 struct Services : FullVersion::FinanceScreenSources
 {
     static constexpr std::string_view kFeature = "BusinessScene";
+
+    // The play-through's advertising, whose video the business list's rewarded upgrade shows; may be empty.
+    std::weak_ptr<FullVersion::AdsContext> ads;
 };
 
 // The screens of the features that exist.

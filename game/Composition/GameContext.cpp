@@ -66,7 +66,7 @@
 #include "game/ItemsScene/ItemsScreens.h"
 #include "game/ItemsScene/Sections.h"
 #include "game/MainScene/Install.h"
-#include "game/MiniGames/MiniGamesFeatures.h"
+#include "game/MiniGames/Install.h"
 #include "game/Notifications/Install.h"
 #include "game/Notifications/LocalNotifications.h"
 #include "game/Offers/Install.h"
@@ -282,7 +282,7 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
                                 const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory)
 {
     Bind(nodeLoader_, scenes, settingsDialogFactory);
-    miniGames_ = std::make_unique<MiniGamesFeatures>(
+    Run(MiniGames::Services{
         *gameState_,
         MiniGamesFeatures::Services{
             applicationContext_->GetApplicationContext(), game_->balance, game_->income, scenes->presenter,
@@ -294,7 +294,8 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
             applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetSlotReporter()
                                                    : nullptr,
             Require(store_->GetSceneContext(), "MiniGames", "store screen").GetStore(),
-            Storage::SaveNowOf(saver_), store_});
+            Storage::SaveNowOf(saver_), store_}});
+    miniGames_ = registry_.Find<MiniGamesFeatures>();
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
@@ -317,19 +318,11 @@ DeathYearsDialog::GamePause PauseOf(const std::weak_ptr<GameLoopExecutor>& execu
             }};
 }
 
-// The loaders the mini-games' screens and the rate-app request load their layouts with.
-void RecordMiniGameLayouts(const MiniGamesFeatures& games, LayoutLoaders& layouts)
+// While a triggered-tutorial stage runs, no notification shows; nothing holds them back without one.
+std::shared_ptr<TutorialProgress>
+TriggerTutorialGuard(const std::shared_ptr<TriggerTutorial::Context>& trigger)
 {
-    if (games.waitingScreens)
-        layouts.AddMadeBy("Scenes/WaitingScene/*.ksb", games.waitingScreens);
-    if (games.slotScreens)
-        layouts.Add("Scenes/Slots/*.ksb", games.slotScreens->GetLoader());
-    if (games.clickerScreens)
-        layouts.Add("Scenes/RurirodeScene/*.ksb", games.clickerScreens->GetLoader());
-    if (games.cardGameScreens)
-        layouts.Add("Scenes/FindGirl/*.ksb", games.cardGameScreens->GetLoader());
-    layouts.AddMadeBy("Scenes/RateAppDialog/*.ksb", games.rateAppDialogs,
-                      &RateAppDialog::DialogFactory::MakeLoader);
+    return trigger && trigger->HasUnfinishedStages() ? trigger->GetProgress() : nullptr;
 }
 
 } // namespace
@@ -405,12 +398,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                       Storage::SaveNowOf(saver_),
                       mainTutorial_->GetContext()});
     ads_ = registry_.Find<AdsFeatures>();
-    if (miniGames_ != nullptr)
-        miniGames_->BindMainTutorial(mainTutorial_->GetContext());
+    Run(MiniGames::TutorialServices{{miniGames_, "MiniGames", "mini-games"}, mainTutorial_->GetContext()});
     BuildCampaign(daily);
-    // The business list's rewarded upgrade shows the play-through's video.
-    if (finance_->business)
-        finance_->business->adsContext = ads_;
 
     Run(MainScene::Services{
         MainSceneLayout,
@@ -429,11 +418,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         std::weak_ptr<AdsContext>(ads_),
         daily_->GetLauncher(),
         mainTutorial_->GetContext()});
-    if (miniGames_ != nullptr)
-    {
-        miniGames_->RegisterScreens(*sceneFactory_);
-        RecordMiniGameLayouts(*miniGames_, registrar_.Layouts());
-    }
+    Run(MiniGames::ScreenServices{{miniGames_, "MiniGames", "mini-games"}});
 
     Run(StoreScene::Services{{store_, "StoreScene", "store"},
                              *gameState_,
@@ -471,7 +456,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                  {nodeLoader_, "BusinessScene", "loader"},
                                  {game_, "BusinessScene", "game"},
                                  {app.text, "BusinessScene", "text"},
-                                 PauseOf(executor_)}});
+                                 PauseOf(executor_)},
+                                ads_});
     Run(WinGame::Services{{scenes, "WinGame", "scenes"},
                           {transfer_, "WinGame", "transfer"},
                           {nodeLoader_, "WinGame", "loader"},
@@ -520,7 +506,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                 manager.Add(std::make_shared<TutorialNotification>(tutorial), 2);
         },
         [this](NotificationsManager& manager, const QuestDialog::Context& quests)
-        { AddFeatureNotifications(manager, quests); }});
+        { AddFeatureNotifications(manager, quests); },
+        TriggerTutorialGuard(triggerTutorial_->GetContext())});
     alerts_ = registry_.Find<AlertsScreens>();
     // The items come after the message screen and the quests they are built with: a purchase that would
     // leave the player without money waits for the message screen's question, the quest badges follow the
@@ -537,18 +524,13 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     mainTutorial_->DecorateScreens(*sceneFactory_, registrar_.Layouts());
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
-    const bool triggerPending = trigger && trigger->HasUnfinishedStages();
-    if (triggerPending)
-        ads_->SetTriggerTutorial(trigger);
+    Run(Ads::TriggerTutorialServices{{ads_, "Ads", "ads"}, trigger});
     InstallLastChance(
         *game_, scenes, applicationContext_->adsContext->GetRewardedVideo(), services->calendar, nodeLoader_,
         trigger ? trigger->GetProgress() : nullptr, // no triggered tutorial, no progress to wait for
         registrar_.Layouts());
-    // While a triggered-tutorial stage runs, no notification shows.
-    if (triggerPending && alerts_->GetFeatures().notifications)
-        alerts_->GetFeatures().notifications->SetTutorialGuard(trigger->GetProgress());
-    if (miniGames_ != nullptr)
-        miniGames_->RegisterNotifications(*alerts_->GetFeatures().notifications);
+    Run(MiniGames::NotificationServices{{miniGames_, "MiniGames", "mini-games"},
+                                        *alerts_->GetFeatures().notifications});
     if (alerts_->GetFeatures().notifications)
         Run(GarageDialog::NotificationServices{{garageContext_, "GarageDialog", "garage"},
                                                *alerts_->GetFeatures().notifications});

@@ -306,7 +306,7 @@ private:
     std::unique_ptr<TriggerTutorialComposition> triggerTutorial_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;
     // The return reward.
-    std::unique_ptr<MiniGamesFeatures> miniGames_;
+    std::shared_ptr<MiniGamesFeatures> miniGames_;
     std::shared_ptr<DevelopmentInstrumentsContext> developmentInstruments_;
     // Not a member of the table: what the factories and contexts load their layouts with.
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> nodeLoader_;

@@ -456,6 +456,16 @@ TEST_F(GameContextTest, TheMiniGamesAreBuiltWithTheStoreScreensStore)
     EXPECT_EQ(games->waitingScreens->GetContext()->store, store);
 }
 
+// The business list's rewarded upgrade shows the video of the play-through's own advertising.
+TEST_F(GameContextTest, TheBusinessListsUpgradeShowsThePlayThroughsVideo)
+{
+    context = Make(state);
+    const std::shared_ptr<BusinessScene::Context>& business = context->GetFinance().business;
+    ASSERT_NE(business, nullptr);
+    ASSERT_NE(context->GetAds(), nullptr);
+    EXPECT_EQ(business->adsContext.lock(), std::static_pointer_cast<AdsContext>(context->GetAds()));
+}
+
 // A purchase that would leave the player without money within three months waits for the message screen's
 // question, which says so with the item's price against the player's money: no buys nothing, yes buys it
 // once.
@@ -1269,7 +1279,8 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
                                      {but(missing, "loader", loader), "BusinessScene", "loader"},
                                      {but(missing, "game", game), "BusinessScene", "game"},
                                      {but(missing, "text", services->text), "BusinessScene", "text"},
-                                     {}}},
+                                     {}},
+                                    {}},
             registrar);
     };
     const Install alerts = [&](std::string_view missing)
@@ -1287,6 +1298,7 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
                 {but(missing, "loader", loader), "AlertSystem", "loader"},
                 {but(missing, "journal", full->journalSceneContext), "AlertSystem", "journal"},
                 "Jordan",
+                {},
                 {},
                 {},
                 {},
