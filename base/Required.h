@@ -45,9 +45,15 @@ class MissingService : public std::runtime_error
 {
 public:
     MissingService(std::string_view feature, std::string_view service)
-        : std::runtime_error(Refusal(feature, service).GetMessage())
+        : std::runtime_error(Refusal(feature, service).GetMessage()), refusal_(feature, service)
     {
     }
+
+    // The same as a refusal, for a composition that hands it on by value.
+    const Refusal& GetRefusal() const { return refusal_; }
+
+private:
+    Refusal refusal_;
 };
 
 // The service behind a pointer, or MissingService naming it.

@@ -103,6 +103,11 @@
 namespace Velmora::FullVersion
 {
 
+namespace
+{
+constexpr kiln::Logger logger{"COMPOSITION"};
+} // namespace
+
 int GameContext::SceneFactory::GetPriority(Scene::Location location)
 {
     using L = Scene::Location;
@@ -198,6 +203,37 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
     BuildFeatures(scenes, settingsDialogFactory);
     BuildScreens(scenes, saver);
     BuildTools(scenes);
+}
+
+GameContext::Opened
+GameContext::Open(const std::shared_ptr<ApplicationContext>& applicationContext,
+                  const std::shared_ptr<GameState>& gameState,
+                  const std::shared_ptr<PurchasePostponer>& purchasePostponer,
+                  const std::shared_ptr<MenuControllerComponent>& menuController,
+                  const std::shared_ptr<Storage::Saver>& saver,
+                  const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory,
+                  const std::function<void()>& onLeave)
+{
+    constexpr std::string_view kPlayThrough = "play-through";
+    Refusal refusal;
+    if (applicationContext == nullptr)
+        refusal = {kPlayThrough, "application context"};
+    else if (gameState == nullptr || gameState->GetModelState() == nullptr)
+        refusal = {kPlayThrough, "game record"};
+    else
+        try
+        {
+            return {std::make_shared<GameContext>(applicationContext, gameState, purchasePostponer,
+                                                  menuController, saver, settingsDialogFactory, onLeave),
+                    {}};
+        }
+        catch (const MissingService& missing) // what was built went with the unwinding
+        {
+            refusal = missing.GetRefusal();
+        }
+    logger.error("the play-through is not opened: feature {} requires the service {}", refusal.GetFeature(),
+                 refusal.GetService());
+    return {nullptr, std::move(refusal)};
 }
 
 void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,

@@ -139,7 +139,27 @@ public:
 
     static constexpr std::string_view MainSceneLayout = "Scenes/MainScene/Layer.ksb";
 
-    // Throws std::invalid_argument without an application context or a game record; nothing is built then.
+    // A play-through built, or the refusal that kept it from being built (then nothing of it is left).
+    struct Opened
+    {
+        std::shared_ptr<GameContext> context;
+        Refusal refusal;
+    };
+
+    // The play-through of the saved game with the constructor's parameters; without an application
+    // context, a game record or a service a feature requires, no context and the refusal naming the
+    // feature and the service (logged too).
+    [[nodiscard]] static Opened
+    Open(const std::shared_ptr<ApplicationContext>& applicationContext,
+         const std::shared_ptr<GameState>& gameState,
+         const std::shared_ptr<PurchasePostponer>& purchasePostponer,
+         const std::shared_ptr<MenuControllerComponent>& menuController,
+         const std::shared_ptr<Storage::Saver>& saver,
+         const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory,
+         const std::function<void()>& onLeave);
+
+    // Throws std::invalid_argument without an application context or a game record, and MissingService
+    // without a service a feature requires; nothing is built then.
     // settingsDialogFactory, menuController and saver are handed on, not kept. onLeave is what the
     // application does when the play-through asks to leave: the life ended, or back on the main screen.
     GameContext(const std::shared_ptr<ApplicationContext>& applicationContext,

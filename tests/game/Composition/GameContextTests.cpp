@@ -739,6 +739,55 @@ TEST_F(GameContextTest, AMissingRequiredServiceStopsThePlayThroughNamingItsInsta
     }
 }
 
+// Opened through the launcher's entry, the same refusals come back by value, naming the feature and the
+// service, and in the log; nothing is built and nothing stays registered.
+TEST_F(GameContextTest, OpeningWithoutARequiredServiceIsRefusedByValueNamingFeatureAndService)
+{
+    struct Case
+    {
+        const char* feature;
+        const char* service;
+        void (*remove)(ApplicationContext&);
+    };
+    const Case cases[] = {
+        {"play-through", "scene context",
+         [](ApplicationContext& application) { application.sceneContext = nullptr; }},
+        {"play-through", "ad policy",
+         [](ApplicationContext& application) { application.adsContext = nullptr; }},
+        {"ItemsScene", "items tables",
+         [](ApplicationContext& application) { application.itemsSceneContext = nullptr; }},
+        {"WishesScene", "application",
+         [](ApplicationContext& application) { application.wishesSceneContext = nullptr; }},
+    };
+    const std::size_t handlersBefore = scenes->sceneBackActionDispatcher->GetHandlers().size();
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.service);
+        full = std::make_shared<ApplicationContext>(scenes, std::make_shared<ApplicationState>());
+        test.remove(*full);
+        kiln::ScopedLogCapture log;
+        GameContext::Opened opened;
+        EXPECT_NO_THROW(opened = GameContext::Open(full, NewGame(), postponer, nullptr, nullptr,
+                                                   settingsDialog, [this] { ++leaves; }));
+        EXPECT_EQ(opened.context, nullptr);
+        EXPECT_EQ(opened.refusal.GetFeature(), test.feature);
+        EXPECT_EQ(opened.refusal.GetService(), test.service);
+        EXPECT_TRUE(
+            log.contains(std::string("feature ") + test.feature + " requires the service " + test.service));
+        EXPECT_EQ(scenes->sceneBackActionDispatcher->GetHandlers().size(), handlersBefore);
+    }
+    const GameContext::Opened noRecord =
+        GameContext::Open(full, nullptr, postponer, nullptr, nullptr, settingsDialog, [this] { ++leaves; });
+    EXPECT_EQ(noRecord.context, nullptr);
+    EXPECT_EQ(noRecord.refusal.GetService(), "game record");
+
+    full = std::make_shared<ApplicationContext>(scenes, std::make_shared<ApplicationState>());
+    const GameContext::Opened opened =
+        GameContext::Open(full, NewGame(), postponer, nullptr, nullptr, settingsDialog, [this] { ++leaves; });
+    EXPECT_NE(opened.context, nullptr);
+    EXPECT_FALSE(opened.refusal) << opened.refusal.GetMessage();
+}
+
 TEST_F(GameContextTest, TheEndOfTheLifeIsReportedOnce)
 {
     context = Make(state);
