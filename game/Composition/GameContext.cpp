@@ -366,28 +366,29 @@ TriggerTutorialGuard(const std::shared_ptr<TriggerTutorial::Context>& trigger)
 void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                const std::shared_ptr<Storage::Saver>& saver)
 {
+    const DailyBonus::Services daily = BuildDaily(scenes);
+    BuildTutorialAndAds(scenes, daily);
+    BuildMainScreens(scenes, saver);
+    BuildFeatureScreens(scenes);
+    BuildAlertsAndItems(scenes);
+    BuildOffers(scenes, applicationContext_->GetApplicationContext());
+    BuildInfoScreen();
+}
+
+DailyBonus::Services GameContext::BuildDaily(const std::shared_ptr<SceneContext>& scenes)
+{
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
-    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
-    const std::shared_ptr<SettingsContext>& settings = app.settings;
-    // The analytics and the store's catalogue are optional: the ads do without them.
-    std::shared_ptr<Statistics::IAdsReporter> adsReporter;
-    if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
-        adsReporter = analytics->GetAdsReporter();
-    std::shared_ptr<Store::PremiumItemsCatalog> premiumItems;
-    if (const std::shared_ptr<Store::ApplicationContext>& store =
-            applicationContext_->storeApplicationContext)
-        premiumItems = store->premiumItemsCatalog;
-
-    const DailyBonus::Services daily{*gameState_,
-                                     {services, "DailyBonus", "application services"},
-                                     {scenes, "DailyBonus", "scenes"},
-                                     {game_->iapTurnPerformer, "DailyBonus", "turns"},
-                                     {game_, "DailyBonus", "game"},
-                                     {nodeLoader_, "DailyBonus", "loader"},
-                                     // No clock of its own: the bonus's days turn on the device clock.
-                                     nullptr,
-                                     Storage::SaveNowOf(saver_)};
+    (void)Require(services.get(), "DailyBonus", "application services");
+    DailyBonus::Services daily{*gameState_,
+                               {services, "DailyBonus", "application services"},
+                               {scenes, "DailyBonus", "scenes"},
+                               {game_->iapTurnPerformer, "DailyBonus", "turns"},
+                               {game_, "DailyBonus", "game"},
+                               {nodeLoader_, "DailyBonus", "loader"},
+                               // No clock of its own: the bonus's days turn on the device clock.
+                               nullptr,
+                               Storage::SaveNowOf(saver_)};
     Run(daily);
     daily_ = registry_.Find<DailyFeatures>();
     // The daily bonus of this game is the one the analytics report from now on.
@@ -402,6 +403,23 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         local->SetDeposits(finance_->deposits);
         local->SetBusinessManager(game_->businessManager);
     }
+    return daily;
+}
+
+void GameContext::BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scenes,
+                                      const DailyBonus::Services& daily)
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
+    // The analytics and the store's catalogue are optional: the ads do without them.
+    std::shared_ptr<Statistics::IAdsReporter> adsReporter;
+    if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
+        adsReporter = analytics->GetAdsReporter();
+    std::shared_ptr<Store::PremiumItemsCatalog> premiumItems;
+    if (const std::shared_ptr<Store::ApplicationContext>& store =
+            applicationContext_->storeApplicationContext)
+        premiumItems = store->premiumItemsCatalog;
     mainTutorial_ = std::make_unique<MainTutorialComposition>(
         *gameState_,
         MainTutorialComposition::Inputs{
@@ -436,7 +454,15 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     ads_ = registry_.Find<AdsFeatures>();
     Run(MiniGames::TutorialServices{{miniGames_, "MiniGames", "mini-games"}, mainTutorial_->GetContext()});
     BuildCampaign(daily);
+}
 
+void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
+                                   const std::shared_ptr<Storage::Saver>& saver)
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
+    const std::shared_ptr<SettingsContext>& settings = app.settings;
     Run(MainScene::Services{
         MainSceneLayout,
         {services, "MainScene", "application services"},
@@ -487,6 +513,14 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                          nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
     BuildPause(scenes);
     Run(GarageDialog::ScreenServices{garage, {garageContext_, "GarageDialog", "garage"}});
+}
+
+void GameContext::BuildFeatureScreens(const std::shared_ptr<SceneContext>& scenes)
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
+    const std::shared_ptr<SettingsContext>& settings = app.settings;
     Run(BusinessScene::Services{{*finance_,
                                  {scenes, "BusinessScene", "scenes"},
                                  {nodeLoader_, "BusinessScene", "loader"},
@@ -520,6 +554,14 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
     BuildStatistics(scenes);
+}
+
+void GameContext::BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scenes)
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
+    const std::shared_ptr<SettingsContext>& settings = app.settings;
     Run(AlertSystem::Services{
         *gameState_,
         {services, "AlertSystem", "application"},
@@ -570,8 +612,6 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     if (alerts_->GetFeatures().notifications)
         Run(GarageDialog::NotificationServices{{garageContext_, "GarageDialog", "garage"},
                                                *alerts_->GetFeatures().notifications});
-    BuildOffers(scenes, services);
-    BuildInfoScreen();
 }
 
 void GameContext::BuildInfoScreen()

@@ -255,6 +255,16 @@ private:
                        const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory);
     void BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                       const std::shared_ptr<Storage::Saver>& saver);
+    // The steps of the screens' phase, in their order: the daily bonus and the application's links to it;
+    // the main tutorial, the ads and the quiz campaign; the main screen, the mini-games', the store's and
+    // the garage's with the triggered tutorials and the pause; the finance, victory, permission, wishes
+    // and analytics; the alerts and the items with the tutorials' layers over the screens.
+    DailyBonus::Services BuildDaily(const std::shared_ptr<SceneContext>& scenes);
+    void BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scenes, const DailyBonus::Services& daily);
+    void BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
+                          const std::shared_ptr<Storage::Saver>& saver);
+    void BuildFeatureScreens(const std::shared_ptr<SceneContext>& scenes);
+    void BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scenes);
     // The quiz campaign with its stage screen and the challenges screen, once the ads exist.
     void BuildCampaign(const DailyBonus::Services& daily);
     // The timed offers over the store, the jobs, the interstitial and the bonus days, with their screens and
