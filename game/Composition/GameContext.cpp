@@ -21,7 +21,6 @@
 #include "game/BusinessScene/Context.h"
 #include "game/BusinessScene/Install.h"
 #include "game/Composition/DevelopmentInstrumentsContext.h"
-#include "game/Composition/InGameDialogs.h"
 #include "game/Composition/InapObserver.h"
 #include "game/Composition/MainTutorialComposition.h"
 #include "game/Composition/PlayThroughBindings.h"
@@ -58,7 +57,8 @@
 #include "game/Game/PredicateFactory.h"
 #include "game/GarageDialog/GarageContext.h"
 #include "game/GarageDialog/Install.h"
-#include "game/InfoScene/LayerFactory.h"
+#include "game/InfoScene/Install.h"
+#include "game/Insurance/Install.h"
 #include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/Install.h"
 #include "game/ItemsScene/ItemsContext.h"
@@ -72,7 +72,7 @@
 #include "game/Offers/Install.h"
 #include "game/Offers/OfferDialogContext.h"
 #include "game/Offers/OfferFeatures.h"
-#include "game/PauseDialog/DialogFactory.h"
+#include "game/PauseDialog/Install.h"
 #include "game/PromotedDialog/PromotedDialog.h"
 #include "game/QuestDialog/Context.h"
 #include "game/RateApp/Dialog.h"
@@ -372,7 +372,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     BuildFeatureScreens(scenes);
     BuildAlertsAndItems(scenes);
     BuildOffers(scenes, applicationContext_->GetApplicationContext());
-    BuildInfoScreen();
+    Run(InfoScene::Services{{nodeLoader_, "InfoScene", "loader"}});
 }
 
 DailyBonus::Services GameContext::BuildDaily(const std::shared_ptr<SceneContext>& scenes)
@@ -511,7 +511,15 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
         *gameState_, TriggerTutorialComposition::Inputs{
                          scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
                          nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
-    BuildPause(scenes);
+    Run(PauseDialog::Services{{executor_, "PauseDialog", "executor"},
+                              {ads_, "PauseDialog", "ads"},
+                              {store_->GetSceneContext(), "PauseDialog", "store screen"},
+                              {nodeLoader_, "PauseDialog", "loader"},
+                              gameState_,
+                              applicationContext_->statisticsContext,
+                              scenes->presenter});
+    pause_ = registry_.Find<PauseDialog::Context>();
+    purchases_ = registry_.Find<StoreScene::IPurchaseProcessor>();
     Run(GarageDialog::ScreenServices{garage, {garageContext_, "GarageDialog", "garage"}});
 }
 
@@ -603,51 +611,18 @@ void GameContext::BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scene
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
     Run(Ads::TriggerTutorialServices{{ads_, "Ads", "ads"}, trigger});
-    InstallLastChance(
-        *game_, scenes, applicationContext_->adsContext->GetRewardedVideo(), services->calendar, nodeLoader_,
-        trigger ? trigger->GetProgress() : nullptr, // no triggered tutorial, no progress to wait for
-        registrar_.Layouts());
+    Run(Insurance::LastChanceServices{{game_, "Insurance", "game"},
+                                      scenes,
+                                      applicationContext_->adsContext->GetRewardedVideo(),
+                                      services->calendar,
+                                      nodeLoader_,
+                                      // no triggered tutorial, no progress to wait for
+                                      trigger ? trigger->GetProgress() : nullptr});
     Run(MiniGames::NotificationServices{{miniGames_, "MiniGames", "mini-games"},
                                         *alerts_->GetFeatures().notifications});
     if (alerts_->GetFeatures().notifications)
         Run(GarageDialog::NotificationServices{{garageContext_, "GarageDialog", "garage"},
                                                *alerts_->GetFeatures().notifications});
-}
-
-void GameContext::BuildInfoScreen()
-{
-    // The pages are the sections' own screens; the info screen then takes the sections' places.
-    std::array<SceneFactory::LayerFactory, InfoScene::LayerFactory::kPageCount> pages = {
-        sceneFactory_->Get(Scene::Location::BalanceInfoSection),
-        sceneFactory_->Get(Scene::Location::MiniGameInfoSection),
-        sceneFactory_->Get(Scene::Location::WishesInfoSection)};
-    auto info = std::make_shared<InfoScene::LayerFactory>(
-        [pages](int page, const kiln::Vec2& size) -> kiln::Node*
-        {
-            if (page < 0 || page >= InfoScene::LayerFactory::kPageCount)
-                return nullptr;
-            const SceneFactory::LayerFactory& factory = pages[static_cast<std::size_t>(page)];
-            return factory ? factory.Create(size) : nullptr; // a section not built has no page
-        },
-        nodeLoader_);
-    struct InfoEntry
-    {
-        std::shared_ptr<InfoScene::LayerFactory> info;
-        int page = 0;
-        kiln::Node* Create(const kiln::Vec2& size) const { return info->Create(page, size); }
-    };
-    registrar_.Layouts().Add("Scenes/InfoScene/*.ksb",
-                             LayoutLoaders::Make(
-                                 [weak = std::weak_ptr<InfoScene::LayerFactory>(
-                                      info)]() -> std::shared_ptr<const LayoutLoaders::Loader>
-                                 {
-                                     const std::shared_ptr<InfoScene::LayerFactory> locked = weak.lock();
-                                     return locked ? locked->MakeLoader(0) : nullptr;
-                                 }));
-    sceneFactory_->Register(Scene::Location::InfoScene, InfoEntry{info, 0});
-    sceneFactory_->Register(Scene::Location::BalanceInfoSection, InfoEntry{info, 0});
-    sceneFactory_->Register(Scene::Location::MiniGameInfoSection, InfoEntry{info, 1});
-    sceneFactory_->Register(Scene::Location::WishesInfoSection, InfoEntry{info, 2});
 }
 
 void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
@@ -676,57 +651,6 @@ void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
     Run(inputs);
     offers_ = registry_.Find<OfferFeatures>();
     promotedDialog_ = registry_.Find<PromotedDialog::LayerFactory>();
-}
-
-namespace
-{
-// The game days of the pause, on the executor while it lives.
-class PauseExecutor final : public PauseDialog::ILoopExecutor
-{
-public:
-    explicit PauseExecutor(std::weak_ptr<GameLoopExecutor> executor) : executor_(std::move(executor)) {}
-
-    void Pause() override
-    {
-        if (const std::shared_ptr<GameLoopExecutor> locked = executor_.lock())
-            locked->Pause();
-    }
-    void Resume() override
-    {
-        if (const std::shared_ptr<GameLoopExecutor> locked = executor_.lock())
-            locked->Resume();
-    }
-    void SetInterval(float secondsPerDay) override
-    {
-        if (const std::shared_ptr<GameLoopExecutor> locked = executor_.lock())
-            locked->SetInterval(secondsPerDay);
-    }
-
-private:
-    std::weak_ptr<GameLoopExecutor> executor_;
-};
-} // namespace
-
-void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
-{
-    // Built with the store screen; its processor is absent with a store that has no platform.
-    purchases_ = Require(store_->GetSceneContext(), "PauseDialog", "store screen").GetPurchaseProcessor();
-    PauseDialog::Context::Services services;
-    services.executor = std::make_shared<PauseExecutor>(executor_);
-    services.interstitials = ads_->GetInterstitialExecutor();
-    services.purchases = purchases_;
-    services.reporter = applicationContext_->statisticsContext
-                            ? applicationContext_->statisticsContext->GetGameReporter()
-                            : nullptr;
-    // A watched video runs the action, then the interstitial cooldown starts, as for every rewarded action.
-    services.actionAds = [ads = std::weak_ptr<AdsFeatures>(ads_)](
-                             std::string_view placement, std::function<void()> action) -> kiln::Component*
-    {
-        const std::shared_ptr<AdsFeatures> locked = ads.lock();
-        return locked ? locked->CreateActionAdsComponent(placement, std::move(action)) : nullptr;
-    };
-    pause_ = std::make_shared<PauseDialog::Context>(std::move(services), gameState_);
-    (void)PauseDialog::DialogFactory::BindNodeLoader(pause_, nodeLoader_, scenes->presenter);
 }
 
 void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)

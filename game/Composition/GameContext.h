@@ -276,10 +276,6 @@ private:
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);
     // The analytics' listeners of the play-through.
     void BuildStatistics(const std::shared_ptr<SceneContext>& scenes);
-    // The info screen over the balance, mini-game and wishes sections, which it replaces.
-    void BuildInfoScreen();
-    // The pause context over the executor, the ads and the game's record; its handlers on the loader.
-    void BuildPause(const std::shared_ptr<SceneContext>& scenes);
     // The interstitial and the victory, registered between the alerts and the mail.
     void AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests);
     // Runs a feature's installer; a refusal stops the play-through (MissingService naming both).
