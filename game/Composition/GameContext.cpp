@@ -33,6 +33,7 @@
 #include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge/DailyChallengeDecorator.h"
+#include "game/DailyChallenge/Install.h"
 #include "game/DailyChallenge2/Screen.h"
 #include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/ApplicationContext.h"
@@ -391,18 +392,12 @@ DailyBonus::Services GameContext::BuildDaily(const std::shared_ptr<SceneContext>
                                Storage::SaveNowOf(saver_)};
     Run(daily);
     daily_ = registry_.Find<DailyFeatures>();
-    // The daily bonus of this game is the one the analytics report from now on.
-    if (applicationContext_->statisticsApplicationContext && daily_->GetDailyBonus())
-        applicationContext_->statisticsApplicationContext->BindDailyBonus(
-            daily_->GetDailyBonus()->GetBonus());
-    if (applicationContext_->dailyChallengeDecorator)
-        applicationContext_->dailyChallengeDecorator->SetChallenge(daily_->GetChallenge());
-    if (const auto& local = applicationContext_->notificationsApplicationContext)
-    {
-        local->SetDailyBonus(daily_->GetDailyBonus());
-        local->SetDeposits(finance_->deposits);
-        local->SetBusinessManager(game_->businessManager);
-    }
+    Run(Statistics::DailyBonusServices{applicationContext_->statisticsApplicationContext,
+                                       daily_->GetDailyBonus()});
+    Run(DailyChallenge::DecoratorServices{applicationContext_->dailyChallengeDecorator,
+                                          daily_->GetChallenge()});
+    Run(Notifications::LocalServices{applicationContext_->notificationsApplicationContext,
+                                     daily_->GetDailyBonus(), finance_->deposits, game_->businessManager});
     return daily;
 }
 

@@ -1,11 +1,23 @@
 #include "game/Notifications/Install.h"
 
+#include "game/Notifications/LocalNotifications.h"
+
 namespace Velmora::Notifications
 {
 
 Refusal Install(const Services& services, Registrar& registrar)
 {
     registrar.Provide(std::make_shared<FullVersion::NotificationsGameContext>(services));
+    return {};
+}
+
+Refusal Install(const LocalServices& services, Registrar&)
+{
+    if (services.local == nullptr)
+        return {};
+    services.local->SetDailyBonus(services.bonus);
+    services.local->SetDeposits(services.deposits);
+    services.local->SetBusinessManager(services.businesses);
     return {};
 }
 

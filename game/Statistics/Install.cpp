@@ -1,5 +1,8 @@
 #include "game/Statistics/Install.h"
 
+#include "game/DailyBonus/Context.h"
+#include "game/Statistics/StatisticsContexts.h"
+
 #include "game/Statistics/Context.h"
 #include "game/Statistics/IGameReporter.h"
 #include "game/Statistics/StatisticsAppListeners.h"
@@ -37,6 +40,13 @@ InstallPurchaseReporter(const PurchaseServices& services)
 {
     return std::make_shared<FullVersion::StatisticsPurchaseReporter>(
         services.processor, services.statistics->GetPurchaseReporter());
+}
+
+Refusal Install(const DailyBonusServices& services, Registrar&)
+{
+    if (services.application && services.bonus)
+        services.application->BindDailyBonus(services.bonus->GetBonus());
+    return {};
 }
 
 } // namespace Velmora::Statistics

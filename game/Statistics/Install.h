@@ -18,8 +18,14 @@ namespace BillingLib::Store
 class IPurchaseProcessor;
 } // namespace BillingLib::Store
 
+namespace Velmora::DailyBonus
+{
+class Context;
+} // namespace Velmora::DailyBonus
+
 namespace Velmora::FullVersion
 {
+class StatisticsApplicationContext;
 class StatisticsPurchaseReporter;
 } // namespace Velmora::FullVersion
 
@@ -59,5 +65,17 @@ struct Services
 
 // Provides the play-through's listeners; none without the analytics.
 [[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
+
+struct DailyBonusServices
+{
+    static constexpr std::string_view kFeature = "Statistics";
+
+    // The application's analytics and the play-through's daily bonus; either may be empty.
+    std::shared_ptr<FullVersion::StatisticsApplicationContext> application;
+    std::shared_ptr<DailyBonus::Context> bonus;
+};
+
+// The daily bonus of this game is the one the analytics report from now on.
+[[nodiscard]] Refusal Install(const DailyBonusServices& services, Registrar& registrar);
 
 } // namespace Velmora::Statistics
