@@ -13,7 +13,7 @@
 
 function(velmora_header_check)
   set(globs)
-  foreach(folder app bench engine extensions framework fuzz game platform tests tools)
+  foreach(folder app base bench engine extensions framework fuzz game platform tests tools)
     list(APPEND globs ${CMAKE_SOURCE_DIR}/${folder}/*.h ${CMAKE_SOURCE_DIR}/${folder}/*.hpp)
   endforeach()
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${globs})

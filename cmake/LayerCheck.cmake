@@ -15,7 +15,7 @@ foreach(input VELMORA_ROOT VELMORA_LAYERS VELMORA_TARGETS)
   endif()
 endforeach()
 
-set(layered_folders engine framework game platform extensions app)
+set(layered_folders base engine framework game platform extensions app)
 set(faults)
 macro(fault)
   string(JOIN "" fault_text ${ARGV})

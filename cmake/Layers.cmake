@@ -51,7 +51,8 @@ velmora_layer(app_window TARGETS velmora_window_app velmora_window velmora_hello
 # targets it reads include each other's headers, so they share a layer.
 velmora_layer(game_storage TARGETS velmora_storage velmora_utils ON framework kiln_platform)
 velmora_layer(game_model
-  TARGETS velmora_model velmora_settings velmora_settings_context velmora_remote velmora_ads velmora_insurance
+  TARGETS velmora_model velmora_quantities velmora_settings velmora_settings_context velmora_remote velmora_ads
+    velmora_insurance
     velmora_tutorial velmora_tutorialv3 velmora_triggertutorial velmora_application velmora_statistics
     velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
     velmora_testersdialog velmora_scene velmora_vibration velmora_notifications

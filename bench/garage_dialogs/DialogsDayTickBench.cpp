@@ -8,7 +8,8 @@
 
 #include "engine/base/Log.h"
 #include "framework/System/Calendar.h"
-#include "game/Composition/InGameDialogs.h"
+#include "game/Composition/GameContext.h"
+#include "game/FullVersion/ApplicationScreens.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
@@ -17,6 +18,7 @@
 #include "game/Game/Settings.h"
 #include "game/GarageDialog/GarageContext.h"
 #include "game/GarageDialog/GarageNotification.h"
+#include "game/Insurance/Install.h"
 #include "game/PauseDialog/Context.h"
 #include "game/Settings/SettingsContext.h"
 #include "tests/framework/System/ManualScheduler.h"
@@ -70,8 +72,14 @@ struct Play
             application->settings, game->job, game->garage, nullptr, nullptr, nullptr, nullptr, game->state);
         notification = std::make_shared<FullVersion::GarageNotification>(garage);
         // Without screens the dialog cannot show: a life that runs out ends through it at once.
-        FullVersion::LayoutLoaders layouts;
-        FullVersion::InstallLastChance(*game, nullptr, nullptr, calendar, nullptr, nullptr, layouts);
+        ServiceRegistry registry;
+        FullVersion::GameContext::SceneFactory screens;
+        NoApplicationScreens noApplicationScreens;
+        Registrar registrar(registry, screens, noApplicationScreens);
+        (void)Insurance::Install(
+            Insurance::LastChanceServices{
+                {game, "Insurance", "game"}, nullptr, nullptr, calendar, nullptr, nullptr},
+            registrar);
     }
 
     // The parts are there and the days run as the case names them.

@@ -1,5 +1,5 @@
+#include "base/HandlerList.h"
 #include "bench/support/CountingAllocator.h"
-#include "game/Base/HandlerList.h"
 
 #include <benchmark/benchmark.h>
 

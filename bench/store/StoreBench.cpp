@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "base/HandlerList.h"
 #include "bench/support/ScreenOpening.h"
 #include "engine/ui/ScrollView.h"
 #include "framework/BillingLib/Billing.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/Base/HandlerList.h"
 #include "game/Composition/InapObserver.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Statistics/IPurchaseReporter.h"

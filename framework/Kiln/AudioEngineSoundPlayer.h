@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "framework/Sound/IPlayer.h"
 #include "framework/Sound/ISource.h"
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
 
 namespace QethGames::Kiln
 {

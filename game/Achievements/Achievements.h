@@ -1,15 +1,15 @@
 #pragma once
 
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "engine/base/Value.h"
 #include "framework/Utils/List.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
-#include "game/Game/Coins.h"
 #include "game/Game/IBalance.h"
 #include "game/Game/InventoryCategory.h"
 #include "game/Game/Loop.h"
-#include "game/Game/Property.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/Property.h"
 #include "game/Settings/MiniGame.h"
 #include "game/Storage/State.h"
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/HandlerRegistration.h"
 #include "framework/Kiln/Component.h"
 #include "framework/System/Calendar.h"
 #include "game/Ads/IBanner.h"
 #include "game/Ads/IRewardPerformer.h"
 #include "game/Ads/IRewardedVideo.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Kiln/ItemComponents.h"
 #include "game/PPass/State.h"
 #include "game/Scene/Stack.h"

@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "base/HandlerList.h"
 #include "framework/Sound/IMusic.h"
 #include "game/Ads/ForwardingDecorators.h"
+#include "game/Ads/IAdsReporter.h"
 #include "game/Ads/IBanner.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardPerformer.h"
 #include "game/Ads/IRewardedVideo.h"
-#include "game/Base/HandlerList.h"
 #include "game/Game/Experience.h"
-#include "game/Statistics/IAdsReporter.h"
 
 namespace Velmora::FullVersion
 {

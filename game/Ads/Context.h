@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "base/HandlerRegistration.h"
 #include "framework/System/Time.h"
 #include "framework/Utils/Value.h"
 #include "game/Ads/Cooldown.h"
 #include "game/Ads/Decorators.h"
 #include "game/Ads/IBanner.h"
 #include "game/Ads/State.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Game/IAdEffects.h"
 #include "game/Utils/ValueDispatcher.h"
 

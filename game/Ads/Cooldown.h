@@ -5,11 +5,11 @@
 #include <memory>
 #include <optional>
 
+#include "base/HandlerList.h"
 #include "framework/System/Time.h"
 #include "game/Ads/ForwardingDecorators.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardPerformer.h"
-#include "game/Base/HandlerList.h"
 
 namespace Velmora::Ads
 {

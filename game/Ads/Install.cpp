@@ -4,12 +4,13 @@
 #include "game/Ads/AudioAdsPerformer.h"
 #include "game/Ads/Context.h"
 #include "game/FullVersion/ApplicationSoundContext.h"
+#include "game/TriggerTutorial/Context.h"
 #include "game/TutorialV3/Context.h"
 
 namespace Velmora::Ads
 {
 
-std::shared_ptr<FullVersion::AdsFeatures> Install(const Services& services, FullVersion::Registrar&)
+Refusal Install(const Services& services, Registrar& registrar)
 {
     auto ads = std::make_shared<FullVersion::AdsFeatures>(FullVersion::AdsFeatures::Services{
         services.scenes, services.game, services.ads, services.executor, services.music, services.text,
@@ -18,7 +19,15 @@ std::shared_ptr<FullVersion::AdsFeatures> Install(const Services& services, Full
     if (services.tutorial && services.tutorial->IsActive())
         ads->SetMainTutorial(services.tutorial);
     (void)ads->BindNodeLoader(services.loader);
-    return ads;
+    registrar.Provide(std::move(ads));
+    return {};
+}
+
+Refusal Install(const TriggerTutorialServices& services, Registrar&)
+{
+    if (services.tutorial && services.tutorial->HasUnfinishedStages())
+        services.ads->SetTriggerTutorial(services.tutorial);
+    return {};
 }
 
 std::shared_ptr<FullVersion::AudioAdsPerformer> InstallAudioAds(const AudioServices& services)

@@ -60,6 +60,11 @@ namespace Velmora::TutorialV3
 class Context;
 } // namespace Velmora::TutorialV3
 
+namespace Velmora::TriggerTutorial
+{
+class Context;
+} // namespace Velmora::TriggerTutorial
+
 namespace Velmora::FullVersion
 {
 class AdsFeatures;
@@ -75,6 +80,8 @@ class Context;
 
 struct Services
 {
+    static constexpr std::string_view kFeature = "Ads";
+
     FullVersion::Required<SceneContext> scenes;
     FullVersion::Required<Game::Context> game;
     FullVersion::Required<Context> ads;
@@ -103,8 +110,19 @@ struct AudioServices
 
 std::shared_ptr<FullVersion::AudioAdsPerformer> InstallAudioAds(const AudioServices& services);
 
-// The play-through's ads, their handlers bound on the loader.
-std::shared_ptr<FullVersion::AdsFeatures> Install(const Services& services,
-                                                  FullVersion::Registrar& registrar);
+// Provides the play-through's ads, their handlers bound on the loader.
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
+
+struct TriggerTutorialServices
+{
+    static constexpr std::string_view kFeature = "Ads";
+
+    FullVersion::Required<FullVersion::AdsFeatures> ads;
+    // Empty for a game without them.
+    std::shared_ptr<TriggerTutorial::Context> tutorial;
+};
+
+// The triggered tutorials hold the ads back while a stage is unfinished.
+[[nodiscard]] Refusal Install(const TriggerTutorialServices& services, Registrar& registrar);
 
 } // namespace Velmora::Ads

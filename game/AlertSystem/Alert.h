@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Game/Parameter.h"
+#include "game/Quantities/Parameter.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,8 @@
 #include "game/AlertSystem/Install.h"
 
+#include "game/AlertSystem/AlertsComposition.h"
 #include "game/AlertSystem/AlertsScreens.h"
+#include "game/FullVersion/Notifications.h"
 #include "game/JournalScene/LayerFactory.h"
 #include "game/MailScene/LayerFactory.h"
 #include "game/MessageScene/AlertDialog.h"
@@ -9,17 +11,17 @@
 namespace Velmora::AlertSystem
 {
 
-std::unique_ptr<FullVersion::AlertsScreens> Install(const FullVersion::GameState& record,
-                                                    const Services& services,
-                                                    FullVersion::Registrar& registrar,
-                                                    FullVersion::IScreenRegistrar& screens)
+Refusal Install(const Services& services, Registrar& registrar)
 {
-    auto alerts = std::make_unique<FullVersion::AlertsScreens>(
-        record, FullVersion::AlertsScreens::Sources{
-                    services.application, services.scenes, services.game, services.predicates,
-                    services.portrait, services.wishes, services.transfer.Get(), services.loader,
-                    services.model, &screens, services.addFeatures, services.journalScene,
-                    services.journalFeatures, services.saveNow, services.ads, services.addFirst});
+    auto alerts = std::make_shared<FullVersion::AlertsScreens>(
+        services.record,
+        FullVersion::AlertsScreens::Sources{
+            services.application, services.scenes, services.game, services.predicates, services.portrait,
+            services.wishes, services.transfer.Get(), services.loader, services.model, &registrar.Screens(),
+            services.addFeatures, services.journalScene, services.journalFeatures, services.saveNow,
+            services.ads, services.addFirst});
+    if (services.tutorialGuard && alerts->GetFeatures().notifications)
+        alerts->GetFeatures().notifications->SetTutorialGuard(services.tutorialGuard);
     registrar.Layouts().AddMadeBy(std::string(MessageScene::AlertDialogFactory::kLayout),
                                   alerts->GetAlertDialogFactory());
     if (const std::shared_ptr<MessageScene::ConfirmDialogFactory>& confirm =
@@ -44,7 +46,8 @@ std::unique_ptr<FullVersion::AlertsScreens> Install(const FullVersion::GameState
     }
     registrar.Layouts().AddMadeBy(std::string(JournalScene::kDialogLayout),
                                   alerts->GetJournalDialogFactory());
-    return alerts;
+    registrar.Provide(std::move(alerts));
+    return {};
 }
 
 } // namespace Velmora::AlertSystem

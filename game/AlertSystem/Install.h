@@ -10,11 +10,20 @@
 #include "game/AlertSystem/AlertsScreens.h"
 #include "game/FullVersion/Install.h"
 
+namespace Velmora
+{
+class TutorialProgress;
+} // namespace Velmora
+
 namespace Velmora::AlertSystem
 {
 
 struct Services
 {
+    static constexpr std::string_view kFeature = "AlertSystem";
+
+    // The game's record, which holds the alerts', the journal's, the mail's and the quests' records.
+    const FullVersion::GameState& record;
     FullVersion::Required<Velmora::ApplicationContext> application;
     FullVersion::Required<SceneContext> scenes;
     FullVersion::Required<Game::Context> game;
@@ -37,12 +46,11 @@ struct Services
     // alerts and the mail.
     std::function<void(FullVersion::NotificationsManager&)> addFirst;
     std::function<void(FullVersion::NotificationsManager&, const QuestDialog::Context&)> addFeatures;
+    // While it runs a stage the queue shows nothing; may be empty.
+    std::shared_ptr<TutorialProgress> tutorialGuard;
 };
 
-// The alerts with their screens registered; the play-through keeps them while it lives.
-std::unique_ptr<FullVersion::AlertsScreens> Install(const FullVersion::GameState& record,
-                                                    const Services& services,
-                                                    FullVersion::Registrar& registrar,
-                                                    FullVersion::IScreenRegistrar& screens);
+// Provides the alerts with their screens registered; the play-through keeps them while it lives.
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
 
 } // namespace Velmora::AlertSystem

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/HandlerList.h"
 #include "game/AlertSystem/Alert.h"
-#include "game/Base/HandlerList.h"
 
 #include <memory>
 #include <vector>

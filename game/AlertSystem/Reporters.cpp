@@ -1,7 +1,7 @@
 #include "game/AlertSystem/Reporters.h"
 
+#include "base/HandlerRegistration.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Events/Events.h"
 #include "game/Game/Expenses.h"
 #include "game/Game/FireDetector.h"

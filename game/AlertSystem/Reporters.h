@@ -2,7 +2,7 @@
 
 #include "game/AlertSystem/Queue.h"
 #include "game/Game/Loop.h"
-#include "game/Game/Parameter.h"
+#include "game/Quantities/Parameter.h"
 
 #include <functional>
 #include <memory>

@@ -9,7 +9,7 @@
 
 #include "framework/Text/Formatter.h"
 #include "game/BalanceContext/BalanceContext.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 namespace kiln
 {

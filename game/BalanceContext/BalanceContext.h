@@ -8,7 +8,7 @@
 
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/Value.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 namespace kiln::ui
 {

@@ -2,15 +2,15 @@
 
 #include <utility>
 
+#include "base/Required.h"
 #include "engine/2d/Node.h"
 #include "engine/ui/Text.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Base/Required.h"
-#include "game/Game/ItemCategory.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/Kiln/NodeCache.h"
 #include "game/KilnStudio/HandlerArguments.h"
+#include "game/Quantities/ItemCategory.h"
 
 namespace Velmora::BalanceInfoScene
 {

@@ -1,6 +1,6 @@
 #include "game/BalanceInfoScene/Statistics.h"
 
-#include "game/Base/Required.h"
+#include "base/Required.h"
 #include "game/Settings/MiniGame.h"
 #include "game/Text/TextContext.h"
 #include "game/Text/TextLookup.h"

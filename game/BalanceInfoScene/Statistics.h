@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Game/Coins.h"
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/ItemCategory.h"
 
 #include <array>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "framework/Text/Formatter.h"
 #include "game/FullVersion/Install.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/Text/Localization.h"
 
 #include <functional>

@@ -1,12 +1,17 @@
 #include "game/BusinessScene/Install.h"
 
+#include "game/BusinessScene/Context.h"
+#include "game/FullVersion/FinanceFeatures.h"
+
 namespace Velmora::BusinessScene
 {
 
-void Install(const Services& services, FullVersion::Registrar& registrar,
-             FullVersion::IScreenRegistrar& screens)
+Refusal Install(const Services& services, Registrar& registrar)
 {
-    FullVersion::RegisterFinanceScreens(services, screens, registrar.Layouts());
+    if (services.features.business)
+        services.features.business->adsContext = services.ads;
+    FullVersion::RegisterFinanceScreens(services, registrar.Screens(), registrar.Layouts());
+    return {};
 }
 
 } // namespace Velmora::BusinessScene

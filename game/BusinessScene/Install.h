@@ -11,10 +11,15 @@ namespace Velmora::BusinessScene
 
 // The finance features, the scenes, the loader, the game and the texts, each required by name, and the
 // days' pause.
-using Services = FullVersion::FinanceScreenSources;
+struct Services : FullVersion::FinanceScreenSources
+{
+    static constexpr std::string_view kFeature = "BusinessScene";
+
+    // The play-through's advertising, whose video the business list's rewarded upgrade shows; may be empty.
+    std::weak_ptr<FullVersion::AdsContext> ads;
+};
 
 // The screens of the features that exist.
-void Install(const Services& services, FullVersion::Registrar& registrar,
-             FullVersion::IScreenRegistrar& screens);
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
 
 } // namespace Velmora::BusinessScene

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/2d/Node.h"
-#include "game/Game/Coins.h"
 #include "game/Kiln/NodeCache.h"
+#include "game/Quantities/Coins.h"
 
 namespace Velmora
 {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "base/Required.h"
 #include "framework/Kiln/SpriteAtlas.h"
-#include "game/Base/Required.h"
 #include "game/Game/Portrait.h"
 
 namespace kiln

@@ -17,12 +17,12 @@
 #include "game/StockMarketScene/ApplicationContext.h"
 #include "game/WishesScene/ApplicationContext.h"
 
+#include "base/Required.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/AdsFeatures.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/InterstitialAppResumeTrigger.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/Base/Required.h"
 #include "game/Composition/GameFactoryStatisticsDecorator.h"
 #include "game/FullVersion/ApplicationSoundContext.h"
 #include "game/FullVersion/ApplicationState.h"

@@ -21,7 +21,6 @@
 #include "game/BusinessScene/Context.h"
 #include "game/BusinessScene/Install.h"
 #include "game/Composition/DevelopmentInstrumentsContext.h"
-#include "game/Composition/InGameDialogs.h"
 #include "game/Composition/InapObserver.h"
 #include "game/Composition/MainTutorialComposition.h"
 #include "game/Composition/PlayThroughBindings.h"
@@ -34,6 +33,7 @@
 #include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge/DailyChallengeDecorator.h"
+#include "game/DailyChallenge/Install.h"
 #include "game/DailyChallenge2/Screen.h"
 #include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/ApplicationContext.h"
@@ -58,7 +58,8 @@
 #include "game/Game/PredicateFactory.h"
 #include "game/GarageDialog/GarageContext.h"
 #include "game/GarageDialog/Install.h"
-#include "game/InfoScene/LayerFactory.h"
+#include "game/InfoScene/Install.h"
+#include "game/Insurance/Install.h"
 #include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/Install.h"
 #include "game/ItemsScene/ItemsContext.h"
@@ -66,13 +67,13 @@
 #include "game/ItemsScene/ItemsScreens.h"
 #include "game/ItemsScene/Sections.h"
 #include "game/MainScene/Install.h"
-#include "game/MiniGames/MiniGamesFeatures.h"
+#include "game/MiniGames/Install.h"
 #include "game/Notifications/Install.h"
 #include "game/Notifications/LocalNotifications.h"
 #include "game/Offers/Install.h"
 #include "game/Offers/OfferDialogContext.h"
 #include "game/Offers/OfferFeatures.h"
-#include "game/PauseDialog/DialogFactory.h"
+#include "game/PauseDialog/Install.h"
 #include "game/PromotedDialog/PromotedDialog.h"
 #include "game/QuestDialog/Context.h"
 #include "game/RateApp/Dialog.h"
@@ -102,6 +103,11 @@
 
 namespace Velmora::FullVersion
 {
+
+namespace
+{
+constexpr kiln::Logger logger{"COMPOSITION"};
+} // namespace
 
 int GameContext::SceneFactory::GetPriority(Scene::Location location)
 {
@@ -180,7 +186,8 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
                          const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory,
                          const std::function<void()>& onLeave)
     : applicationContext_(applicationContext), gameState_(gameState), purchasePostponer_(purchasePostponer),
-      saver_(saver)
+      sceneFactory_(std::make_shared<SceneFactory>()), saver_(saver),
+      registrar_(registry_, *sceneFactory_, noApplicationScreens_)
 {
     if (!applicationContext_ || !gameState_ || !gameState_->GetModelState())
         throw std::invalid_argument(
@@ -197,6 +204,37 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
     BuildFeatures(scenes, settingsDialogFactory);
     BuildScreens(scenes, saver);
     BuildTools(scenes);
+}
+
+GameContext::Opened
+GameContext::Open(const std::shared_ptr<ApplicationContext>& applicationContext,
+                  const std::shared_ptr<GameState>& gameState,
+                  const std::shared_ptr<PurchasePostponer>& purchasePostponer,
+                  const std::shared_ptr<MenuControllerComponent>& menuController,
+                  const std::shared_ptr<Storage::Saver>& saver,
+                  const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory,
+                  const std::function<void()>& onLeave)
+{
+    constexpr std::string_view kPlayThrough = "play-through";
+    Refusal refusal;
+    if (applicationContext == nullptr)
+        refusal = {kPlayThrough, "application context"};
+    else if (gameState == nullptr || gameState->GetModelState() == nullptr)
+        refusal = {kPlayThrough, "game record"};
+    else
+        try
+        {
+            return {std::make_shared<GameContext>(applicationContext, gameState, purchasePostponer,
+                                                  menuController, saver, settingsDialogFactory, onLeave),
+                    {}};
+        }
+        catch (const MissingService& missing) // what was built went with the unwinding
+        {
+            refusal = missing.GetRefusal();
+        }
+    logger.error("the play-through is not opened: feature {} requires the service {}", refusal.GetFeature(),
+                 refusal.GetService());
+    return {nullptr, std::move(refusal)};
 }
 
 void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
@@ -264,7 +302,6 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
 
     nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
 
-    sceneFactory_ = std::make_shared<SceneFactory>();
     transfer_ = TransferContext::CreateTransfer(scenes, game_, SceneFactory::Factory(sceneFactory_), onLeave);
     transferBackActionHandler_ =
         std::make_shared<TransferBackActionHandler>(transfer_, scenes->sceneBackActionDispatcher);
@@ -282,7 +319,7 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
                                 const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory)
 {
     Bind(nodeLoader_, scenes, settingsDialogFactory);
-    miniGames_ = std::make_unique<MiniGamesFeatures>(
+    Run(MiniGames::Services{
         *gameState_,
         MiniGamesFeatures::Services{
             applicationContext_->GetApplicationContext(), game_->balance, game_->income, scenes->presenter,
@@ -294,7 +331,8 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
             applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetSlotReporter()
                                                    : nullptr,
             Require(store_->GetSceneContext(), "MiniGames", "store screen").GetStore(),
-            Storage::SaveNowOf(saver_), store_});
+            Storage::SaveNowOf(saver_), store_}});
+    miniGames_ = registry_.Find<MiniGamesFeatures>();
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
@@ -317,19 +355,11 @@ DeathYearsDialog::GamePause PauseOf(const std::weak_ptr<GameLoopExecutor>& execu
             }};
 }
 
-// The loaders the mini-games' screens and the rate-app request load their layouts with.
-void RecordMiniGameLayouts(const MiniGamesFeatures& games, LayoutLoaders& layouts)
+// While a triggered-tutorial stage runs, no notification shows; nothing holds them back without one.
+std::shared_ptr<TutorialProgress>
+TriggerTutorialGuard(const std::shared_ptr<TriggerTutorial::Context>& trigger)
 {
-    if (games.waitingScreens)
-        layouts.AddMadeBy("Scenes/WaitingScene/*.ksb", games.waitingScreens);
-    if (games.slotScreens)
-        layouts.Add("Scenes/Slots/*.ksb", games.slotScreens->GetLoader());
-    if (games.clickerScreens)
-        layouts.Add("Scenes/RurirodeScene/*.ksb", games.clickerScreens->GetLoader());
-    if (games.cardGameScreens)
-        layouts.Add("Scenes/FindGirl/*.ksb", games.cardGameScreens->GetLoader());
-    layouts.AddMadeBy("Scenes/RateAppDialog/*.ksb", games.rateAppDialogs,
-                      &RateAppDialog::DialogFactory::MakeLoader);
+    return trigger && trigger->HasUnfinishedStages() ? trigger->GetProgress() : nullptr;
 }
 
 } // namespace
@@ -337,10 +367,46 @@ void RecordMiniGameLayouts(const MiniGamesFeatures& games, LayoutLoaders& layout
 void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                const std::shared_ptr<Storage::Saver>& saver)
 {
+    const DailyBonus::Services daily = BuildDaily(scenes);
+    BuildTutorialAndAds(scenes, daily);
+    BuildMainScreens(scenes, saver);
+    BuildFeatureScreens(scenes);
+    BuildAlertsAndItems(scenes);
+    BuildOffers(scenes, applicationContext_->GetApplicationContext());
+    Run(InfoScene::Services{{nodeLoader_, "InfoScene", "loader"}});
+}
+
+DailyBonus::Services GameContext::BuildDaily(const std::shared_ptr<SceneContext>& scenes)
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    (void)Require(services.get(), "DailyBonus", "application services");
+    DailyBonus::Services daily{*gameState_,
+                               {services, "DailyBonus", "application services"},
+                               {scenes, "DailyBonus", "scenes"},
+                               {game_->iapTurnPerformer, "DailyBonus", "turns"},
+                               {game_, "DailyBonus", "game"},
+                               {nodeLoader_, "DailyBonus", "loader"},
+                               // No clock of its own: the bonus's days turn on the device clock.
+                               nullptr,
+                               Storage::SaveNowOf(saver_)};
+    Run(daily);
+    daily_ = registry_.Find<DailyFeatures>();
+    Run(Statistics::DailyBonusServices{applicationContext_->statisticsApplicationContext,
+                                       daily_->GetDailyBonus()});
+    Run(DailyChallenge::DecoratorServices{applicationContext_->dailyChallengeDecorator,
+                                          daily_->GetChallenge()});
+    Run(Notifications::LocalServices{applicationContext_->notificationsApplicationContext,
+                                     daily_->GetDailyBonus(), finance_->deposits, game_->businessManager});
+    return daily;
+}
+
+void GameContext::BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scenes,
+                                      const DailyBonus::Services& daily)
+{
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
     const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
-    const std::shared_ptr<SettingsContext>& settings = app.settings;
     // The analytics and the store's catalogue are optional: the ads do without them.
     std::shared_ptr<Statistics::IAdsReporter> adsReporter;
     if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
@@ -349,28 +415,6 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     if (const std::shared_ptr<Store::ApplicationContext>& store =
             applicationContext_->storeApplicationContext)
         premiumItems = store->premiumItemsCatalog;
-
-    const DailyBonus::Services daily{{services, "DailyBonus", "application services"},
-                                     {scenes, "DailyBonus", "scenes"},
-                                     {game_->iapTurnPerformer, "DailyBonus", "turns"},
-                                     {game_, "DailyBonus", "game"},
-                                     {nodeLoader_, "DailyBonus", "loader"},
-                                     // No clock of its own: the bonus's days turn on the device clock.
-                                     nullptr,
-                                     Storage::SaveNowOf(saver_)};
-    daily_ = DailyBonus::Install(*gameState_, daily, registrar_);
-    // The daily bonus of this game is the one the analytics report from now on.
-    if (applicationContext_->statisticsApplicationContext && daily_->GetDailyBonus())
-        applicationContext_->statisticsApplicationContext->BindDailyBonus(
-            daily_->GetDailyBonus()->GetBonus());
-    if (applicationContext_->dailyChallengeDecorator)
-        applicationContext_->dailyChallengeDecorator->SetChallenge(daily_->GetChallenge());
-    if (const auto& local = applicationContext_->notificationsApplicationContext)
-    {
-        local->SetDailyBonus(daily_->GetDailyBonus());
-        local->SetDeposits(finance_->deposits);
-        local->SetBusinessManager(game_->businessManager);
-    }
     mainTutorial_ = std::make_unique<MainTutorialComposition>(
         *gameState_,
         MainTutorialComposition::Inputs{
@@ -387,58 +431,59 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                 else
                     save();
             }});
-    ads_ = Ads::Install({{scenes, "Ads", "scenes"},
-                         {game_, "Ads", "game"},
-                         {applicationContext_->adsContext, "Ads", "ad policy"},
-                         {executor_, "Ads", "executor"},
-                         {app.text, "Ads", "text"},
-                         {applicationContext_->gameApplicationContext->GetLibrary(), "Ads", "tables"},
-                         {nodeLoader_, "Ads", "loader"},
-                         app.music,
-                         StorePremium(applicationContext_),
-                         gameState_->GetKeptRecord("PPassGameKey"),
-                         app.calendar,
-                         adsReporter,
-                         premiumItems,
-                         Storage::SaveNowOf(saver_),
-                         mainTutorial_->GetContext()},
-                        registrar_);
-    if (miniGames_ != nullptr)
-        miniGames_->BindMainTutorial(mainTutorial_->GetContext());
+    Run(Ads::Services{{scenes, "Ads", "scenes"},
+                      {game_, "Ads", "game"},
+                      {applicationContext_->adsContext, "Ads", "ad policy"},
+                      {executor_, "Ads", "executor"},
+                      {app.text, "Ads", "text"},
+                      {applicationContext_->gameApplicationContext->GetLibrary(), "Ads", "tables"},
+                      {nodeLoader_, "Ads", "loader"},
+                      app.music,
+                      StorePremium(applicationContext_),
+                      gameState_->GetKeptRecord("PPassGameKey"),
+                      app.calendar,
+                      adsReporter,
+                      premiumItems,
+                      Storage::SaveNowOf(saver_),
+                      mainTutorial_->GetContext()});
+    ads_ = registry_.Find<AdsFeatures>();
+    Run(MiniGames::TutorialServices{{miniGames_, "MiniGames", "mini-games"}, mainTutorial_->GetContext()});
     BuildCampaign(daily);
-    // The business list's rewarded upgrade shows the play-through's video.
-    if (finance_->business)
-        finance_->business->adsContext = ads_;
+}
 
-    MainScene::Install({{services, "MainScene", "application services"},
-                        {game_, "MainScene", "game"},
-                        {store_, "MainScene", "store"},
-                        {std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(ads_),
-                                                              scenes, IdlePointerContext::kIdleLimit),
-                         "MainScene", "idle pointer"},
-                        {executor_, "MainScene", "executor"},
-                        {nodeLoader_, "MainScene", "loader"},
-                        Require(scenes.get(), "MainScene", "scenes").animationContext,
-                        character_,
-                        daily_->GetChallenge(),
-                        finance_->deposits,
-                        std::weak_ptr<AdsContext>(ads_),
-                        daily_->GetLauncher(),
-                        mainTutorial_->GetContext()},
-                       MainSceneLayout, *sceneFactory_, registrar_);
-    if (miniGames_ != nullptr)
-    {
-        miniGames_->RegisterScreens(*sceneFactory_);
-        RecordMiniGameLayouts(*miniGames_, registrar_.Layouts());
-    }
+void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
+                                   const std::shared_ptr<Storage::Saver>& saver)
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
+    const std::shared_ptr<SettingsContext>& settings = app.settings;
+    Run(MainScene::Services{
+        MainSceneLayout,
+        {services, "MainScene", "application services"},
+        {game_, "MainScene", "game"},
+        {store_, "MainScene", "store"},
+        {std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(ads_), scenes,
+                                              IdlePointerContext::kIdleLimit),
+         "MainScene", "idle pointer"},
+        {executor_, "MainScene", "executor"},
+        {nodeLoader_, "MainScene", "loader"},
+        Require(scenes.get(), "MainScene", "scenes").animationContext,
+        character_,
+        daily_->GetChallenge(),
+        finance_->deposits,
+        std::weak_ptr<AdsContext>(ads_),
+        daily_->GetLauncher(),
+        mainTutorial_->GetContext()});
+    Run(MiniGames::ScreenServices{{miniGames_, "MiniGames", "mini-games"}});
 
-    StoreScene::Install(*store_, *gameState_,
-                        {{applicationContext_, "StoreScene", "application"},
-                         {investitionContext_, "StoreScene", "investments"},
-                         {nodeLoader_, "StoreScene", "loader"},
-                         daily_->GetLauncher(),
-                         mainTutorial_->GetContext()},
-                        *sceneFactory_, registrar_);
+    Run(StoreScene::Services{{store_, "StoreScene", "store"},
+                             *gameState_,
+                             {applicationContext_, "StoreScene", "application"},
+                             {investitionContext_, "StoreScene", "investments"},
+                             {nodeLoader_, "StoreScene", "loader"},
+                             daily_->GetLauncher(),
+                             mainTutorial_->GetContext()});
     const GarageDialog::Services garage{{settings, "GarageDialog", "settings"},
                                         {app.text, "GarageDialog", "text"},
                                         {scenes, "GarageDialog", "scenes"},
@@ -448,7 +493,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                         {nodeLoader_, "GarageDialog", "loader"},
                                         {gameState_->GetModelState(), "GarageDialog", "game record"},
                                         store_->GetGarageStore()};
-    garageContext_ = GarageDialog::Install(garage, registrar_);
+    Run(garage);
+    garageContext_ = registry_.Find<GarageContext>();
     // The triggered tutorials come before the screens that tag their rows for them; the host screens
     // get the tutorial layer once they are all registered.
     std::function<void()> save;
@@ -460,133 +506,118 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         *gameState_, TriggerTutorialComposition::Inputs{
                          scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
                          nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
-    BuildPause(scenes);
-    GarageDialog::InstallScreen(garage, garageContext_, *sceneFactory_, registrar_);
-    BusinessScene::Install({*finance_,
-                            {scenes, "BusinessScene", "scenes"},
-                            {nodeLoader_, "BusinessScene", "loader"},
-                            {game_, "BusinessScene", "game"},
-                            {app.text, "BusinessScene", "text"},
-                            PauseOf(executor_)},
-                           registrar_, *sceneFactory_);
-    winGameDialog_ = WinGame::Install({{scenes, "WinGame", "scenes"},
-                                       {transfer_, "WinGame", "transfer"},
-                                       {nodeLoader_, "WinGame", "loader"},
-                                       finance_->victory},
-                                      registrar_, *sceneFactory_);
+    Run(PauseDialog::Services{{executor_, "PauseDialog", "executor"},
+                              {ads_, "PauseDialog", "ads"},
+                              {store_->GetSceneContext(), "PauseDialog", "store screen"},
+                              {nodeLoader_, "PauseDialog", "loader"},
+                              gameState_,
+                              applicationContext_->statisticsContext,
+                              scenes->presenter});
+    pause_ = registry_.Find<PauseDialog::Context>();
+    purchases_ = registry_.Find<StoreScene::IPurchaseProcessor>();
+    Run(GarageDialog::ScreenServices{garage, {garageContext_, "GarageDialog", "garage"}});
+}
+
+void GameContext::BuildFeatureScreens(const std::shared_ptr<SceneContext>& scenes)
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
+    const std::shared_ptr<SettingsContext>& settings = app.settings;
+    Run(BusinessScene::Services{{*finance_,
+                                 {scenes, "BusinessScene", "scenes"},
+                                 {nodeLoader_, "BusinessScene", "loader"},
+                                 {game_, "BusinessScene", "game"},
+                                 {app.text, "BusinessScene", "text"},
+                                 PauseOf(executor_)},
+                                ads_});
+    Run(WinGame::Services{{scenes, "WinGame", "scenes"},
+                          {transfer_, "WinGame", "transfer"},
+                          {nodeLoader_, "WinGame", "loader"},
+                          finance_->victory});
+    winGameDialog_ = registry_.Find<WinGame::DialogFactory>();
     // The permission's every outcome goes to the analytics' application reporter.
     NotificationsAuthorizationStatisticsDecorator::Report pushReport;
     if (const auto& statistics = applicationContext_->statisticsContext)
         pushReport = [reporter = statistics->GetReporter()](bool enabled)
         { reporter->ReportPushNotifications(enabled); };
-    notifications_ = Notifications::Install(
+    Run(Notifications::Services{
         {{scenes, "Notifications", "scenes"},
          {nodeLoader_, "Notifications", "loader"},
          {game_->job, "Notifications", "jobs"},
          {applicationContext_->gameApplicationContext->GetLibrary(), "Notifications", "library"},
          {gameState_, "Notifications", "game record"},
-         std::move(pushReport)},
-        registrar_);
-    WishesScene::Install({{applicationContext_->wishesSceneContext, "WishesScene", "application"},
-                          {finance_->wishes, "WishesScene", "wishes"},
-                          {game_, "WishesScene", "game"},
-                          {nodeLoader_, "WishesScene", "loader"},
-                          QethGames::Utils::Value<Portrait>(portrait_)},
-                         registrar_, *sceneFactory_);
+         std::move(pushReport)}});
+    notifications_ = registry_.Find<NotificationsGameContext>();
+    Run(WishesScene::Services{{{applicationContext_->wishesSceneContext, "WishesScene", "application"},
+                               {finance_->wishes, "WishesScene", "wishes"},
+                               {game_, "WishesScene", "game"},
+                               {nodeLoader_, "WishesScene", "loader"},
+                               QethGames::Utils::Value<Portrait>(portrait_)}});
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
     BuildStatistics(scenes);
-    alerts_ = AlertSystem::Install(
+}
+
+void GameContext::BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scenes)
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
+    const std::shared_ptr<SettingsContext>& settings = app.settings;
+    Run(AlertSystem::Services{
         *gameState_,
-        {{services, "AlertSystem", "application"},
-         {scenes, "AlertSystem", "scenes"},
-         {game_, "AlertSystem", "game"},
-         {predicateFactory_, "AlertSystem", "predicates"},
-         {portrait_, "AlertSystem", "portrait"},
-         {finance_->wishes, "AlertSystem", "wishes"},
-         {transfer_, "AlertSystem", "transfer"},
-         {nodeLoader_, "AlertSystem", "loader"},
-         {applicationContext_->journalSceneContext, "AlertSystem", "journal"},
-         character_ ? ToString(character_->GetModel()) : "Jordan",
-         Journal::Context::Features{daily_->GetDailyBonus(), finance_->achievements, finance_->events},
-         Storage::SaveNowOf(saver_),
-         std::weak_ptr<AdsContext>(ads_),
-         [tutorial = mainTutorial_->GetContext()](NotificationsManager& manager)
-         {
-             // The tutorial holds the queue from its first showing until its end.
-             if (tutorial && tutorial->IsActive())
-                 manager.Add(std::make_shared<TutorialNotification>(tutorial), 2);
-         },
-         [this](NotificationsManager& manager, const QuestDialog::Context& quests)
-         { AddFeatureNotifications(manager, quests); }},
-        registrar_, *sceneFactory_);
+        {services, "AlertSystem", "application"},
+        {scenes, "AlertSystem", "scenes"},
+        {game_, "AlertSystem", "game"},
+        {predicateFactory_, "AlertSystem", "predicates"},
+        {portrait_, "AlertSystem", "portrait"},
+        {finance_->wishes, "AlertSystem", "wishes"},
+        {transfer_, "AlertSystem", "transfer"},
+        {nodeLoader_, "AlertSystem", "loader"},
+        {applicationContext_->journalSceneContext, "AlertSystem", "journal"},
+        character_ ? ToString(character_->GetModel()) : "Jordan",
+        Journal::Context::Features{daily_->GetDailyBonus(), finance_->achievements, finance_->events},
+        Storage::SaveNowOf(saver_),
+        std::weak_ptr<AdsContext>(ads_),
+        [tutorial = mainTutorial_->GetContext()](NotificationsManager& manager)
+        {
+            // The tutorial holds the queue from its first showing until its end.
+            if (tutorial && tutorial->IsActive())
+                manager.Add(std::make_shared<TutorialNotification>(tutorial), 2);
+        },
+        [this](NotificationsManager& manager, const QuestDialog::Context& quests)
+        { AddFeatureNotifications(manager, quests); },
+        TriggerTutorialGuard(triggerTutorial_->GetContext())});
+    alerts_ = registry_.Find<AlertsScreens>();
     // The items come after the message screen and the quests they are built with: a purchase that would
     // leave the player without money waits for the message screen's question, the quest badges follow the
     // quests. Their screens come before the tutorials decorate the screens.
-    itemsContext_ = ItemsScene::Install({alerts_->GetBalanceAlert(),
-                                         {settings, "ItemsScene", "settings"},
-                                         {game_, "ItemsScene", "game"},
-                                         {predicateFactory_, "ItemsScene", "predicates"},
-                                         {alerts_->GetFeatures().quests, "ItemsScene", "quests"},
-                                         {nodeLoader_, "ItemsScene", "loader"},
-                                         finance_->wishes},
-                                        registrar_);
+    Run(ItemsScene::Services{alerts_->GetBalanceAlert(),
+                             {settings, "ItemsScene", "settings"},
+                             {game_, "ItemsScene", "game"},
+                             {predicateFactory_, "ItemsScene", "predicates"},
+                             {alerts_->GetFeatures().quests, "ItemsScene", "quests"},
+                             {nodeLoader_, "ItemsScene", "loader"},
+                             finance_->wishes});
+    itemsContext_ = registry_.Find<ItemsContext>();
     BuildItemsScreens(scenes);
     mainTutorial_->DecorateScreens(*sceneFactory_, registrar_.Layouts());
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
-    const bool triggerPending = trigger && trigger->HasUnfinishedStages();
-    if (triggerPending)
-        ads_->SetTriggerTutorial(trigger);
-    InstallLastChance(
-        *game_, scenes, applicationContext_->adsContext->GetRewardedVideo(), services->calendar, nodeLoader_,
-        trigger ? trigger->GetProgress() : nullptr, // no triggered tutorial, no progress to wait for
-        registrar_.Layouts());
-    // While a triggered-tutorial stage runs, no notification shows.
-    if (triggerPending && alerts_->GetFeatures().notifications)
-        alerts_->GetFeatures().notifications->SetTutorialGuard(trigger->GetProgress());
-    if (miniGames_ != nullptr)
-        miniGames_->RegisterNotifications(*alerts_->GetFeatures().notifications);
+    Run(Ads::TriggerTutorialServices{{ads_, "Ads", "ads"}, trigger});
+    Run(Insurance::LastChanceServices{{game_, "Insurance", "game"},
+                                      scenes,
+                                      applicationContext_->adsContext->GetRewardedVideo(),
+                                      services->calendar,
+                                      nodeLoader_,
+                                      // no triggered tutorial, no progress to wait for
+                                      trigger ? trigger->GetProgress() : nullptr});
+    Run(MiniGames::NotificationServices{{miniGames_, "MiniGames", "mini-games"},
+                                        *alerts_->GetFeatures().notifications});
     if (alerts_->GetFeatures().notifications)
-        GarageDialog::InstallNotification(garageContext_, *alerts_->GetFeatures().notifications);
-    BuildOffers(scenes, services);
-    BuildInfoScreen();
-}
-
-void GameContext::BuildInfoScreen()
-{
-    // The pages are the sections' own screens; the info screen then takes the sections' places.
-    std::array<SceneFactory::LayerFactory, InfoScene::LayerFactory::kPageCount> pages = {
-        sceneFactory_->Get(Scene::Location::BalanceInfoSection),
-        sceneFactory_->Get(Scene::Location::MiniGameInfoSection),
-        sceneFactory_->Get(Scene::Location::WishesInfoSection)};
-    auto info = std::make_shared<InfoScene::LayerFactory>(
-        [pages](int page, const kiln::Vec2& size) -> kiln::Node*
-        {
-            if (page < 0 || page >= InfoScene::LayerFactory::kPageCount)
-                return nullptr;
-            const SceneFactory::LayerFactory& factory = pages[static_cast<std::size_t>(page)];
-            return factory ? factory.Create(size) : nullptr; // a section not built has no page
-        },
-        nodeLoader_);
-    struct InfoEntry
-    {
-        std::shared_ptr<InfoScene::LayerFactory> info;
-        int page = 0;
-        kiln::Node* Create(const kiln::Vec2& size) const { return info->Create(page, size); }
-    };
-    registrar_.Layouts().Add("Scenes/InfoScene/*.ksb",
-                             LayoutLoaders::Make(
-                                 [weak = std::weak_ptr<InfoScene::LayerFactory>(
-                                      info)]() -> std::shared_ptr<const LayoutLoaders::Loader>
-                                 {
-                                     const std::shared_ptr<InfoScene::LayerFactory> locked = weak.lock();
-                                     return locked ? locked->MakeLoader(0) : nullptr;
-                                 }));
-    sceneFactory_->Register(Scene::Location::InfoScene, InfoEntry{info, 0});
-    sceneFactory_->Register(Scene::Location::BalanceInfoSection, InfoEntry{info, 0});
-    sceneFactory_->Register(Scene::Location::MiniGameInfoSection, InfoEntry{info, 1});
-    sceneFactory_->Register(Scene::Location::WishesInfoSection, InfoEntry{info, 2});
+        Run(GarageDialog::NotificationServices{{garageContext_, "GarageDialog", "garage"},
+                                               *alerts_->GetFeatures().notifications});
 }
 
 void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
@@ -594,6 +625,8 @@ void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
 {
     const auto& storeScene = store_->GetSceneContext();
     Offers::Services inputs{
+        *gameState_,
+        *alerts_->GetFeatures().notifications,
         {services, "Offers", "application"},
         {store_, "Offers", "store"},
         {game_->job, "Offers", "jobs"},
@@ -610,81 +643,30 @@ void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
         { return store->MakePostponerTrigger(postponer, performer); }};
     if (const std::shared_ptr<Ads::Context> ads = applicationContext_->adsContext)
         inputs.adsEnabled = [ads] { return ads->GetAdsEnabledValue(); };
-    Offers::Installed installed = Offers::Install(*gameState_, inputs, registrar_, *sceneFactory_,
-                                                  *alerts_->GetFeatures().notifications);
-    offers_ = std::move(installed.offers);
-    promotedDialog_ = std::move(installed.promotedDialog);
-}
-
-namespace
-{
-// The game days of the pause, on the executor while it lives.
-class PauseExecutor final : public PauseDialog::ILoopExecutor
-{
-public:
-    explicit PauseExecutor(std::weak_ptr<GameLoopExecutor> executor) : executor_(std::move(executor)) {}
-
-    void Pause() override
-    {
-        if (const std::shared_ptr<GameLoopExecutor> locked = executor_.lock())
-            locked->Pause();
-    }
-    void Resume() override
-    {
-        if (const std::shared_ptr<GameLoopExecutor> locked = executor_.lock())
-            locked->Resume();
-    }
-    void SetInterval(float secondsPerDay) override
-    {
-        if (const std::shared_ptr<GameLoopExecutor> locked = executor_.lock())
-            locked->SetInterval(secondsPerDay);
-    }
-
-private:
-    std::weak_ptr<GameLoopExecutor> executor_;
-};
-} // namespace
-
-void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
-{
-    // Built with the store screen; its processor is absent with a store that has no platform.
-    purchases_ = Require(store_->GetSceneContext(), "PauseDialog", "store screen").GetPurchaseProcessor();
-    PauseDialog::Context::Services services;
-    services.executor = std::make_shared<PauseExecutor>(executor_);
-    services.interstitials = ads_->GetInterstitialExecutor();
-    services.purchases = purchases_;
-    services.reporter = applicationContext_->statisticsContext
-                            ? applicationContext_->statisticsContext->GetGameReporter()
-                            : nullptr;
-    // A watched video runs the action, then the interstitial cooldown starts, as for every rewarded action.
-    services.actionAds = [ads = std::weak_ptr<AdsFeatures>(ads_)](
-                             std::string_view placement, std::function<void()> action) -> kiln::Component*
-    {
-        const std::shared_ptr<AdsFeatures> locked = ads.lock();
-        return locked ? locked->CreateActionAdsComponent(placement, std::move(action)) : nullptr;
-    };
-    pause_ = std::make_shared<PauseDialog::Context>(std::move(services), gameState_);
-    (void)PauseDialog::DialogFactory::BindNodeLoader(pause_, nodeLoader_, scenes->presenter);
+    Run(inputs);
+    offers_ = registry_.Find<OfferFeatures>();
+    promotedDialog_ = registry_.Find<PromotedDialog::LayerFactory>();
 }
 
 void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)
 {
     const auto& store = applicationContext_->storeApplicationContext;
-    statistics_ = Statistics::Install({applicationContext_->statisticsContext,
-                                       {Require(scenes, "Statistics", "scenes").stack, "Statistics", "stack"},
-                                       {game_, "Statistics", "game"},
-                                       store->queue, // the store features required it
-                                       daily_->GetChallenge(),
-                                       finance_->deposits,
-                                       gameState_->GetNumber(),
-                                       mainTutorial_->GetContext(),
-                                       finance_->victory},
-                                      registrar_);
+    Run(Statistics::Services{applicationContext_->statisticsContext,
+                             {Require(scenes, "Statistics", "scenes").stack, "Statistics", "stack"},
+                             {game_, "Statistics", "game"},
+                             store->queue, // the store features required it
+                             daily_->GetChallenge(),
+                             finance_->deposits,
+                             gameState_->GetNumber(),
+                             mainTutorial_->GetContext(),
+                             finance_->victory});
+    statistics_ = registry_.Find<StatisticsGameContext>();
 }
 
 void GameContext::BuildCampaign(const DailyBonus::Services& daily)
 {
-    DailyFeatures::CampaignServices campaign;
+    DailyBonus::CampaignServices services{daily, {daily_, "DailyBonus", "daily features"}, {}};
+    DailyFeatures::CampaignServices& campaign = services.campaign;
     campaign.rewardedVideo =
         [ads = std::weak_ptr<AdsFeatures>(ads_)](const std::string& placement, std::function<void()> action)
     {
@@ -699,7 +681,7 @@ void GameContext::BuildCampaign(const DailyBonus::Services& daily)
     if (const auto& statistics = applicationContext_->statisticsContext)
         campaign.reportStage = [reporter = statistics->GetDailyChallengeReporter()](int stage)
         { reporter->ReportStageStep(stage); };
-    DailyBonus::InstallCampaign(*daily_, *gameState_, daily, std::move(campaign), *sceneFactory_, registrar_);
+    Run(services);
 }
 
 void GameContext::AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests)
@@ -710,7 +692,7 @@ void GameContext::AddFeatureNotifications(NotificationsManager& manager, const Q
         ads_->RegisterNotifications(manager);
     if (notifications_)
         notifications_->RegisterNotifications(manager);
-    WinGame::InstallNotification(finance_->victory, transfer_, winGameDialog_, quests, manager);
+    Run(WinGame::NotificationServices{finance_->victory, transfer_, winGameDialog_, quests, manager});
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes)
@@ -731,7 +713,7 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes)
         triggerTutorial_->GetContext(),
         mainTutorial_->GetItemInserter()};
     triggerTutorial_->SetTransportList(items.application->GetIds(ItemsScene::Section::Transport));
-    ItemsScene::InstallScreens(items, *sceneFactory_, registrar_);
+    Run(items);
 }
 
 void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
@@ -769,6 +751,8 @@ GameContext::~GameContext()
     if (ads_)
         ads_->HideBanner();
     registrar_.UninstallAll();
+    // What the installers provided is held by the members below and released with them.
+    registry_.Clear();
 
     // The rest in the reverse order of construction, then the engine's caches.
     developmentInstruments_.reset();
@@ -829,6 +813,12 @@ GameContext::~GameContext()
         Scene::ScreenMemory::KeepTexturesUntilTheNextDraw();
         director->purgeCachedData();
     }
+}
+
+template <class Services> void GameContext::Run(const Services& services)
+{
+    if (const Refusal refusal = Installing::Run(services, registrar_))
+        throw MissingService(refusal.GetFeature(), refusal.GetService());
 }
 
 void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,

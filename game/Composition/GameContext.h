@@ -15,6 +15,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/System/ITimer.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/ApplicationScreens.h"
 #include "game/FullVersion/Install.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/Location.h"
@@ -129,8 +130,7 @@ public:
         void Register(Scene::Location location, LayerFactory factory) override;
         // A new scene of the location with its priority, or empty when nothing is registered for it.
         std::shared_ptr<Scene::Scene> Create(Scene::Location location) const;
-        // The location's layer factory; empty when nothing is registered for it.
-        LayerFactory Get(Scene::Location location) const;
+        LayerFactory Get(Scene::Location location) const override;
         bool IsRegistered(Scene::Location location) const;
 
     private:
@@ -139,7 +139,27 @@ public:
 
     static constexpr std::string_view MainSceneLayout = "Scenes/MainScene/Layer.ksb";
 
-    // Throws std::invalid_argument without an application context or a game record; nothing is built then.
+    // A play-through built, or the refusal that kept it from being built (then nothing of it is left).
+    struct Opened
+    {
+        std::shared_ptr<GameContext> context;
+        Refusal refusal;
+    };
+
+    // The play-through of the saved game with the constructor's parameters; without an application
+    // context, a game record or a service a feature requires, no context and the refusal naming the
+    // feature and the service (logged too).
+    [[nodiscard]] static Opened
+    Open(const std::shared_ptr<ApplicationContext>& applicationContext,
+         const std::shared_ptr<GameState>& gameState,
+         const std::shared_ptr<PurchasePostponer>& purchasePostponer,
+         const std::shared_ptr<MenuControllerComponent>& menuController,
+         const std::shared_ptr<Storage::Saver>& saver,
+         const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory,
+         const std::function<void()>& onLeave);
+
+    // Throws std::invalid_argument without an application context or a game record, and MissingService
+    // without a service a feature requires; nothing is built then.
     // settingsDialogFactory, menuController and saver are handed on, not kept. onLeave is what the
     // application does when the play-through asks to leave: the life ended, or back on the main screen.
     GameContext(const std::shared_ptr<ApplicationContext>& applicationContext,
@@ -235,6 +255,16 @@ private:
                        const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory);
     void BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                       const std::shared_ptr<Storage::Saver>& saver);
+    // The steps of the screens' phase, in their order: the daily bonus and the application's links to it;
+    // the main tutorial, the ads and the quiz campaign; the main screen, the mini-games', the store's and
+    // the garage's with the triggered tutorials and the pause; the finance, victory, permission, wishes
+    // and analytics; the alerts and the items with the tutorials' layers over the screens.
+    DailyBonus::Services BuildDaily(const std::shared_ptr<SceneContext>& scenes);
+    void BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scenes, const DailyBonus::Services& daily);
+    void BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
+                          const std::shared_ptr<Storage::Saver>& saver);
+    void BuildFeatureScreens(const std::shared_ptr<SceneContext>& scenes);
+    void BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scenes);
     // The quiz campaign with its stage screen and the challenges screen, once the ads exist.
     void BuildCampaign(const DailyBonus::Services& daily);
     // The timed offers over the store, the jobs, the interstitial and the bonus days, with their screens and
@@ -246,12 +276,10 @@ private:
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);
     // The analytics' listeners of the play-through.
     void BuildStatistics(const std::shared_ptr<SceneContext>& scenes);
-    // The info screen over the balance, mini-game and wishes sections, which it replaces.
-    void BuildInfoScreen();
-    // The pause context over the executor, the ads and the game's record; its handlers on the loader.
-    void BuildPause(const std::shared_ptr<SceneContext>& scenes);
     // The interstitial and the victory, registered between the alerts and the mail.
     void AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests);
+    // Runs a feature's installer; a refusal stops the play-through (MissingService naming both).
+    template <class Services> void Run(const Services& services);
 
     // Members of the play-through; the destructor releases them in the reverse order of their construction.
     std::shared_ptr<ApplicationContext> applicationContext_;
@@ -279,7 +307,7 @@ private:
     std::shared_ptr<PortraitValue> portrait_;
     std::shared_ptr<Game::PredicateFactory> predicateFactory_;
     // The daily bonus with its dialog and notification.
-    std::unique_ptr<DailyFeatures> daily_;
+    std::shared_ptr<DailyFeatures> daily_;
     std::shared_ptr<AdsFeatures> ads_;
     std::shared_ptr<GarageContext> garageContext_;
     // The speed of the days with its saved pause, and the owned items its speed-up button asks about.
@@ -291,12 +319,12 @@ private:
     // The win-game dialog, which the win notification opens.
     std::shared_ptr<WinGame::DialogFactory> winGameDialog_;
     // The permission over local notifications, asked once the career has begun.
-    std::unique_ptr<NotificationsGameContext> notifications_;
+    std::shared_ptr<NotificationsGameContext> notifications_;
     // The alerts, journal, mail and quests with their dialogs and the notification manager.
-    std::unique_ptr<AlertsScreens> alerts_;
+    std::shared_ptr<AlertsScreens> alerts_;
     // The items after the message screen's question and the quests.
     std::shared_ptr<ItemsContext> itemsContext_;
-    std::unique_ptr<OfferFeatures> offers_;
+    std::shared_ptr<OfferFeatures> offers_;
     std::shared_ptr<PromotedDialog::LayerFactory> promotedDialog_;
     // The main tutorial over the screens it guides.
     std::unique_ptr<MainTutorialComposition> mainTutorial_;
@@ -304,12 +332,15 @@ private:
     std::unique_ptr<TriggerTutorialComposition> triggerTutorial_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;
     // The return reward.
-    std::unique_ptr<MiniGamesFeatures> miniGames_;
+    std::shared_ptr<MiniGamesFeatures> miniGames_;
     std::shared_ptr<DevelopmentInstrumentsContext> developmentInstruments_;
     // Not a member of the table: what the factories and contexts load their layouts with.
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> nodeLoader_;
     // Writes the save document; the application owns it.
     std::weak_ptr<Storage::Saver> saver_;
+    // What the installers provide for one another, by type, and where they put their screens.
+    ServiceRegistry registry_;
+    NoApplicationScreens noApplicationScreens_;
     // What the installers undo when the play-through ends, first of the teardown.
     Registrar registrar_;
 };

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/HandlerRegistration.h"
 #include "framework/BillingLib/Billing.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Game/TurnPerformer.h"
 
 namespace Velmora

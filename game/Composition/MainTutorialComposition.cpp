@@ -1,7 +1,7 @@
 #include "game/Composition/MainTutorialComposition.h"
 
+#include "base/Required.h"
 #include "engine/base/Log.h"
-#include "game/Base/Required.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/PortraitValue.h"

@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 
+#include "base/Required.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Widget.h"
@@ -22,7 +24,6 @@
 #include "game/Ads/AudioAdsPerformer.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/Install.h"
-#include "game/Base/Required.h"
 #include "game/Composition/GameContext.h"
 #include "game/Composition/SoundSettings.h"
 #include "game/FullVersion/ApplicationContext.h"
@@ -270,29 +271,23 @@ MultiApplicationContext::GameLauncher::Create(const std::shared_ptr<GameState>& 
     pendingLeave_.reset();
     playThrough_.reset();
     // A refused play-through leaves the start screen as it was; the refusal says why, once.
-    const auto refuse = [&](const char* why)
+    const auto refuse = [&](const std::string& why)
     {
         logger.error("game \"{}\" cannot be opened: {}", game->GetId(), why);
         playThrough_.reset();
         currentGame_.reset();
         menuController_->SetGame(nullptr, nullptr);
     };
-    try
+    GameContext::Opened opened =
+        GameContext::Open(applicationContext_.Get(), game, postponer_, menuController_.Get(), saver_,
+                          settingsDialogFactory_, leaveLater);
+    refusal_ = std::move(opened.refusal);
+    if (refusal_)
     {
-        playThrough_ =
-            std::make_shared<GameContext>(applicationContext_.Get(), game, postponer_, menuController_.Get(),
-                                          saver_, settingsDialogFactory_, leaveLater);
-    }
-    catch (const MissingService& missing) // names the feature and the service it lacks
-    {
-        refuse(missing.what());
+        refuse(refusal_.GetMessage());
         return nullptr;
     }
-    catch (const std::invalid_argument& refused)
-    {
-        refuse(refused.what());
-        return nullptr;
-    }
+    playThrough_ = std::move(opened.context);
     return playThrough_->CreateMainScene();
 }
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/Required.h"
 #include "framework/Utils/Factory.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/Base/Required.h"
 #include "game/FullVersion/Install.h"
 #include "game/Scene/Location.h"
 #include "game/StartScene/StratSceneOneCharFactory.h"
@@ -187,6 +187,9 @@ public:
         void Shutdown();
 
         const std::shared_ptr<GameContext>& GetPlayThrough() const { return playThrough_; }
+        // Why the last game asked for was not opened: the feature and the service it lacked; empty once
+        // one opened.
+        const Refusal& GetRefusal() const { return refusal_; }
         const std::shared_ptr<GameState>& GetCurrentGame() const { return currentGame_; }
 
     private:
@@ -196,6 +199,7 @@ public:
         Required<Velmora::ApplicationContext> services_;
         Required<GameDefaults> defaults_;
         std::shared_ptr<GameContext> playThrough_;
+        Refusal refusal_;
         std::shared_ptr<PurchasePostponer> postponer_;
         std::shared_ptr<GameState> currentGame_;
         GameCallback leaveGame_;

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Required.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/Base/Required.h"
 #include "game/FullVersion/Transfer.h"
 #include "game/FullVersion/TransferGuard.h"
 #include "game/FullVersion/TransferRejection.h"

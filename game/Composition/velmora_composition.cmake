@@ -3,10 +3,10 @@
 # launcher, the purchase handler), and the composition of one play-through with its transfers, which
 # installs the features of their folders in order, with the tester instruments, the bindings of a
 # play-through to its screens, the idle pointer's observer of days, dialogs, transfers and
-# advertisements, the in-game dialogs and the main and triggered tutorials.
+# advertisements, and the main and triggered tutorials.
 velmora_library(velmora_composition
   SOURCES MultiApplicationContext.cpp ApplicationContext.cpp GameContext.cpp TransferContext.cpp
-    DevelopmentInstrumentsContext.cpp PlayThroughBindings.cpp InGameDialogs.cpp
+    DevelopmentInstrumentsContext.cpp PlayThroughBindings.cpp
     IdlePointerContextImpl.cpp TriggerTutorialComposition.cpp MainTutorialComposition.cpp TutorialNotification.cpp
   DEPS velmora_composition_model velmora_fullversion_kiln velmora_fullversion_statistics velmora_startscene_kiln
     velmora_loadgamescene_kiln velmora_newgamescene_kiln velmora_gameoverscene_kiln velmora_scene_context

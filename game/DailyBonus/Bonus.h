@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 
 namespace Velmora::DailyBonus
 {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "base/HandlerRegistration.h"
 #include "framework/System/Application.h"
 #include "framework/System/Calendar.h"
 #include "framework/System/IScheduler.h"
 #include "framework/System/Time.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonus/State.h"
 #include "game/Utils/Timer.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonusScene/DailyBonus.h"
 #include "game/FullVersion/Notifications.h"

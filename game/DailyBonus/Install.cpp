@@ -31,25 +31,25 @@ struct LayoutFactory
 };
 } // namespace
 
-std::unique_ptr<FullVersion::DailyFeatures>
-Install(const FullVersion::GameState& record, const Services& services, FullVersion::Registrar& registrar)
+Refusal Install(const Services& services, Registrar& registrar)
 {
-    auto daily = std::make_unique<FullVersion::DailyFeatures>(record, Inputs(services));
+    auto daily = std::make_shared<FullVersion::DailyFeatures>(services.record, Inputs(services));
     if (const auto& bonus = daily->GetLayerFactory())
         registrar.Layouts().Add("Scenes/DailyBonusScene/*.ksb", bonus->GetLoader());
     if (const auto& challenge = daily->GetChallengeFactory())
         registrar.Layouts().Add("Scenes/DailyChallenge/*.ksb", challenge->GetLoader());
-    return daily;
+    registrar.Provide(std::move(daily));
+    return {};
 }
 
-void InstallCampaign(FullVersion::DailyFeatures& daily, const FullVersion::GameState& record,
-                     const Services& services, FullVersion::DailyFeatures::CampaignServices campaign,
-                     FullVersion::IScreenRegistrar& screens, FullVersion::Registrar& registrar)
+Refusal Install(const CampaignServices& services, Registrar& registrar)
 {
-    daily.BuildCampaign(record, Inputs(services), std::move(campaign));
+    FullVersion::DailyFeatures& daily = *services.daily;
+    daily.BuildCampaign(services.record, Inputs(services), services.campaign);
     const std::shared_ptr<DailyChallenge2::LayerFactory>& stages = daily.GetCampaignScreens();
     if (!stages)
-        return;
+        return {};
+    IScreenRegistrar& screens = registrar.Screens();
     screens.Register(Scene::Location::DailyChallenge2Scene,
                      FullVersion::IScreenRegistrar::LayerFactory(stages));
     screens.Register(
@@ -58,6 +58,7 @@ void InstallCampaign(FullVersion::DailyFeatures& daily, const FullVersion::GameS
     registrar.Layouts().Add("Scenes/DailyChallengeV2/*.ksb", stages->GetLoader());
     // The challenges screen and its rows load with the loader the campaign's entry is bound on.
     registrar.Layouts().Add("Scenes/DailyChallengeV2/Scene/*.ksb", daily.GetChallengesLoader());
+    return {};
 }
 
 } // namespace Velmora::DailyBonus

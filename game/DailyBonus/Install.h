@@ -34,7 +34,6 @@ class ITurnPerformer;
 namespace Velmora::FullVersion
 {
 class GameState;
-class IScreenRegistrar;
 } // namespace Velmora::FullVersion
 
 namespace Velmora::DailyBonus
@@ -42,6 +41,10 @@ namespace Velmora::DailyBonus
 
 struct Services
 {
+    static constexpr std::string_view kFeature = "DailyBonus";
+
+    // The game's record, which holds the bonus's and the challenge's records.
+    const FullVersion::GameState& record;
     FullVersion::Required<Velmora::ApplicationContext> application;
     FullVersion::Required<SceneContext> scenes;
     FullVersion::Required<Game::ITurnPerformer> turns;
@@ -53,13 +56,17 @@ struct Services
     Storage::SaveNow save;
 };
 
-// The bonus and the timed challenge over the game's record, the bonus button bound on the loader.
-std::unique_ptr<FullVersion::DailyFeatures>
-Install(const FullVersion::GameState& record, const Services& services, FullVersion::Registrar& registrar);
+// Provides the bonus and the timed challenge over the game's record, the bonus button bound on the loader.
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
+
+struct CampaignServices : Services
+{
+    FullVersion::Required<FullVersion::DailyFeatures> daily;
+    FullVersion::DailyFeatures::CampaignServices campaign;
+};
+
 // The quiz campaign, its stage screen at DailyChallenge2Scene and the challenges screen at
 // ChallengesScene; nothing is registered when the campaign could not be built.
-void InstallCampaign(FullVersion::DailyFeatures& daily, const FullVersion::GameState& record,
-                     const Services& services, FullVersion::DailyFeatures::CampaignServices campaign,
-                     FullVersion::IScreenRegistrar& screens, FullVersion::Registrar& registrar);
+[[nodiscard]] Refusal Install(const CampaignServices& services, Registrar& registrar);
 
 } // namespace Velmora::DailyBonus

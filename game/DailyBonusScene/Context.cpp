@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/HandlerList.h"
 #include "framework/Text/Format.h"
-#include "game/Base/HandlerList.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"

@@ -9,7 +9,7 @@
 #include "framework/Utils/Value.h"
 #include "game/DailyBonusScene/DailyBonus.h"
 #include "game/DailyBonusScene/DayList.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 namespace Velmora
 {

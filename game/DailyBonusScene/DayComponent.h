@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/HandlerRegistration.h"
 #include "framework/Kiln/Component.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/DailyBonusScene/DayList.h"
 
 namespace kiln

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/DailyBonusScene/DailyBonus.h"
 
 namespace Velmora::DailyBonusScene

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "base/Required.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Animation/AnimationContext.h"
-#include "game/Base/Required.h"
 #include "game/DailyBonusScene/Context.h"
 #include "game/DailyBonusScene/DayComponent.h"
 #include "game/Kiln/FormatterComponent.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/DailyChallenge/Context.h"
 #include "game/DailyChallenge/Scheduler.h"
 #include "game/DailyChallenge/State.h"

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "base/HandlerList.h"
 #include "framework/System/Application.h"
 #include "framework/System/Calendar.h"
 #include "framework/System/IScheduler.h"
 #include "framework/System/ITimer.h"
-#include "game/Base/HandlerList.h"
 
 namespace Velmora::DailyChallenge
 {

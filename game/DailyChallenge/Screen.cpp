@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/HandlerRegistration.h"
 #include "engine/2d/Node.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -17,7 +18,6 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/Text/Format.h"
 #include "game/Animation/AnimationContext.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/FormatterComponent.h"

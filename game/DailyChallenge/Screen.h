@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "framework/Text/Formatter.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 namespace kiln
 {

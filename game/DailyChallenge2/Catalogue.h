@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 namespace Velmora::DailyChallenge2
 {

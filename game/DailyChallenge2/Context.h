@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/DailyChallenge2/Catalogue.h"
 #include "game/DailyChallenge2/State.h"
 #include "game/Game/Balance.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Required.h"
 #include "engine/math/Vec2.h"
-#include "game/Base/Required.h"
 
 namespace kiln
 {

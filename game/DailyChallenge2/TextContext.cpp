@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "game/Base/Required.h"
+#include "base/Required.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 

@@ -11,7 +11,7 @@
 
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 namespace Velmora
 {

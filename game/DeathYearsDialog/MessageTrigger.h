@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "game/Game/LifeTime.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Base/Required.h"
-#include "game/Game/Coins.h"
+#include "base/Required.h"
+#include "game/Quantities/Coins.h"
 
 #include <functional>
 #include <memory>

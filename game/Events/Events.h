@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "engine/base/Value.h"
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Events/Values.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/LifeTime.h"

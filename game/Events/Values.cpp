@@ -7,7 +7,7 @@
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"
 #include "game/Game/IWelfare.h"
-#include "game/Game/MakeValue.h"
+#include "game/Quantities/MakeValue.h"
 #include "game/Settings/Events.h"
 
 namespace Velmora::Events

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Game/Coins.h"
 #include "game/Game/InventoryCategory.h"
-#include "game/Game/Level.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/Level.h"
 
 #include <memory>
 #include <string>

@@ -8,9 +8,9 @@
 #include <memory>
 #include <random>
 
+#include "base/HandlerRegistration.h"
 #include "framework/Text/Formatter.h"
-#include "game/Base/HandlerRegistration.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/Storage/SaveNow.h"
 #include "game/Storage/State.h"
 

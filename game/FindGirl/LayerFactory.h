@@ -8,9 +8,9 @@
 #include <memory>
 #include <string_view>
 
+#include "base/Required.h"
 #include "engine/2d/Node.h"
 #include "framework/Kiln/Component.h"
-#include "game/Base/Required.h"
 #include "game/FindGirl/Game.h"
 
 namespace kiln::ui

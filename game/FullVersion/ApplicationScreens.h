@@ -1,8 +1,8 @@
 #pragma once
 
-// What an application-level installer hands the composition for one of the application's own screens
-// (start, new game, game over, victory): the scene-factory entry that builds the screen's scene for a
-// saved game, which may be empty.
+// Where the application-level installers put the application's own screens (start, new game, game over,
+// victory): for each location, the entry that builds the screen's scene for a saved game, which may be
+// empty.
 
 #include <functional>
 #include <memory>
@@ -21,10 +21,36 @@ class Node;
 
 namespace Velmora::FullVersion
 {
-
 class GameState;
 
 using ApplicationScreen = std::function<std::shared_ptr<Scene::Scene>(const std::shared_ptr<GameState>&)>;
+} // namespace Velmora::FullVersion
+
+namespace Velmora
+{
+
+class IApplicationScreens
+{
+public:
+    virtual ~IApplicationScreens() = default;
+
+    // A location outside the enumeration is ignored.
+    virtual void Set(Scene::Location location, FullVersion::ApplicationScreen screen) = 0;
+};
+
+// The application screens of a composition that has none (a play-through's): nothing is kept.
+class NoApplicationScreens final : public IApplicationScreens
+{
+public:
+    void Set(Scene::Location, FullVersion::ApplicationScreen) override {}
+};
+
+} // namespace Velmora
+
+namespace Velmora::FullVersion
+{
+
+using Velmora::IApplicationScreens;
 
 // A scene of the location and level over the layer factory.
 inline std::shared_ptr<Scene::Scene>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/HandlerRegistration.h"
 #include "engine/base/Value.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/State.h"

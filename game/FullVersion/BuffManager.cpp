@@ -1,7 +1,7 @@
 #include "game/FullVersion/BuffManager.h"
 
 #include "game/Game/Context.h"
-#include "game/Game/MakeValue.h"
+#include "game/Quantities/MakeValue.h"
 
 #include <algorithm>
 #include <cmath>

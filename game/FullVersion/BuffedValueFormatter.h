@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/FullVersion/BuffedBalance.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 #include <functional>
 #include <string>

@@ -3,9 +3,9 @@
 #include "framework/System/Calendar.h"
 #include "game/FullVersion/BequestCounter.h"
 #include "game/Game/Calendar.h"
-#include "game/Game/Coins.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
+#include "game/Quantities/Coins.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 
 namespace Velmora
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/HandlerRegistration.h"
 #include "framework/Text/Formatter.h"
-#include "game/Base/HandlerRegistration.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/Storage/State.h"
 
 #include <memory>

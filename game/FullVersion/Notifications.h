@@ -4,8 +4,8 @@
 // transfers by its owner (an adapter over the scene stack) and reads the top screen through a function,
 // so it stays free of the engine. Main thread only.
 
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "game/Game/IJob.h"
 #include "game/Scene/Location.h"
 

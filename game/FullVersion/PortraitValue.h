@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/Findings.h"
 #include "game/Game/IInventory.h"

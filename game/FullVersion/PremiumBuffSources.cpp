@@ -1,7 +1,7 @@
 #include "game/FullVersion/PremiumBuffSources.h"
 
 #include "game/FullVersion/BuffManager.h"
-#include "game/Game/MakeValue.h"
+#include "game/Quantities/MakeValue.h"
 #include "game/Store/IPremium.h"
 
 #include <utility>

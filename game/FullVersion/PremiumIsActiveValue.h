@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/Store/IPremium.h"
 #include "game/Utils/ValueDispatcher.h"
 

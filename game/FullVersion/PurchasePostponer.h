@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/Storage/KeptRecord.h"
 #include "game/Storage/State.h"
 

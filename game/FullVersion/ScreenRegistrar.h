@@ -4,6 +4,7 @@
 // factory given the visible size and building the screen's root node. Registering a location again
 // replaces its factory. Main thread only.
 
+#include "base/Install.h"
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
 #include "game/Scene/Location.h"
@@ -13,7 +14,7 @@ namespace kiln
 class Node;
 }
 
-namespace Velmora::FullVersion
+namespace Velmora
 {
 
 class IScreenRegistrar
@@ -25,6 +26,21 @@ public:
 
     // A location outside the enumeration is ignored.
     virtual void Register(Scene::Location location, LayerFactory factory) = 0;
+    // The location's layer factory; empty when nothing is registered for it.
+    virtual LayerFactory Get(Scene::Location location) const = 0;
 };
 
-} // namespace Velmora::FullVersion
+// The screens of a composition that has none by location (the application's): nothing is kept.
+class NoScreens final : public IScreenRegistrar
+{
+public:
+    void Register(Scene::Location, LayerFactory) override {}
+    LayerFactory Get(Scene::Location) const override { return {}; }
+};
+
+namespace FullVersion
+{
+using Velmora::IScreenRegistrar;
+} // namespace FullVersion
+
+} // namespace Velmora

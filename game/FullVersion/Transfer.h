@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "base/Required.h"
 #include "framework/Utils/Factory.h"
-#include "game/Base/Required.h"
 #include "game/FullVersion/ITransfer.h"
 
 namespace Velmora::Scene

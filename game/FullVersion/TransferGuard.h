@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "game/Base/Required.h"
+#include "base/Required.h"
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/TransferRejection.h"
 

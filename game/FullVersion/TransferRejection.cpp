@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/Game/Coins.h"
 #include "game/Game/IJob.h"
+#include "game/Quantities/Coins.h"
 #include "game/Text/Localization.h"
 
 namespace Velmora::FullVersion

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "base/HandlerRegistration.h"
 #include "framework/Sound/IPlayer.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Scene/Stack.h"
 
 namespace Velmora::FullVersion

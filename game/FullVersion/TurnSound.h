@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/Game/ItemCategory.h"
 #include "game/Game/TurnPerformer.h"
+#include "game/Quantities/ItemCategory.h"
 
 namespace QethGames::Sound
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/Game/Coins.h"
-#include "game/Game/Parameter.h"
 #include "game/Game/Scheduler.h"
-#include "game/Game/StepFunction.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/Parameter.h"
+#include "game/Quantities/StepFunction.h"
 
 #include <functional>
 #include <memory>

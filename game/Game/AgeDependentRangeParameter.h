@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/Game/Coins.h"
-#include "game/Game/MakeValue.h"
-#include "game/Game/StepFunction.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/MakeValue.h"
+#include "game/Quantities/StepFunction.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/Game/IBalance.h"
 
 namespace Velmora

@@ -1,7 +1,7 @@
 #include "game/Game/BusinessIncomeComponent.h"
-#include "game/Game/MakeValue.h"
+#include "game/Quantities/MakeValue.h"
 
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/HandlerRegistration.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Game/IBalance.h"
 #include "game/Game/IBusinessManager.h"
 

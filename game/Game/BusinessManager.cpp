@@ -1,6 +1,6 @@
 #include "game/Game/BusinessManager.h"
 
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Settings/BusinessSettings.h"
 #include "game/Settings/SettingsContext.h"

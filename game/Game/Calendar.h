@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Base/Date.h"
-#include "game/Base/HandlerList.h"
+#include "base/Date.h"
+#include "base/HandlerList.h"
 
 namespace Velmora::Game
 {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/Base/NameTable.h"
+#include "base/NameTable.h"
 
 namespace Velmora
 {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/HandlerList.h"
 #include "framework/Utils/List.h"
-#include "game/Base/HandlerList.h"
 
 #include <string>
 #include <string_view>

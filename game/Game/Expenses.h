@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
-#include "game/Game/Coins.h"
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "game/Game/DependencyCategory.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
+#include "game/Quantities/Coins.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/Game/Findings.h"
 
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 namespace Velmora::Game
 {

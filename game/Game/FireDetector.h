@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/HandlerList.h"
 #include "framework/Utils/EnumSet.h"
-#include "game/Base/HandlerList.h"
 #include "game/Game/IJob.h"
 #include "game/Game/InventoryCategory.h"
 #include "game/Game/Loop.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/Game/ILastChance.h"
 #include "game/Game/IWelfare.h"
 #include "game/Game/LifeTime.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Base/HandlerList.h"
-#include "game/Game/Coins.h"
+#include "base/HandlerList.h"
+#include "game/Quantities/Coins.h"
 
 #include <string>
 #include <vector>

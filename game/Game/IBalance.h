@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 namespace Velmora
 {

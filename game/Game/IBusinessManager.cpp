@@ -1,6 +1,6 @@
 #include "game/Game/IBusinessManager.h"
 
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "framework/Utils/List.h"
 #include "game/Game/InventoryItem.h"
 #include "game/Game/JobItem.h"
-#include "game/Game/Level.h"
+#include "game/Quantities/Level.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Game/Coins.h"
 #include "game/Game/InventoryCategory.h"
+#include "game/Quantities/Coins.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/HandlerList.h"
 #include "framework/Utils/List.h"
-#include "game/Base/HandlerList.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "game/Game/JobComponent.h"
 
-#include "game/Game/MakeValue.h"
+#include "game/Quantities/MakeValue.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 #include "game/Game/LifeTime.h"
-#include "game/Game/MakeValue.h"
+#include "game/Quantities/MakeValue.h"
 
 #include <algorithm>
 #include <cmath>

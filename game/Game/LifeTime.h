@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Game/Calendar.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 #include <memory>
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "game/Base/Date.h"
-#include "game/Base/HandlerRegistration.h"
+#include "base/Date.h"
+#include "base/HandlerRegistration.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Characters.h"
-#include "game/Game/Coins.h"
 #include "game/Game/Expenses.h"
 #include "game/Game/Experience.h"
 #include "game/Game/IBalance.h"
@@ -15,11 +14,12 @@
 #include "game/Game/IWelfare.h"
 #include "game/Game/Income.h"
 #include "game/Game/Investition.h"
-#include "game/Game/Level.h"
 #include "game/Game/LifeTime.h"
-#include "game/Game/Property.h"
 #include "game/Game/PropertyManager.h"
 #include "game/Game/Scheduler.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/Level.h"
+#include "game/Quantities/Property.h"
 #include "game/Utils/ValueDispatcher.h"
 
 #include <memory>

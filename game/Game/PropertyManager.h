@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"
-#include "game/Game/Property.h"
+#include "game/Quantities/Property.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"

@@ -1,6 +1,6 @@
 #include "game/Game/Refound.h"
 
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/Settings/Library.h"
 
 namespace Velmora::Game

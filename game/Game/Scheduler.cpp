@@ -1,6 +1,6 @@
 #include "game/Game/Scheduler.h"
 
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "game/Game/Calendar.h"
-#include "game/Game/NumberTags.h"
+#include "game/Quantities/NumberTags.h"
 
 #include "framework/Utils/Number.h"
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "game/Base/Date.h"
+#include "base/Date.h"
 #include "game/Game/Characters.h"
-#include "game/Game/Coins.h"
 #include "game/Game/EducationItem.h"
 #include "game/Game/Garage.h"
 #include "game/Game/InventoryItem.h"
 #include "game/Game/Investition.h"
-#include "game/Game/ItemCategory.h"
 #include "game/Game/JobItem.h"
 #include "game/Game/State.h"
 #include "game/Game/TurnPerformer.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/ItemCategory.h"
 #include "game/Settings/Balance.h"
 
 #include "framework/Utils/Value.h"

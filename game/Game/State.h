@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Date.h"
 #include "engine/base/Value.h"
-#include "game/Base/Date.h"
 #include "game/Storage/State.h"
 
 #include <memory>

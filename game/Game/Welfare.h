@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/HandlerList.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerList.h"
-#include "game/Game/Coins.h"
 #include "game/Game/IWelfare.h"
+#include "game/Quantities/Coins.h"
 
 #include <array>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "game/Game/WelfareComponent.h"
-#include "game/Game/MakeValue.h"
+#include "game/Quantities/MakeValue.h"
 
 #include <utility>
 

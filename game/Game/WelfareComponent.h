@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Game/Coins.h"
 #include "game/Game/IWelfare.h"
 #include "game/Game/Loop.h"
+#include "game/Quantities/Coins.h"
 
 #include <memory>
 

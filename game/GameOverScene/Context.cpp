@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Required.h"
 #include "framework/Text/Format.h"
-#include "game/Base/Required.h"
 #include "game/Text/TextContext.h"
 #include "game/Text/TextLookup.h"
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "base/Date.h"
 #include "framework/Text/Formatter.h"
-#include "game/Base/Date.h"
-#include "game/Game/Coins.h"
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/ItemCategory.h"
 
 namespace Velmora
 {

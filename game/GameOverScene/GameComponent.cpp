@@ -7,10 +7,10 @@
 
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Character/CharacterComponent.h"
-#include "game/Game/Coins.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/KilnStudio/HandlerArguments.h"
+#include "game/Quantities/Coins.h"
 
 namespace Velmora::GameOverScene
 {

@@ -6,8 +6,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Text.h"
 #include "framework/Kiln/Component.h"
-#include "game/Game/ItemCategory.h"
 #include "game/GameOverScene/GameInfo.h"
+#include "game/Quantities/ItemCategory.h"
 
 namespace Velmora
 {

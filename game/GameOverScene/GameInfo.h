@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/Base/Date.h"
-#include "game/Game/ItemCategory.h"
+#include "base/Date.h"
 #include "game/Game/Portrait.h"
+#include "game/Quantities/ItemCategory.h"
 
 #include <array>
 #include <optional>

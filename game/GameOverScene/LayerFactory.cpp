@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <utility>
 
+#include "base/Required.h"
 #include "engine/base/Log.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Base/Required.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/GameComponent.h"
 #include "game/Kiln/FormatterComponent.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/HandlerRegistration.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Game/Garage.h"
 #include "game/GarageDialog/Context.h"
 #include "game/GarageDialog/GarageDialogComponent.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/HandlerRegistration.h"
 #include "framework/Utils/Factory.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/Install.h"
 #include "game/Storage/State.h"
 

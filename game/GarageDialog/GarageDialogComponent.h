@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "base/HandlerRegistration.h"
 #include "framework/Kiln/Component.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Game/Garage.h"
 #include "game/Game/IBalance.h"
 #include "game/GarageDialog/Context.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/FullVersion/Install.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/Game/Garage.h"

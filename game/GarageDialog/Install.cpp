@@ -8,24 +8,26 @@
 namespace Velmora::GarageDialog
 {
 
-std::shared_ptr<FullVersion::GarageContext> Install(const Services& services, FullVersion::Registrar&)
+Refusal Install(const Services& services, Registrar& registrar)
 {
-    return std::make_shared<FullVersion::GarageContext>(services.settings, services.job, services.garage,
-                                                        services.scenes, services.store, services.text,
-                                                        services.loader, services.state);
+    registrar.Provide(std::make_shared<FullVersion::GarageContext>(
+        services.settings, services.job, services.garage, services.scenes, services.store, services.text,
+        services.loader, services.state));
+    return {};
 }
 
-void InstallScreen(const Services& services, const std::shared_ptr<FullVersion::GarageContext>& garage,
-                   FullVersion::IScreenRegistrar& screens, FullVersion::Registrar& registrar)
+Refusal Install(const ScreenServices& services, Registrar& registrar)
 {
-    FullVersion::RegisterGarageScreen(garage, services.store, services.balance, services.text,
-                                      services.scenes, services.loader, screens, registrar.Layouts());
+    FullVersion::RegisterGarageScreen(services.context, services.store, services.balance, services.text,
+                                      services.scenes, services.loader, registrar.Screens(),
+                                      registrar.Layouts());
+    return {};
 }
 
-void InstallNotification(const std::shared_ptr<FullVersion::GarageContext>& garage,
-                         FullVersion::NotificationsManager& notifications)
+Refusal Install(const NotificationServices& services, Registrar&)
 {
-    notifications.Add(std::make_shared<FullVersion::GarageNotification>(garage), 0);
+    services.notifications.Add(std::make_shared<FullVersion::GarageNotification>(services.context.Get()), 0);
+    return {};
 }
 
 } // namespace Velmora::GarageDialog

@@ -31,7 +31,6 @@ class State;
 namespace Velmora::FullVersion
 {
 class GarageContext;
-class IScreenRegistrar;
 class NotificationsManager;
 } // namespace Velmora::FullVersion
 
@@ -42,6 +41,8 @@ class IStore;
 
 struct Services
 {
+    static constexpr std::string_view kFeature = "GarageDialog";
+
     FullVersion::Required<SettingsContext> settings;
     FullVersion::Required<TextContext> text;
     FullVersion::Required<SceneContext> scenes;
@@ -54,14 +55,26 @@ struct Services
     std::shared_ptr<IStore> store;
 };
 
-// The garage context, which saves the cars into the game's record.
-std::shared_ptr<FullVersion::GarageContext> Install(const Services& services,
-                                                    FullVersion::Registrar& registrar);
+// Provides the garage context, which saves the cars into the game's record.
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
+
+struct ScreenServices : Services
+{
+    FullVersion::Required<FullVersion::GarageContext> context;
+};
+
 // The collection screen for the location GarageScene.
-void InstallScreen(const Services& services, const std::shared_ptr<FullVersion::GarageContext>& garage,
-                   FullVersion::IScreenRegistrar& screens, FullVersion::Registrar& registrar);
+[[nodiscard]] Refusal Install(const ScreenServices& services, Registrar& registrar);
+
+struct NotificationServices
+{
+    static constexpr std::string_view kFeature = "GarageDialog";
+
+    FullVersion::Required<FullVersion::GarageContext> context;
+    FullVersion::NotificationsManager& notifications;
+};
+
 // The garage hint at level 0.
-void InstallNotification(const std::shared_ptr<FullVersion::GarageContext>& garage,
-                         FullVersion::NotificationsManager& notifications);
+[[nodiscard]] Refusal Install(const NotificationServices& services, Registrar& registrar);
 
 } // namespace Velmora::GarageDialog

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/HandlerList.h"
 #include "engine/math/Vec2.h"
-#include "game/Base/HandlerList.h"
 #include "game/GarageDialog/Context.h"
 #include "game/Kiln/IListItemsSource.h"
 

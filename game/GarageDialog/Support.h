@@ -7,8 +7,8 @@
 #include "engine/2d/Node.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/Game/Coins.h"
 #include "game/Kiln/FormatterComponent.h"
+#include "game/Quantities/Coins.h"
 
 namespace Velmora::GarageDialog::Support
 {

@@ -8,7 +8,7 @@
 
 #include "framework/Text/Formatter.h"
 #include "game/FullVersion/Install.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 namespace Velmora
 {

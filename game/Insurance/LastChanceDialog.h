@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "engine/2d/Node.h"
-#include "game/Game/Parameter.h"
 #include "game/Insurance/DialogFactory.h"
+#include "game/Quantities/Parameter.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/PresentableNode.h"
 #include "game/Tutorial/NodeHandle.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/FullVersion/BadgeComponent.h"
 #include "game/Game/IBusinessManager.h"
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Game/Coins.h"
-#include "game/Game/Level.h"
-#include "game/Game/Parameter.h"
 #include "game/Game/Portrait.h"
 #include "game/Game/Pricing.h"
-#include "game/Game/Property.h"
 #include "game/ItemsScene/IRequirementsFactory.h"
 #include "game/ItemsScene/State.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/Level.h"
+#include "game/Quantities/Parameter.h"
+#include "game/Quantities/Property.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/HandlerRegistration.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/Install.h"
 #include "game/Game/Garage.h"
 #include "game/Game/IJob.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/FullVersion/BadgeComponent.h"
-#include "game/Game/ItemCategory.h"
 #include "game/ItemsScene/HintDetector.h"
+#include "game/Quantities/ItemCategory.h"
 
 #include <memory>
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
+#include "base/Required.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
-#include "game/Base/Required.h"
 #include "game/Game/HintPredicate.h"
 #include "game/Game/IJob.h"
-#include "game/Game/ItemCategory.h"
 #include "game/ItemsScene/CareerHint.h"
+#include "game/Quantities/ItemCategory.h"
 
 #include <functional>
 #include <memory>

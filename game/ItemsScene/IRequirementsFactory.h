@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Game/Coins.h"
-#include "game/Game/Parameter.h"
-#include "game/Game/Property.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/Parameter.h"
+#include "game/Quantities/Property.h"
 
 #include <string_view>
 

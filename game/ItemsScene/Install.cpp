@@ -11,19 +11,19 @@
 namespace Velmora::ItemsScene
 {
 
-std::shared_ptr<FullVersion::ItemsContext> Install(const Services& services, FullVersion::Registrar&)
+Refusal Install(const Services& services, Registrar& registrar)
 {
     if (!services.confirmation)
-        throw FullVersion::MissingService("ItemsScene", "purchase confirmation");
+        return {Services::kFeature, "purchase confirmation"};
     auto items =
         std::make_shared<FullVersion::ItemsContext>(services.confirmation, services.settings, services.game,
                                                     services.wishes, services.predicates, services.quests);
     (void)items->BindNodeLoader(services.loader);
-    return items;
+    registrar.Provide(std::move(items));
+    return {};
 }
 
-void InstallScreens(const ScreenServices& services, FullVersion::IScreenRegistrar& screens,
-                    FullVersion::Registrar& registrar)
+Refusal Install(const ScreenServices& services, Registrar& registrar)
 {
     FullVersion::ItemsScreenSources sources;
     sources.sceneContext = services.scenes.Get();
@@ -35,8 +35,9 @@ void InstallScreens(const ScreenServices& services, FullVersion::IScreenRegistra
     sources.itemInserter = services.itemInserter;
     sources.cache = std::make_shared<Cache>();
     sources.loader = services.loader;
-    FullVersion::RegisterItemsScreens(sources, screens);
+    FullVersion::RegisterItemsScreens(sources, registrar.Screens());
     FullVersion::RecordItemsLayouts(sources, registrar.Layouts());
+    return {};
 }
 
 } // namespace Velmora::ItemsScene

@@ -63,7 +63,6 @@ namespace Velmora::FullVersion
 class AdsContext;
 class GarageContext;
 class InvestitionContext;
-class IScreenRegistrar;
 class ItemsContext;
 class PortraitValue;
 class StoreContext;
@@ -76,6 +75,8 @@ class ApplicationContext;
 
 struct Services
 {
+    static constexpr std::string_view kFeature = "ItemsScene";
+
     // The message screen's question before a purchase that would leave the player without money within
     // three months, called with the item's id and the decision; required.
     QethGames::Utils::Factory<Scene::PresentableNode*, std::string_view, const std::function<void(bool)>&>
@@ -90,13 +91,14 @@ struct Services
     std::shared_ptr<WishesSystem::Context> wishes;
 };
 
-// The items context, its badge handlers bound on the loader; a straining purchase waits for the player's
-// answer to the confirmation. Refuses a missing confirmation (FullVersion::MissingService).
-std::shared_ptr<FullVersion::ItemsContext> Install(const Services& services,
-                                                   FullVersion::Registrar& registrar);
+// Provides the items context, its badge handlers bound on the loader; a straining purchase waits for the
+// player's answer to the confirmation. Refuses a missing confirmation.
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
 
 struct ScreenServices
 {
+    static constexpr std::string_view kFeature = "ItemsScene";
+
     FullVersion::Required<ApplicationContext> application;
     FullVersion::Required<SceneContext> scenes;
     FullVersion::Required<Game::Context> game;
@@ -116,7 +118,6 @@ struct ScreenServices
 };
 
 // The nine items screens by location, and the loaders their layouts load with.
-void InstallScreens(const ScreenServices& services, FullVersion::IScreenRegistrar& screens,
-                    FullVersion::Registrar& registrar);
+[[nodiscard]] Refusal Install(const ScreenServices& services, Registrar& registrar);
 
 } // namespace Velmora::ItemsScene

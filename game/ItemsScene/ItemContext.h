@@ -2,10 +2,10 @@
 
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Value.h"
-#include "game/Game/Coins.h"
-#include "game/Game/Parameter.h"
 #include "game/Game/Pricing.h"
 #include "game/ItemsScene/State.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/Parameter.h"
 #include "game/Utils/ValueProxy.h"
 
 #include <functional>

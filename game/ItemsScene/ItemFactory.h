@@ -2,8 +2,8 @@
 
 #include "engine/base/RefPtr.h"
 #include "game/FullVersion/Install.h"
-#include "game/Game/ItemCategory.h"
 #include "game/ItemsScene/ItemContext.h"
+#include "game/Quantities/ItemCategory.h"
 
 #include <functional>
 #include <memory>

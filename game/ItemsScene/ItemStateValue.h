@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/HandlerRegistration.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"

@@ -2,8 +2,8 @@
 
 #include "framework/Utils/Factory.h"
 #include "framework/Utils/Value.h"
-#include "game/Game/ItemCategory.h"
 #include "game/ItemsScene/State.h"
+#include "game/Quantities/ItemCategory.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/Game/ItemCategory.h"
 #include "game/ItemsScene/ItemContext.h"
 #include "game/ItemsScene/Sections.h"
+#include "game/Quantities/ItemCategory.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/Game/ItemCategory.h"
 #include "game/ItemsScene/ItemContext.h"
 #include "game/ItemsScene/ListSources.h"
 #include "game/ItemsScene/Sections.h"
+#include "game/Quantities/ItemCategory.h"
 
 #include <functional>
 #include <memory>

@@ -12,7 +12,7 @@
 #include "framework/Utils/Factory.h"
 #include "game/FullVersion/Install.h"
 #include "game/FullVersion/ScreenRegistrar.h"
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/ItemCategory.h"
 #include "game/Scene/Location.h"
 
 namespace kiln

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/HandlerRegistration.h"
 #include "framework/Kiln/Component.h"
 #include "framework/KilnStudio/AnimatedButton.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Game/IJob.h"
 #include "game/ItemsScene/ItemContext.h"
 #include "game/ItemsScene/ListSources.h"

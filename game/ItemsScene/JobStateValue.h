@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/HandlerRegistration.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Game/IJob.h"
 #include "game/ItemsScene/IItemStateValue.h"
 

@@ -3,9 +3,9 @@
 #include "engine/ui/Text.h"
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/Game/ItemCategory.h"
 #include "game/ItemsScene/Requirement.h"
 #include "game/Kiln/Creation.h"
+#include "game/Quantities/ItemCategory.h"
 
 #include <new>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "engine/base/Color.h"
 #include "game/Game/CharacterModel.h"
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/ItemCategory.h"
 
 #include <array>
 #include <memory>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Game/Coins.h"
-#include "game/Game/Parameter.h"
-#include "game/Game/StepFunction.h"
 #include "game/ItemsScene/Requirement.h"
 #include "game/ItemsScene/Sections.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/Parameter.h"
+#include "game/Quantities/StepFunction.h"
 
 #include <array>
 #include <memory>

@@ -2,11 +2,11 @@
 
 #include "framework/Text/Formatter.h"
 #include "game/FullVersion/Install.h"
-#include "game/Game/Coins.h"
-#include "game/Game/ItemCategory.h"
-#include "game/Game/Parameter.h"
 #include "game/Game/Pricing.h"
-#include "game/Game/Property.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/ItemCategory.h"
+#include "game/Quantities/Parameter.h"
+#include "game/Quantities/Property.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/HandlerRegistration.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/BadgeComponent.h"
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/ItemCategory.h"
 #include "game/WishesSystem/Wishes.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/Base/HandlerRegistration.h"
-#include "game/Game/Coins.h"
+#include "base/HandlerRegistration.h"
 #include "game/Journal/Journal.h"
 #include "game/Journal/State.h"
+#include "game/Quantities/Coins.h"
 #include "game/Storage/State.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/Date.h"
 #include "framework/Utils/EnumSet.h"
-#include "game/Base/Date.h"
-#include "game/Game/Coins.h"
 #include "game/Game/DependencyCategory.h"
 #include "game/Game/InventoryCategory.h"
+#include "game/Quantities/Coins.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/HandlerList.h"
 #include "framework/Utils/List.h"
-#include "game/Base/HandlerList.h"
 #include "game/Game/Calendar.h"
 #include "game/Journal/Entry.h"
 

@@ -1,7 +1,7 @@
 #include "game/Journal/State.h"
 
 #include "engine/base/Log.h"
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/ItemCategory.h"
 #include "game/Storage/Storage.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "framework/Text/Format.h"
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/ItemCategory.h"
 #include "game/Text/AlertComposer.h"
 #include "game/Text/TextContext.h"
 #include "game/Text/TextLookup.h"

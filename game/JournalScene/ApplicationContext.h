@@ -9,14 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/Required.h"
 #include "engine/ui/Widget.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/List.h"
-#include "game/Base/Required.h"
-#include "game/Game/Coins.h"
 #include "game/Game/DependencyCategory.h"
 #include "game/Journal/Entry.h"
 #include "game/Kiln/NodeCache.h"
+#include "game/Quantities/Coins.h"
 
 namespace Velmora
 {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/Journal/Journal.h"
 
 namespace Velmora::FullVersion

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "game/Base/Required.h"
+#include "base/Required.h"
 #include "game/JournalScene/ApplicationContext.h"
 
 namespace Velmora::Journal

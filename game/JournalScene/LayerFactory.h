@@ -7,9 +7,9 @@
 #include <memory>
 #include <string_view>
 
+#include "base/HandlerList.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/List.h"
-#include "game/Base/HandlerList.h"
 #include "game/JournalScene/ApplicationContext.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/IListItemsSource.h"

@@ -13,11 +13,11 @@
 #include <optional>
 #include <vector>
 
+#include "base/HandlerList.h"
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "framework/Kiln/Component.h"
-#include "game/Base/HandlerList.h"
 #include "game/Kiln/IListItemsSource.h"
 #include "game/Kiln/ScrollEvents.h"
 

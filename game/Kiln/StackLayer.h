@@ -9,10 +9,10 @@
 
 #include <functional>
 
+#include "base/NameTable.h"
 #include "engine/2d/Node.h"
 #include "engine/base/RefPtr.h"
 #include "framework/Kiln/Component.h"
-#include "game/Base/NameTable.h"
 
 namespace Velmora::Kiln
 {

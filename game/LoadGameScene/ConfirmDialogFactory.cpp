@@ -13,7 +13,7 @@
 #include "game/Scene/Presenter.h"
 #include "game/Text/Languages.h"
 #include "game/Text/TextContext.h"
-#include "game/Text/TextReaders.h"
+#include "game/TextBindings/TextReaders.h"
 
 namespace Velmora::LoadGameScene
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Base/Date.h"
+#include "base/Date.h"
 #include "game/Game/Portrait.h"
 #include "game/Utils/ValueDispatcher.h"
 

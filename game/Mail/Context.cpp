@@ -1,7 +1,7 @@
 #include "game/Mail/Context.h"
 
 #include "game/Game/ActionFactory.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/RemoteServer/Protocol.h"
 #include "game/Storage/Storage.h"
 

@@ -13,7 +13,6 @@
 #include "game/DailyChallenge/Context.h"
 #include "game/FullVersion/IdlePointerContext.h"
 #include "game/Game/Context.h"
-#include "game/Game/ItemCategory.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/Kiln/ItemComponents.h"
 #include "game/Kiln/SpriteAtlases.h"
@@ -24,6 +23,7 @@
 #include "game/MainScene/Labels.h"
 #include "game/MainScene/Panels.h"
 #include "game/MainScene/ProgressBars.h"
+#include "game/Quantities/ItemCategory.h"
 #include "game/Text/TextContext.h"
 
 namespace Velmora::MainScene

@@ -8,9 +8,9 @@
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/Number.h"
-#include "game/Game/Coins.h"
 #include "game/Kiln/ValueBinder.h"
 #include "game/MainScene/ProgressBars.h"
+#include "game/Quantities/Coins.h"
 
 namespace Velmora::MainScene
 {

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "base/NameTable.h"
 #include "framework/Text/Format.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/Base/NameTable.h"
 #include "game/Text/TextContext.h"
 
 namespace Velmora::MainScene

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Date.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/Factory.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/Date.h"
-#include "game/Game/Coins.h"
 #include "game/Game/InventoryCategory.h"
 #include "game/Game/Portrait.h"
+#include "game/Quantities/Coins.h"
 
 namespace kiln
 {

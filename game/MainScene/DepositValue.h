@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Base/HandlerRegistration.h"
-#include "game/Base/Required.h"
+#include "base/HandlerRegistration.h"
+#include "base/Required.h"
 #include "game/DepositScene/Deposits.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Utils/ValueDispatcher.h"

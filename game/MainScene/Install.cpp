@@ -20,8 +20,7 @@ struct LayoutFactory
 };
 } // namespace
 
-void Install(const Services& services, std::string_view layout, FullVersion::IScreenRegistrar& screens,
-             FullVersion::Registrar& registrar)
+Refusal Install(const Services& services, Registrar& registrar)
 {
     // The context lives as long as the handlers it registers on the play-through's loader.
     auto context = std::make_shared<FullVersion::MainSceneContext>(
@@ -29,10 +28,11 @@ void Install(const Services& services, std::string_view layout, FullVersion::ISc
         services.idlePointer, services.deposits, services.ads, services.executor, services.dailyBonus);
     context->SetTutorial(services.tutorial);
     (void)Context::BindNodeLoader(context, services.animation, services.loader);
-    screens.Register(Scene::Location::MainScene, LayoutFactory{services.loader, layout});
+    registrar.Screens().Register(Scene::Location::MainScene, LayoutFactory{services.loader, services.layout});
     registrar.Layouts().Add("Scenes/MainScene/*.ksb", services.loader.Get());
     // The money show's dialog loads with the loader its handlers are bound on here.
     registrar.Layouts().Add(std::string(AnimationContext::kGainLayout), services.loader.Get());
+    return {};
 }
 
 } // namespace Velmora::MainScene

@@ -50,7 +50,6 @@ class AdsContext;
 class CharacterInfo;
 class GameLoopExecutor;
 class IdlePointerContext;
-class IScreenRegistrar;
 class StoreContext;
 } // namespace Velmora::FullVersion
 
@@ -59,6 +58,10 @@ namespace Velmora::MainScene
 
 struct Services
 {
+    static constexpr std::string_view kFeature = "MainScene";
+
+    // The main screen's layout, loaded at the visible size.
+    std::string_view layout;
     FullVersion::Required<Velmora::ApplicationContext> application;
     FullVersion::Required<Game::Context> game;
     // The premium status the buffs, the income and the time panel follow.
@@ -78,8 +81,7 @@ struct Services
     std::shared_ptr<TutorialV3::ITutorialContext> tutorial;
 };
 
-// The main screen's layout, loaded at the visible size for the location MainScene.
-void Install(const Services& services, std::string_view layout, FullVersion::IScreenRegistrar& screens,
-             FullVersion::Registrar& registrar);
+// The main screen for the location MainScene.
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
 
 } // namespace Velmora::MainScene

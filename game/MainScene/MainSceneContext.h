@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Game/Coins.h"
 #include "game/MainScene/Context.h"
+#include "game/Quantities/Coins.h"
 
 #include <array>
 #include <memory>

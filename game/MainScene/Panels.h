@@ -11,10 +11,10 @@
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/SpriteAtlas.h"
 #include "framework/Utils/Value.h"
-#include "game/Game/Coins.h"
 #include "game/Game/InventoryCategory.h"
-#include "game/Game/ItemCategory.h"
 #include "game/Game/Loop.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/ItemCategory.h"
 
 namespace kiln::ui
 {

@@ -15,8 +15,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Text.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/Game/Coins.h"
 #include "game/Kiln/Creation.h"
+#include "game/Quantities/Coins.h"
 #include "game/TutorialV3/ITutorialContext.h"
 
 namespace Velmora::MainScene

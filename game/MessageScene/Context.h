@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "framework/Utils/Value.h"
-#include "game/Game/ItemCategory.h"
 #include "game/Game/Portrait.h"
+#include "game/Quantities/ItemCategory.h"
 
 namespace Velmora
 {

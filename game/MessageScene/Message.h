@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "game/Game/ItemCategory.h"
-#include "game/Game/Parameter.h"
+#include "game/Quantities/ItemCategory.h"
+#include "game/Quantities/Parameter.h"
 #include "game/Scene/Location.h"
 
 namespace Velmora::MessageScene

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "game/Base/Required.h"
+#include "base/Required.h"
 #include "game/MessageScene/AlertDialog.h"
 #include "game/MessageScene/Context.h"
 

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Required.h"
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
 #include "game/BalanceInfoScene/Statistics.h"
-#include "game/Base/Required.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/Settings/MiniGame.h"
 
 namespace Velmora

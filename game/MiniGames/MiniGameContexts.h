@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "base/HandlerRegistration.h"
+#include "base/Required.h"
 #include "game/BalanceInfoScene/Statistics.h"
-#include "game/Base/HandlerRegistration.h"
-#include "game/Base/Required.h"
 #include "game/FindGirl/Game.h"
 #include "game/MiniGameInfoScene/ApplicationContext.h"
 #include "game/RurirodeScene/Context.h"

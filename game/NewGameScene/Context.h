@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/Base/Required.h"
+#include "base/Required.h"
 #include "game/NewGameScene/Controller.h"
 
 namespace QethGames::Utils

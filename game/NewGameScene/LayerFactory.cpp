@@ -1,8 +1,8 @@
 #include "game/NewGameScene/LayerFactory.h"
 
+#include "base/Required.h"
 #include "engine/base/Log.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Base/Required.h"
 #include "game/Kiln/TextField.h"
 #include "game/NewGameScene/Context.h"
 #include "game/NewGameScene/Controller.h"

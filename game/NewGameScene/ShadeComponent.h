@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "base/NameTable.h"
 #include "framework/Kiln/Component.h"
-#include "game/Base/NameTable.h"
 #include "game/Game/CharacterModel.h"
 #include "game/Game/Portrait.h"
 

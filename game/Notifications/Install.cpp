@@ -1,12 +1,24 @@
 #include "game/Notifications/Install.h"
 
+#include "game/Notifications/LocalNotifications.h"
+
 namespace Velmora::Notifications
 {
 
-std::unique_ptr<FullVersion::NotificationsGameContext> Install(const Services& services,
-                                                               FullVersion::Registrar&)
+Refusal Install(const Services& services, Registrar& registrar)
 {
-    return std::make_unique<FullVersion::NotificationsGameContext>(services);
+    registrar.Provide(std::make_shared<FullVersion::NotificationsGameContext>(services));
+    return {};
+}
+
+Refusal Install(const LocalServices& services, Registrar&)
+{
+    if (services.local == nullptr)
+        return {};
+    services.local->SetDailyBonus(services.bonus);
+    services.local->SetDeposits(services.deposits);
+    services.local->SetBusinessManager(services.businesses);
+    return {};
 }
 
 } // namespace Velmora::Notifications

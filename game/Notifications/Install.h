@@ -8,16 +8,52 @@
 #include "game/FullVersion/Install.h"
 #include "game/Notifications/NotificationsGameContext.h"
 
+namespace Velmora::DailyBonus
+{
+class Context;
+} // namespace Velmora::DailyBonus
+
+namespace Velmora::DepositScene
+{
+class Context;
+} // namespace Velmora::DepositScene
+
+namespace Velmora::Game
+{
+class IBusinessManager;
+} // namespace Velmora::Game
+
+namespace Velmora::FullVersion
+{
+class NotificationsApplicationContext;
+} // namespace Velmora::FullVersion
+
 namespace Velmora::Notifications
 {
 
 // The scenes, the loader, the jobs, the library and the game record, each required by name, and the
 // report of every outcome.
-using Services = FullVersion::NotificationsGameContext::Sources;
+struct Services : FullVersion::NotificationsGameContext::Sources
+{
+    static constexpr std::string_view kFeature = "Notifications";
+};
 
-// The play-through's permission; its question joins the play-through's notifications through
+// Provides the play-through's permission; its question joins the play-through's notifications through
 // `RegisterNotifications`.
-std::unique_ptr<FullVersion::NotificationsGameContext> Install(const Services& services,
-                                                               FullVersion::Registrar& registrar);
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
+
+struct LocalServices
+{
+    static constexpr std::string_view kFeature = "Notifications";
+
+    // The application's local notifications; without them nothing is planned.
+    std::shared_ptr<FullVersion::NotificationsApplicationContext> local;
+    std::shared_ptr<DailyBonus::Context> bonus;
+    std::shared_ptr<DepositScene::Context> deposits;
+    std::shared_ptr<Game::IBusinessManager> businesses;
+};
+
+// The application's local notifications plan from this play-through's bonus, deposits and businesses.
+[[nodiscard]] Refusal Install(const LocalServices& services, Registrar& registrar);
 
 } // namespace Velmora::Notifications

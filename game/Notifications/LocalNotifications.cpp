@@ -15,9 +15,9 @@
 #include "game/DepositScene/Deposits.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/Install.h"
-#include "game/Game/Coins.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Notifications/ios/Scheduler.h"
+#include "game/Quantities/Coins.h"
 #include "game/Utils/Timer.h"
 #include "platform/usernotifications/UserNotifications.h"
 

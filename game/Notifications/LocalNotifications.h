@@ -10,8 +10,8 @@
 #include <memory>
 #include <string_view>
 
+#include "base/HandlerRegistration.h"
 #include "framework/System/Application.h"
-#include "game/Base/HandlerRegistration.h"
 
 namespace QethGames::System
 {

@@ -6,8 +6,8 @@
 #include "engine/math/Vec2.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/FullVersion/ScreenRegistrar.h"
-#include "game/OfferScene/OfferScene.h"
 #include "game/Offers/OfferFeatures.h"
+#include "game/Offers/OfferScene.h"
 #include "game/Offers/PurchasePostponedNotification.h"
 #include "game/PromotedDialog/PromotedDialog.h"
 #include "game/Scene/Location.h"
@@ -25,10 +25,9 @@ struct OffersScreen
 };
 } // namespace
 
-Installed Install(const FullVersion::GameState& record, const Services& services,
-                  FullVersion::Registrar& registrar, FullVersion::IScreenRegistrar& screens,
-                  FullVersion::NotificationsManager& notifications)
+Refusal Install(const Services& services, Registrar& registrar)
 {
+    FullVersion::NotificationsManager& notifications = services.notifications;
     FullVersion::OfferFeatures::Services inputs;
     inputs.application = services.application;
     inputs.store = services.store;
@@ -40,24 +39,23 @@ Installed Install(const FullVersion::GameState& record, const Services& services
     inputs.presenter = services.presenter;
     inputs.loader = services.loader;
 
-    Installed installed;
-    installed.offers = std::make_unique<FullVersion::OfferFeatures>(record, inputs);
-    screens.Register(Scene::Location::OffersScene, OffersScreen{installed.offers->GetScreenFactory()});
-    installed.offers->RegisterNotifications(notifications);
-    if (const auto& layers = installed.offers->GetLayerFactory())
+    auto offers = std::make_shared<FullVersion::OfferFeatures>(services.record, inputs);
+    registrar.Screens().Register(Scene::Location::OffersScene, OffersScreen{offers->GetScreenFactory()});
+    offers->RegisterNotifications(notifications);
+    if (const auto& layers = offers->GetLayerFactory())
     {
         registrar.Layouts().Add("Scenes/OfferScene/*.ksb", layers->GetLoader());
         registrar.Layouts().Add("Scenes/OfferDialog/*.ksb", layers->GetLoader());
     }
 
-    installed.promotedDialog = std::make_shared<PromotedDialog::LayerFactory>(
-        services.loader, services.presenter, services.localization);
+    auto promotedDialog = std::make_shared<PromotedDialog::LayerFactory>(services.loader, services.presenter,
+                                                                         services.localization);
     std::shared_ptr<FullVersion::PurchasePostponerTrigger> postponed;
     if (services.postponed)
         postponed = services.postponed();
     notifications.Add(std::make_shared<FullVersion::PurchasePostponedNotification>(
                           std::move(postponed),
-                          [dialogs = std::weak_ptr<PromotedDialog::LayerFactory>(installed.promotedDialog)](
+                          [dialogs = std::weak_ptr<PromotedDialog::LayerFactory>(promotedDialog)](
                               const std::vector<std::string>& names) -> kiln::Node*
                           {
                               // The play-through keeps the dialogs; once it has let them go none opens.
@@ -67,7 +65,9 @@ Installed Install(const FullVersion::GameState& record, const Services& services
                           },
                           services.presenter),
                       1);
-    return installed;
+    registrar.Provide(std::move(offers));
+    registrar.Provide(std::move(promotedDialog));
+    return {};
 }
 
 } // namespace Velmora::Offers

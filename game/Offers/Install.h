@@ -22,7 +22,6 @@ class Localization;
 
 namespace Velmora::FullVersion
 {
-class IScreenRegistrar;
 class PurchasePostponerTrigger;
 } // namespace Velmora::FullVersion
 
@@ -31,6 +30,11 @@ namespace Velmora::Offers
 
 struct Services
 {
+    static constexpr std::string_view kFeature = "Offers";
+
+    // The game's record, which holds the offers' record, and the queue the offers' notifications join.
+    const FullVersion::GameState& record;
+    FullVersion::NotificationsManager& notifications;
     FullVersion::Required<Velmora::ApplicationContext> application;
     FullVersion::Required<FullVersion::StoreContext> store;
     FullVersion::Required<Game::IJob> jobs;
@@ -49,15 +53,7 @@ struct Services
     std::function<std::shared_ptr<FullVersion::PurchasePostponerTrigger>()> postponed;
 };
 
-struct Installed
-{
-    std::unique_ptr<FullVersion::OfferFeatures> offers;
-    std::shared_ptr<PromotedDialog::LayerFactory> promotedDialog;
-};
-
-// The offers and the promoted dialog, which the play-through keeps while it lives.
-Installed Install(const FullVersion::GameState& record, const Services& services,
-                  FullVersion::Registrar& registrar, FullVersion::IScreenRegistrar& screens,
-                  FullVersion::NotificationsManager& notifications);
+// Provides the offers and the promoted dialog, which the play-through keeps while it lives.
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
 
 } // namespace Velmora::Offers

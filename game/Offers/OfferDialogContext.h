@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "framework/BillingLib/Billing.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/Install.h"
 #include "game/Offers/Offers.h"
 #include "game/Utils/ValueProxy.h"

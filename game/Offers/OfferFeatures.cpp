@@ -9,9 +9,9 @@
 #include "game/FullVersion/Notifications.h"
 #include "game/FullVersion/RecordLink.h"
 #include "game/FullVersion/StoreContext.h"
-#include "game/OfferScene/OfferScene.h"
 #include "game/Offers/OfferDialogContext.h"
 #include "game/Offers/OfferNotification.h"
+#include "game/Offers/OfferScene.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Storage/KeptRecord.h"
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/HandlerRegistration.h"
 #include "framework/BillingLib/Billing.h"
 #include "framework/Utils/Value.h"
 #include "game/Ads/IInterstitial.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/DailyBonusScene/DayList.h"
 #include "game/FullVersion/Install.h"
 #include "game/Game/IJob.h"

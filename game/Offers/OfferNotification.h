@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/FullVersion/Install.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/Offers/Offers.h"

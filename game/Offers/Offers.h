@@ -16,11 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "engine/base/Value.h"
 #include "framework/BillingLib/Billing.h"
 #include "framework/System/Calendar.h"
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Storage/State.h"
 
 namespace QethGames::System

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/Scene/Presenter.h"
 

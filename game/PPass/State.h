@@ -9,8 +9,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/HandlerList.h"
 #include "engine/base/Value.h"
-#include "game/Base/HandlerList.h"
 #include "game/Storage/State.h"
 
 namespace Velmora::PPass

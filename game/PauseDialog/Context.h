@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "game/Storage/State.h"
 
 namespace kiln

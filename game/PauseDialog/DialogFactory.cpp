@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "base/Required.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Base/Required.h"
 #include "game/Kiln/Creation.h"
 #include "game/KilnStudio/HandlerArguments.h"
 #include "game/Scene/Dialogs.h"

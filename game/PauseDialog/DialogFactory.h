@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/HandlerRegistration.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Factory.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/PauseDialog/Context.h"
 #include "game/StoreScene/Store.h"
 

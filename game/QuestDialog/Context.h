@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/HandlerRegistration.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerRegistration.h"
-#include "game/Game/Coins.h"
 #include "game/Game/PredicateFactory.h"
+#include "game/Quantities/Coins.h"
 #include "game/QuestDialog/QuestDispatcher.h"
 #include "game/QuestDialog/State.h"
 #include "game/Storage/SaveNow.h"

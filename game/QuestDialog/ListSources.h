@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/Kiln/IListItemsSource.h"
 #include "game/QuestDialog/QuestDispatcher.h"
 

@@ -1,6 +1,6 @@
 #include "game/QuestDialog/QuestDispatcher.h"
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/Game/Context.h"
 #include "game/Game/EducationQueries.h"
 #include "game/Game/Garage.h"

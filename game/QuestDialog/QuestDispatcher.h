@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/HandlerList.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerList.h"
 #include "game/QuestDialog/Quest.h"
 
 #include <functional>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "framework/System/Application.h"
 #include "framework/System/IScheduler.h"
 #include "framework/System/ITimer.h"
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Remote/RemoteTimerTask.h"
 
 #include <cmath>

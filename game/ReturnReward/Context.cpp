@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "framework/Text/Format.h"
-#include "game/Game/Coins.h"
 #include "game/Game/IBalance.h"
+#include "game/Quantities/Coins.h"
 #include "game/Storage/Storage.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "base/HandlerRegistration.h"
 #include "engine/base/Value.h"
 #include "framework/System/Calendar.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Storage/SaveNow.h"
 #include "game/Storage/State.h"
 

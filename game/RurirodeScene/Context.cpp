@@ -5,7 +5,7 @@
 
 #include "framework/System/Calendar.h"
 #include "game/FullVersion/MinigameState.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/RurirodeScene/GameManager.h"
 
 namespace Velmora::RurirodeScene

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/Required.h"
 #include "framework/System/IScheduler.h"
 #include "framework/System/ITimer.h"
-#include "game/Base/Required.h"
 #include "game/Game/IBalance.h"
 #include "game/Game/IJob.h"
 #include "game/Settings/Library.h"

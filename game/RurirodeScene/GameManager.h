@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/Base/HandlerList.h"
-#include "game/Game/Coins.h"
+#include "base/HandlerList.h"
+#include "game/Quantities/Coins.h"
 #include "game/Storage/SaveNow.h"
 
 namespace QethGames::System

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "base/Required.h"
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/ActionInstant.h"
 #include "engine/2d/ActionInterval.h"
@@ -26,7 +27,6 @@
 #include "framework/Utils/Randomizer.h"
 #include "game/Ads/AdsContext.h"
 #include "game/Ads/IRewardedVideo.h"
-#include "game/Base/Required.h"
 #include "game/Game/IJob.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/FormatterComponent.h"

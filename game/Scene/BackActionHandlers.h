@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"

@@ -1,6 +1,6 @@
 #include "game/Scene/Location.h"
 
-#include "game/Base/NameTable.h"
+#include "base/NameTable.h"
 
 namespace Velmora::Scene
 {

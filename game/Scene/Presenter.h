@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "base/HandlerList.h"
 #include "engine/base/RefPtr.h"
 #include "framework/Kiln/Component.h"
-#include "game/Base/HandlerList.h"
 #include "game/Scene/PresentableNode.h"
 
 namespace kiln::ui

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/Scene/Stack.h"
 
 namespace kiln

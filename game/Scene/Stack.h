@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/HandlerList.h"
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
-#include "game/Base/HandlerList.h"
 #include "game/Scene/Location.h"
 
 namespace kiln

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Game/Coins.h"
-#include "game/Game/Property.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/Property.h"
 #include "game/Settings/MiniGame.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Game/StepFunction.h"
+#include "game/Quantities/StepFunction.h"
 #include "game/Settings/BuiltIn.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/ItemCategory.h"
 #include "game/Settings/Balance.h"
 #include "game/Settings/TowerSettings.h"
 

@@ -3,4 +3,4 @@
 velmora_library(velmora_settings
   SOURCES Library.cpp BalanceTables.cpp BusinessTables.cpp StoreTables.cpp TowerSettings.cpp Achievements.cpp
     Events.cpp Wishes.cpp StoryChain.cpp
-  DEPS velmora_base velmora_fccp)
+  DEPS velmora_base velmora_quantities velmora_fccp)

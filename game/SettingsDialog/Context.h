@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/Storage/State.h"
 
 namespace QethGames::System

@@ -28,7 +28,7 @@
 #include "game/Text/Languages.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
-#include "game/Text/TextReaders.h"
+#include "game/TextBindings/TextReaders.h"
 #include "game/Vibration/Vibration.h"
 #include "platform/foundation/Bundle.h"
 

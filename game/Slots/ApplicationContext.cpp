@@ -3,10 +3,10 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Required.h"
 #include "framework/Text/Format.h"
 #include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/Base/Required.h"
 #include "game/MiniGameInfoScene/ApplicationContext.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Text/Localization.h"

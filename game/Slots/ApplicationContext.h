@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 namespace Velmora
 {

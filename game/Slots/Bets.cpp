@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 
 namespace Velmora::OLSlots
 {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/Game/IBalance.h"
 #include "game/Game/Income.h"
 #include "game/Slots/Game.h"

@@ -3,7 +3,7 @@
 // The slot screen's spin lock: raised while the reels run, so a second spin and the bet buttons wait.
 // Observers hear each change of state once. Main thread only.
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 
 namespace Velmora::OLSlots
 {

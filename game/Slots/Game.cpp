@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/Game/Coins.h"
 #include "game/Game/IBalance.h"
+#include "game/Quantities/Coins.h"
 #include "game/Slots/GameContext.h"
 #include "game/TutorialV3/ITutorialContext.h"
 

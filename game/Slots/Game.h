@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/Slots/Outcome.h"
 
 namespace Velmora::TutorialV3

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "game/Base/HandlerRegistration.h"
-#include "game/Game/Coins.h"
+#include "base/HandlerRegistration.h"
+#include "game/Quantities/Coins.h"
 #include "game/Storage/SaveNow.h"
 #include "game/Storage/State.h"
 

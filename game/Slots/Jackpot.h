@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/Game/IBalance.h"
 
 namespace Velmora::OLSlots

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/Base/NameTable.h"
+#include "base/NameTable.h"
 
 namespace QethGames::Utils
 {

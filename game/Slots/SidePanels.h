@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/HandlerRegistration.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Text/Formatter.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Slots/Game.h"
 #include "game/StoreScene/Store.h"
 

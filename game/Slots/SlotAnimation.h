@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "base/HandlerList.h"
 #include "engine/2d/Node.h"
 #include "framework/Kiln/Component.h"
-#include "game/Base/HandlerList.h"
 
 namespace kiln
 {

@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/HandlerRegistration.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/Install.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/Slots/Bets.h"
 #include "game/Slots/Blocker.h"

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/HandlerRegistration.h"
 #include "engine/2d/Node.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Factory.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/Install.h"
 #include "game/Slots/Bets.h"
 #include "game/Slots/Blocker.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Required.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/Base/Required.h"
 #include "game/MiniGameInfoScene/ApplicationContext.h"
 
 namespace Velmora::SpinWeel

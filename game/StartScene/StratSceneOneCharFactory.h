@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "base/Required.h"
 #include "engine/math/Vec2.h"
-#include "game/Base/Required.h"
 
 namespace kiln
 {

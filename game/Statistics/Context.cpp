@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "base/Required.h"
 #include "framework/System/Time.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/Base/Required.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Statistics/AdsReporters.h"
 #include "game/Statistics/AmplitudeSwitcher.h"

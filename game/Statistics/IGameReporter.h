@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "game/Game/CharacterModel.h"
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/ItemCategory.h"
 #include "game/Statistics/Aggregate.h"
 
 namespace Velmora::Statistics

@@ -1,5 +1,8 @@
 #include "game/Statistics/Install.h"
 
+#include "game/DailyBonus/Context.h"
+#include "game/Statistics/StatisticsContexts.h"
+
 #include "game/Statistics/Context.h"
 #include "game/Statistics/IGameReporter.h"
 #include "game/Statistics/StatisticsAppListeners.h"
@@ -9,10 +12,10 @@
 namespace Velmora::Statistics
 {
 
-std::shared_ptr<FullVersion::StatisticsGameContext> Install(const Services& services, FullVersion::Registrar&)
+Refusal Install(const Services& services, Registrar& registrar)
 {
     if (services.statistics == nullptr)
-        return nullptr;
+        return {};
     auto listeners = std::make_shared<FullVersion::StatisticsGameContext>(
         services.statistics, FullVersion::StatisticsGameContext::Sources{
                                  services.stack, services.queue, services.game, services.dailyChallenge,
@@ -28,7 +31,8 @@ std::shared_ptr<FullVersion::StatisticsGameContext> Install(const Services& serv
         services.victory->SetVictoryReporter([reporter = services.statistics->GetGameReporter()]
                                              { reporter->ReportVictory(0, false); });
     }
-    return listeners;
+    registrar.Provide(std::move(listeners));
+    return {};
 }
 
 std::shared_ptr<FullVersion::StatisticsPurchaseReporter>
@@ -36,6 +40,13 @@ InstallPurchaseReporter(const PurchaseServices& services)
 {
     return std::make_shared<FullVersion::StatisticsPurchaseReporter>(
         services.processor, services.statistics->GetPurchaseReporter());
+}
+
+Refusal Install(const DailyBonusServices& services, Registrar&)
+{
+    if (services.application && services.bonus)
+        services.application->BindDailyBonus(services.bonus->GetBonus());
+    return {};
 }
 
 } // namespace Velmora::Statistics

@@ -18,8 +18,14 @@ namespace BillingLib::Store
 class IPurchaseProcessor;
 } // namespace BillingLib::Store
 
+namespace Velmora::DailyBonus
+{
+class Context;
+} // namespace Velmora::DailyBonus
+
 namespace Velmora::FullVersion
 {
+class StatisticsApplicationContext;
 class StatisticsPurchaseReporter;
 } // namespace Velmora::FullVersion
 
@@ -40,6 +46,8 @@ InstallPurchaseReporter(const PurchaseServices& services);
 
 struct Services
 {
+    static constexpr std::string_view kFeature = "Statistics";
+
     // The application's analytics; without them the play-through reports nothing.
     std::shared_ptr<Context> statistics;
     FullVersion::Required<Scene::Stack> stack;
@@ -55,8 +63,19 @@ struct Services
     std::shared_ptr<WinGame::Context> victory;
 };
 
-// The play-through's listeners; null without the analytics.
-std::shared_ptr<FullVersion::StatisticsGameContext> Install(const Services& services,
-                                                            FullVersion::Registrar& registrar);
+// Provides the play-through's listeners; none without the analytics.
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
+
+struct DailyBonusServices
+{
+    static constexpr std::string_view kFeature = "Statistics";
+
+    // The application's analytics and the play-through's daily bonus; either may be empty.
+    std::shared_ptr<FullVersion::StatisticsApplicationContext> application;
+    std::shared_ptr<DailyBonus::Context> bonus;
+};
+
+// The daily bonus of this game is the one the analytics report from now on.
+[[nodiscard]] Refusal Install(const DailyBonusServices& services, Registrar& registrar);
 
 } // namespace Velmora::Statistics

@@ -7,9 +7,9 @@
 
 #include <memory>
 
+#include "base/HandlerRegistration.h"
 #include "framework/BillingLib/Billing.h"
 #include "framework/System/Application.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Scene/Stack.h"
 #include "game/Statistics/ILocationReporter.h"
 #include "game/Statistics/IPurchaseReporter.h"

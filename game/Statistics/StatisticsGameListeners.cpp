@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "game/Game/EducationQueries.h"
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/ItemCategory.h"
 #include "game/TutorialV3/Stage.h"
 
 namespace Velmora::FullVersion

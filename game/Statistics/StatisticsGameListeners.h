@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DepositScene/Deposits.h"

@@ -1,7 +1,7 @@
 #include "game/StockMarketScene/ApplicationContext.h"
 
+#include "base/Required.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/Base/Required.h"
 #include "game/Text/TextContext.h"
 
 #include <cmath>

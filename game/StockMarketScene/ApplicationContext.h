@@ -6,8 +6,8 @@
 
 #include "engine/2d/Node.h"
 #include "framework/Text/Formatter.h"
-#include "game/Game/Coins.h"
 #include "game/Kiln/NodeCache.h"
+#include "game/Quantities/Coins.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/HandlerRegistration.h"
 #include "framework/System/Application.h"
 #include "framework/System/IScheduler.h"
 #include "framework/System/ITimer.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Storage/SaveNow.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/State.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/HandlerList.h"
 #include "engine/base/Value.h"
-#include "game/Base/HandlerList.h"
 
 namespace Velmora::Storage
 {

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "base/Required.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/BillingLib/iOS/Store.h"
@@ -11,7 +12,6 @@
 #include "framework/System/ITimer.h"
 #include "framework/System/Time.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/Base/Required.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Storage/Storage.h"
 #include "game/Store/Decorators.h"

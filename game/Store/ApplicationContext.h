@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/HandlerRegistration.h"
 #include "engine/base/Value.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Storage/KeptRecord.h"
 #include "game/Storage/State.h"
 #include "game/Store/Billing.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/Store/IPremium.h"
 
 namespace QethGames::System

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/HandlerList.h"
 #include "engine/base/Value.h"
-#include "game/Base/HandlerList.h"
 #include "game/Store/Billing.h"
 
 namespace Velmora

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/HandlerRegistration.h"
 #include "engine/base/Color.h"
 #include "framework/Kiln/Component.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/Install.h"
 #include "game/Game/IBalance.h"
 #include "game/Game/Investition.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/FullVersion/Install.h"
 #include "game/Kiln/IListItemsSource.h"
 #include "game/StoreScene/Context.h"

@@ -20,17 +20,17 @@ InstallApplicationStore(const FullVersion::Required<FullVersion::ApplicationCont
     return store;
 }
 
-void Install(FullVersion::StoreFeatures& store, const FullVersion::GameState& record,
-             const Services& services, FullVersion::IScreenRegistrar& screens,
-             FullVersion::Registrar& registrar)
+Refusal Install(const Services& services, Registrar& registrar)
 {
-    store.BuildScreens(record,
+    FullVersion::StoreFeatures& store = *services.store;
+    store.BuildScreens(services.record,
                        FullVersion::StoreFeatures::Screens{services.application, services.investments,
                                                            services.dailyBonus, services.tutorial,
                                                            services.loader},
-                       screens);
+                       registrar.Screens());
     if (const std::shared_ptr<LayerFactory>& layers = store.GetLayerFactory())
         registrar.Layouts().Add("Scenes/StoreScene3/*.ksb", layers->GetLoader());
+    return {};
 }
 
 } // namespace Velmora::StoreScene

@@ -27,7 +27,6 @@ namespace Velmora::FullVersion
 class ApplicationContext;
 class GameState;
 class InvestitionContext;
-class IScreenRegistrar;
 class StoreFeatures;
 class StoreSceneContext;
 } // namespace Velmora::FullVersion
@@ -37,6 +36,11 @@ namespace Velmora::StoreScene
 
 struct Services
 {
+    static constexpr std::string_view kFeature = "StoreScene";
+
+    // The play-through's purchases and the game's record, which holds the store screen's.
+    FullVersion::Required<FullVersion::StoreFeatures> store;
+    const FullVersion::GameState& record;
     FullVersion::Required<FullVersion::ApplicationContext> application;
     FullVersion::Required<FullVersion::InvestitionContext> investments;
     FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
@@ -59,8 +63,6 @@ InstallApplicationStore(const FullVersion::Required<FullVersion::ApplicationCont
                         const QethGames::KilnStudio::NodeLoader& parent);
 
 // The store's screens over the play-through's purchases.
-void Install(FullVersion::StoreFeatures& store, const FullVersion::GameState& record,
-             const Services& services, FullVersion::IScreenRegistrar& screens,
-             FullVersion::Registrar& registrar);
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
 
 } // namespace Velmora::StoreScene

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/HandlerRegistration.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/Selectable.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/StoreScene/ContainerSources.h"
 
 namespace Velmora::Kiln

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/StoreScene/Product.h"
 
 namespace Velmora::StoreScene

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "framework/BillingLib/Billing.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Store/IPremium.h"
 #include "game/StoreScene/Context.h"
 #include "game/StoreScene/Store.h"

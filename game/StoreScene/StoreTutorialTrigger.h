@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/TutorialV3/Progress.h"
 
 namespace Velmora::StoreScene

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/HandlerRegistration.h"
 #include "engine/base/Value.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Storage/State.h"
 
 namespace Velmora

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/Required.h"
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/Number.h"
-#include "game/Base/Required.h"
-#include "game/Game/Coins.h"
-#include "game/Game/NumberTags.h"
+#include "game/Quantities/Coins.h"
+#include "game/Quantities/NumberTags.h"
 
 namespace Velmora
 {

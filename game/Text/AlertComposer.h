@@ -4,8 +4,8 @@
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/EnumSet.h"
 #include "game/Game/InventoryCategory.h"
-#include "game/Game/ItemCategory.h"
-#include "game/Game/Parameter.h"
+#include "game/Quantities/ItemCategory.h"
+#include "game/Quantities/Parameter.h"
 #include "game/Text/ILocalization.h"
 #include "game/Text/Localization.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/Date.h"
 #include "framework/System/Calendar.h"
 #include "framework/Text/Formatter.h"
-#include "game/Base/Date.h"
-#include "game/Game/Coins.h"
+#include "game/Quantities/Coins.h"
 #include "game/Settings/MiniGame.h"
 #include "game/Text/AlertComposer.h"
 #include "game/Text/Localization.h"

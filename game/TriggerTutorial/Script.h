@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/HandlerList.h"
 #include "framework/Kiln/Component.h"
-#include "game/Base/HandlerList.h"
 #include "game/TriggerTutorial/LayerTypes.h"
 #include "game/TriggerTutorial/NodeHandle.h"
 #include "game/TriggerTutorial/Step.h"

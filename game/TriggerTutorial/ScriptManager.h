@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Base/HandlerList.h"
-#include "game/Base/Required.h"
+#include "base/HandlerList.h"
+#include "base/Required.h"
 #include "game/TriggerTutorial/Stage.h"
 #include "game/TriggerTutorial/Values.h"
 

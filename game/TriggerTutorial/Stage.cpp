@@ -1,6 +1,6 @@
 #include "game/TriggerTutorial/Stage.h"
 
-#include "game/Base/NameTable.h"
+#include "base/NameTable.h"
 
 namespace Velmora::TriggerTutorial
 {

@@ -2,8 +2,8 @@
 
 // The observable truths the triggers are made of, and the predicate that combines them.
 
+#include "base/Required.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/Required.h"
 #include "game/Game/Garage.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Game/IInventory.h"

@@ -4,8 +4,8 @@
 // so the player cannot scroll away from the row it points at, and back on when none runs. Shared by the
 // main and the triggered tutorials, each with its own progress and stage handler. Main thread only.
 
+#include "base/Required.h"
 #include "framework/Kiln/Component.h"
-#include "game/Base/Required.h"
 #include "game/Kiln/Creation.h"
 
 #include <memory>

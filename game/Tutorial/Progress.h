@@ -4,7 +4,7 @@
 // flags, the stage that runs now, the save a finished stage asks for and the handlers told of each change.
 // Handler has OnStageStarted, OnStageFinished and OnStageCleared, each taking a Stage. Main thread only.
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/Game/TutorialProgress.h"
 #include "game/Tutorial/StageFlags.h"
 

@@ -1,6 +1,6 @@
 #include "game/TutorialV3/Context.h"
 
-#include "game/Base/Required.h"
+#include "base/Required.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Loop.h"

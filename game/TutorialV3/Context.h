@@ -4,7 +4,7 @@
 // it before every save, the script manager, the tutorial's texts, the second job's skip of three months
 // (once per play-through) and the actions run when a stage starts.
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/Storage/State.h"
 #include "game/Text/Localization.h"
 #include "game/TutorialV3/ITutorialContext.h"

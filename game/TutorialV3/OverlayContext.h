@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "base/Required.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/Required.h"
 #include "game/Game/Portrait.h"
 #include "game/Text/ILocalization.h"
 #include "game/Text/Localization.h"

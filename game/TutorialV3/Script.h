@@ -9,7 +9,7 @@
 // and back actions back and stays where it is, leaving its stage unfinished. A wait on a control that is
 // hidden that long (a slot machine's consume button after a losing spin) is passed over. Main thread only.
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/Tutorial/DialogSceneCommands.h"
 #include "game/TutorialV3/Layer.h"
 #include "game/TutorialV3/Step.h"

@@ -1,7 +1,7 @@
 #include "game/TutorialV3/ScriptManager.h"
 
+#include "base/Required.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/Base/Required.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Experience.h"

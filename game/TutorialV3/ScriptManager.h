@@ -5,7 +5,7 @@
 // unfinished stage the running one. While a stage runs the game loop holds one pause; the Start stage
 // holds a second one. Saves asked for during a frame are written once, at its end.
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/TutorialV3/Progress.h"
 #include "game/TutorialV3/Stage.h"
 

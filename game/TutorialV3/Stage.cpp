@@ -1,6 +1,6 @@
 #include "game/TutorialV3/Stage.h"
 
-#include "game/Base/NameTable.h"
+#include "base/NameTable.h"
 
 #include <algorithm>
 #include <utility>

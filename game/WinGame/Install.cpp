@@ -57,37 +57,35 @@ FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationService
     };
 }
 
-std::shared_ptr<DialogFactory> Install(const Services& services, FullVersion::Registrar& registrar,
-                                       FullVersion::IScreenRegistrar& screens)
+Refusal Install(const Services& services, Registrar& registrar)
 {
     // The victory's screens and the win dialog load with the play-through's loader, which they bind.
     registrar.Layouts().Add("Scenes/WinGame/*.ksb", services.loader.Get());
     registrar.Layouts().Add(std::string(WinDialog::WinDialogComponent::kLayout), services.loader.Get());
-    return FullVersion::RegisterVictoryScreens(services.victory, services.scenes, services.transfer.Get(),
-                                               services.loader, screens);
+    registrar.Provide(FullVersion::RegisterVictoryScreens(
+        services.victory, services.scenes, services.transfer.Get(), services.loader, registrar.Screens()));
+    return {};
 }
 
-void InstallNotification(const std::shared_ptr<Context>& victory,
-                         std::weak_ptr<FullVersion::ITransfer> transfer,
-                         const std::shared_ptr<DialogFactory>& dialog, const QuestDialog::Context& quests,
-                         FullVersion::NotificationsManager& notifications)
+Refusal Install(const NotificationServices& services, Registrar&)
 {
-    if (victory == nullptr)
-        return;
-    if (quests.winQuests.empty())
+    if (services.victory == nullptr)
+        return {};
+    if (services.quests.winQuests.empty())
     {
         logger.warning("no win quest: the victory is never offered");
-        return;
+        return {};
     }
-    notifications.Add(std::make_shared<FullVersion::WinGameDialogNotification>(
-                          std::move(transfer), victory,
-                          [weak = std::weak_ptr<DialogFactory>(dialog)]
-                          {
-                              const std::shared_ptr<DialogFactory> locked = weak.lock();
-                              return locked != nullptr && locked->Create() != nullptr;
-                          },
-                          quests.winQuests.front()),
-                      1);
+    services.notifications.Add(std::make_shared<FullVersion::WinGameDialogNotification>(
+                                   services.transfer, services.victory,
+                                   [weak = std::weak_ptr<DialogFactory>(services.dialog)]
+                                   {
+                                       const std::shared_ptr<DialogFactory> locked = weak.lock();
+                                       return locked != nullptr && locked->Create() != nullptr;
+                                   },
+                                   services.quests.winQuests.front()),
+                               1);
+    return {};
 }
 
 } // namespace Velmora::WinGame

@@ -26,7 +26,6 @@ class Context;
 namespace Velmora::FullVersion
 {
 class GamePreviewComposer;
-class IScreenRegistrar;
 class ITransfer;
 class NotificationsManager;
 } // namespace Velmora::FullVersion
@@ -57,6 +56,8 @@ FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationService
 
 struct Services
 {
+    static constexpr std::string_view kFeature = "WinGame";
+
     FullVersion::Required<SceneContext> scenes;
     FullVersion::Required<FullVersion::ITransfer> transfer;
     FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
@@ -64,14 +65,22 @@ struct Services
     std::shared_ptr<Context> victory;
 };
 
-// The win dialog and the victory plot; the win-game dialog's factory, null without a victory.
-std::shared_ptr<DialogFactory> Install(const Services& services, FullVersion::Registrar& registrar,
-                                       FullVersion::IScreenRegistrar& screens);
+// The win dialog and the victory plot; provides the win-game dialog's factory, none without a victory.
+[[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
+
+struct NotificationServices
+{
+    static constexpr std::string_view kFeature = "WinGame";
+
+    std::shared_ptr<Context> victory;
+    std::weak_ptr<FullVersion::ITransfer> transfer;
+    std::shared_ptr<DialogFactory> dialog;
+    const QuestDialog::Context& quests;
+    FullVersion::NotificationsManager& notifications;
+};
+
 // The victory's offer at level 1, behind the first win quest, opening the given dialog; nothing without a
 // victory or a win quest.
-void InstallNotification(const std::shared_ptr<Context>& victory,
-                         std::weak_ptr<FullVersion::ITransfer> transfer,
-                         const std::shared_ptr<DialogFactory>& dialog, const QuestDialog::Context& quests,
-                         FullVersion::NotificationsManager& notifications);
+[[nodiscard]] Refusal Install(const NotificationServices& services, Registrar& registrar);
 
 } // namespace Velmora::WinGame

@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include "base/Required.h"
 #include "engine/math/Vec2.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Factory.h"
-#include "game/Base/Required.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/Location.h"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string_view>
 
+#include "base/HandlerRegistration.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Utils/ValueDispatcher.h"
 
 namespace Velmora::Game

@@ -3,10 +3,10 @@
 namespace Velmora::WishesScene
 {
 
-void Install(const Services& services, FullVersion::Registrar& registrar,
-             FullVersion::IScreenRegistrar& screens)
+Refusal Install(const Services& services, Registrar& registrar)
 {
-    FullVersion::RegisterWishesScreen(services, screens, registrar.Layouts());
+    FullVersion::RegisterWishesScreen(services, registrar.Screens(), registrar.Layouts());
+    return {};
 }
 
 } // namespace Velmora::WishesScene

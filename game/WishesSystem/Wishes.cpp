@@ -2,9 +2,9 @@
 
 #include "game/Game/Context.h"
 #include "game/Game/JobItem.h"
-#include "game/Game/MakeValue.h"
 #include "game/Game/RequireModel.h"
 #include "game/Game/Settings.h"
+#include "game/Quantities/MakeValue.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Settings/Wishes.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "base/HandlerRegistration.h"
 #include "framework/Utils/Value.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IJob.h"
-#include "game/Game/Level.h"
 #include "game/Game/LifeTime.h"
-#include "game/Game/Property.h"
 #include "game/Game/PropertyManager.h"
+#include "game/Quantities/Level.h"
+#include "game/Quantities/Property.h"
 #include "game/Utils/ValueDispatcher.h"
 
 #include <memory>

@@ -34,7 +34,7 @@
 #include "game/Game/IBalance.h"
 #include "game/Game/IWelfare.h"
 #include "game/Game/LifeTime.h"
-#include "game/Game/Parameter.h"
+#include "game/Quantities/Parameter.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/RootWidget.h"
 #include "game/SceneContext/SceneContext.h"

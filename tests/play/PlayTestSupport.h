@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/play/Player.h"
+#include "base/Date.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/platform/Image.h"
-#include "game/Base/Date.h"
 #include "game/Composition/GameContext.h"
 #include "game/Composition/MultiApplicationContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"

@@ -8,7 +8,7 @@ formatter=$(command -v clang-format-14 || command -v clang-format) || {
     echo "format-check: clang-format-14 is not installed (scripts/install-deps.sh installs it)"
     exit 2
 }
-mapfile -d '' sources < <(find app bench engine extensions framework fuzz game platform tests tools \
+mapfile -d '' sources < <(find app base bench engine extensions framework fuzz game platform tests tools \
     -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) \
     -not -path '*/fixtures/*' -not -path '*/corpus/*' -print0 | sort -z)
 status=0

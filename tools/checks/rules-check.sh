@@ -54,7 +54,7 @@ large_file_exceptions=(
 root_files=(README.md CONTRIBUTING.md CMakeLists.txt CMakePresets.json .clang-format .gitignore)
 large_file_limit=$((1024 * 1024))
 
-mapfile -d '' sources < <(find app bench engine extensions framework fuzz game platform tests tools \
+mapfile -d '' sources < <(find app base bench engine extensions framework fuzz game platform tests tools \
     -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' -o -name '*.inl' \) \
     -not -path '*/fixtures/*' -not -path '*/corpus/*' -print0 2>/dev/null | sort -z)
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/HandlerList.h"
 #include "framework/BillingLib/Billing.h"
-#include "game/Base/HandlerList.h"
 #include "platform/storekit/PaymentQueue.h"
 
 namespace BillingLib::Store::iOS

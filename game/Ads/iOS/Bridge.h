@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "base/HandlerList.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/IBanner.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardPerformer.h"
 #include "game/Ads/IRewardedVideo.h"
-#include "game/Base/HandlerList.h"
 #include "platform/ads/Units.h"
 
 namespace Velmora::Ads::iOS

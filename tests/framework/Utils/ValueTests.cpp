@@ -1,6 +1,6 @@
 #include "framework/Utils/Value.h"
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 
 #include <gtest/gtest.h>
 

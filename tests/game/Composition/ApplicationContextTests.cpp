@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "base/Required.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/InterstitialAppResumeTrigger.h"
-#include "game/Base/Required.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/ItemsScene/ApplicationContext.h"

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Required.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -20,7 +21,6 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/Context.h"
-#include "game/Base/Required.h"
 #include "game/Composition/GameContext.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
@@ -708,6 +708,8 @@ TEST_F(CompositionRootTest, AGameWhosePlayThroughLacksAServiceIsRefusedAndTheSta
         EXPECT_TRUE(log.contains("ItemsScene")) << "the feature";
         EXPECT_TRUE(log.contains("items tables")) << "the service";
     }
+    EXPECT_EQ(composition->GetGameLauncher()->GetRefusal().GetFeature(), "ItemsScene");
+    EXPECT_EQ(composition->GetGameLauncher()->GetRefusal().GetService(), "items tables");
     EXPECT_THAT(Stacked(), ElementsAre(Location::StartScene));
     EXPECT_EQ(composition->GetGameLauncher()->GetPlayThrough(), nullptr);
     EXPECT_EQ(composition->GetGameLauncher()->GetCurrentGame(), nullptr);
@@ -718,6 +720,7 @@ TEST_F(CompositionRootTest, AGameWhosePlayThroughLacksAServiceIsRefusedAndTheSta
     composition->GetStartSceneDelegate()->ContinueGame();
     Run(0.5f);
     ASSERT_NE(composition->GetGameLauncher()->GetPlayThrough(), nullptr);
+    EXPECT_FALSE(composition->GetGameLauncher()->GetRefusal()) << "the refusal went with the opened game";
     EXPECT_EQ(composition->GetGameLauncher()->GetCurrentGame()->GetId(), "4");
     EXPECT_THAT(Stacked(), ElementsAre(Location::StartScene, Location::MainScene));
     composition->GetGameLauncher()->LeaveAndSave();

@@ -456,6 +456,16 @@ TEST_F(GameContextTest, TheMiniGamesAreBuiltWithTheStoreScreensStore)
     EXPECT_EQ(games->waitingScreens->GetContext()->store, store);
 }
 
+// The business list's rewarded upgrade shows the video of the play-through's own advertising.
+TEST_F(GameContextTest, TheBusinessListsUpgradeShowsThePlayThroughsVideo)
+{
+    context = Make(state);
+    const std::shared_ptr<BusinessScene::Context>& business = context->GetFinance().business;
+    ASSERT_NE(business, nullptr);
+    ASSERT_NE(context->GetAds(), nullptr);
+    EXPECT_EQ(business->adsContext.lock(), std::static_pointer_cast<AdsContext>(context->GetAds()));
+}
+
 // A purchase that would leave the player without money within three months waits for the message screen's
 // question, which says so with the item's price against the player's money: no buys nothing, yes buys it
 // once.
@@ -727,6 +737,55 @@ TEST_F(GameContextTest, AMissingRequiredServiceStopsThePlayThroughNamingItsInsta
         EXPECT_EQ(context, nullptr);
         EXPECT_EQ(scenes->sceneBackActionDispatcher->GetHandlers().size(), handlersBefore);
     }
+}
+
+// Opened through the launcher's entry, the same refusals come back by value, naming the feature and the
+// service, and in the log; nothing is built and nothing stays registered.
+TEST_F(GameContextTest, OpeningWithoutARequiredServiceIsRefusedByValueNamingFeatureAndService)
+{
+    struct Case
+    {
+        const char* feature;
+        const char* service;
+        void (*remove)(ApplicationContext&);
+    };
+    const Case cases[] = {
+        {"play-through", "scene context",
+         [](ApplicationContext& application) { application.sceneContext = nullptr; }},
+        {"play-through", "ad policy",
+         [](ApplicationContext& application) { application.adsContext = nullptr; }},
+        {"ItemsScene", "items tables",
+         [](ApplicationContext& application) { application.itemsSceneContext = nullptr; }},
+        {"WishesScene", "application",
+         [](ApplicationContext& application) { application.wishesSceneContext = nullptr; }},
+    };
+    const std::size_t handlersBefore = scenes->sceneBackActionDispatcher->GetHandlers().size();
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.service);
+        full = std::make_shared<ApplicationContext>(scenes, std::make_shared<ApplicationState>());
+        test.remove(*full);
+        kiln::ScopedLogCapture log;
+        GameContext::Opened opened;
+        EXPECT_NO_THROW(opened = GameContext::Open(full, NewGame(), postponer, nullptr, nullptr,
+                                                   settingsDialog, [this] { ++leaves; }));
+        EXPECT_EQ(opened.context, nullptr);
+        EXPECT_EQ(opened.refusal.GetFeature(), test.feature);
+        EXPECT_EQ(opened.refusal.GetService(), test.service);
+        EXPECT_TRUE(
+            log.contains(std::string("feature ") + test.feature + " requires the service " + test.service));
+        EXPECT_EQ(scenes->sceneBackActionDispatcher->GetHandlers().size(), handlersBefore);
+    }
+    const GameContext::Opened noRecord =
+        GameContext::Open(full, nullptr, postponer, nullptr, nullptr, settingsDialog, [this] { ++leaves; });
+    EXPECT_EQ(noRecord.context, nullptr);
+    EXPECT_EQ(noRecord.refusal.GetService(), "game record");
+
+    full = std::make_shared<ApplicationContext>(scenes, std::make_shared<ApplicationState>());
+    const GameContext::Opened opened =
+        GameContext::Open(full, NewGame(), postponer, nullptr, nullptr, settingsDialog, [this] { ++leaves; });
+    EXPECT_NE(opened.context, nullptr);
+    EXPECT_FALSE(opened.refusal) << opened.refusal.GetMessage();
 }
 
 TEST_F(GameContextTest, TheEndOfTheLifeIsReportedOnce)
@@ -1191,123 +1250,135 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
     ASSERT_NE(library, nullptr);
 
     GameContext::SceneFactory screens;
-    Registrar registrar;
+    ServiceRegistry registry;
+    NoApplicationScreens noApplicationScreens;
+    Registrar registrar(registry, screens, noApplicationScreens);
     // Each installer given every service but the one named.
-    using Install = std::function<void(std::string_view missing)>;
+    using Install = std::function<Refusal(std::string_view missing)>;
     const auto but = [](std::string_view missing, std::string_view name, auto service)
     { return missing == name ? decltype(service)() : service; };
     const Install victoryScreens = [&](std::string_view missing)
     {
-        (void)WinGame::Install({{but(missing, "scenes", scenes), "WinGame", "scenes"},
-                                {but(missing, "transfer", transfer), "WinGame", "transfer"},
-                                {but(missing, "loader", loader), "WinGame", "loader"},
-                                victory},
-                               registrar, screens);
+        return WinGame::Install(WinGame::Services{{but(missing, "scenes", scenes), "WinGame", "scenes"},
+                                                  {but(missing, "transfer", transfer), "WinGame", "transfer"},
+                                                  {but(missing, "loader", loader), "WinGame", "loader"},
+                                                  victory},
+                                registrar);
     };
     const Install wishesPage = [&](std::string_view missing)
     {
-        WishesScene::Install({{but(missing, "application", page), "WishesScene", "application"},
-                              {but(missing, "wishes", wishes), "WishesScene", "wishes"},
-                              {but(missing, "game", game), "WishesScene", "game"},
-                              {but(missing, "loader", loader), "WishesScene", "loader"},
-                              Portrait{}},
-                             registrar, screens);
+        return WishesScene::Install(
+            WishesScene::Services{{{but(missing, "application", page), "WishesScene", "application"},
+                                   {but(missing, "wishes", wishes), "WishesScene", "wishes"},
+                                   {but(missing, "game", game), "WishesScene", "game"},
+                                   {but(missing, "loader", loader), "WishesScene", "loader"},
+                                   Portrait{}}},
+            registrar);
     };
     const Install permission = [&](std::string_view missing)
     {
-        (void)Notifications::Install({{but(missing, "scenes", scenes), "Notifications", "scenes"},
-                                      {but(missing, "loader", loader), "Notifications", "loader"},
-                                      {but(missing, "jobs", game->job), "Notifications", "jobs"},
-                                      {but(missing, "library", library), "Notifications", "library"},
-                                      {but(missing, "game record", state), "Notifications", "game record"},
-                                      {}},
-                                     registrar);
+        return Notifications::Install(
+            Notifications::Services{{{but(missing, "scenes", scenes), "Notifications", "scenes"},
+                                     {but(missing, "loader", loader), "Notifications", "loader"},
+                                     {but(missing, "jobs", game->job), "Notifications", "jobs"},
+                                     {but(missing, "library", library), "Notifications", "library"},
+                                     {but(missing, "game record", state), "Notifications", "game record"},
+                                     {}}},
+            registrar);
     };
     const std::shared_ptr<NotificationsManager> queue =
         NotificationsManager::Create([] { return std::optional<Location>(); }, game->loop, game->job);
     const Install offers = [&](std::string_view missing)
     {
-        (void)Offers::Install(
-            *state,
-            {{but(missing, "application", services), "Offers", "application"},
-             {but(missing, "store", std::make_shared<StoreContext>()), "Offers", "store"},
-             {but(missing, "jobs", game->job), "Offers", "jobs"},
-             {but(missing, "presenter", scenes->presenter), "Offers", "presenter"},
-             {but(missing, "loader", loader), "Offers", "loader"},
-             {but(missing, "localization", services->text->GetLocalization()), "Offers", "localization"},
-             nullptr,
-             nullptr,
-             {},
-             nullptr,
-             {}},
-            registrar, screens, *queue);
+        return Offers::Install(
+            Offers::Services{
+                *state,
+                *queue,
+                {but(missing, "application", services), "Offers", "application"},
+                {but(missing, "store", std::make_shared<StoreContext>()), "Offers", "store"},
+                {but(missing, "jobs", game->job), "Offers", "jobs"},
+                {but(missing, "presenter", scenes->presenter), "Offers", "presenter"},
+                {but(missing, "loader", loader), "Offers", "loader"},
+                {but(missing, "localization", services->text->GetLocalization()), "Offers", "localization"},
+                nullptr,
+                nullptr,
+                {},
+                nullptr,
+                {}},
+            registrar);
     };
     const Install listeners = [&](std::string_view missing)
     {
-        (void)Statistics::Install({full->statisticsContext,
-                                   {but(missing, "stack", scenes->stack), "Statistics", "stack"},
-                                   {but(missing, "game", game), "Statistics", "game"},
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   0,
-                                   nullptr,
-                                   nullptr},
-                                  registrar);
+        return Statistics::Install({full->statisticsContext,
+                                    {but(missing, "stack", scenes->stack), "Statistics", "stack"},
+                                    {but(missing, "game", game), "Statistics", "game"},
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    0,
+                                    nullptr,
+                                    nullptr},
+                                   registrar);
     };
     const Install financeScreens = [&](std::string_view missing)
     {
-        BusinessScene::Install({context->GetFinance(),
-                                {but(missing, "scenes", scenes), "BusinessScene", "scenes"},
-                                {but(missing, "loader", loader), "BusinessScene", "loader"},
-                                {but(missing, "game", game), "BusinessScene", "game"},
-                                {but(missing, "text", services->text), "BusinessScene", "text"},
-                                {}},
-                               registrar, screens);
+        return BusinessScene::Install(
+            BusinessScene::Services{{context->GetFinance(),
+                                     {but(missing, "scenes", scenes), "BusinessScene", "scenes"},
+                                     {but(missing, "loader", loader), "BusinessScene", "loader"},
+                                     {but(missing, "game", game), "BusinessScene", "game"},
+                                     {but(missing, "text", services->text), "BusinessScene", "text"},
+                                     {}},
+                                    {}},
+            registrar);
     };
     const Install alerts = [&](std::string_view missing)
     {
-        (void)AlertSystem::Install(
-            *state,
-            {{but(missing, "application", services), "AlertSystem", "application"},
-             {but(missing, "scenes", scenes), "AlertSystem", "scenes"},
-             {but(missing, "game", game), "AlertSystem", "game"},
-             {but(missing, "predicates", context->GetPredicates()), "AlertSystem", "predicates"},
-             {but(missing, "portrait", context->GetPortrait()), "AlertSystem", "portrait"},
-             {but(missing, "wishes", wishes), "AlertSystem", "wishes"},
-             {but(missing, "transfer", transfer), "AlertSystem", "transfer"},
-             {but(missing, "loader", loader), "AlertSystem", "loader"},
-             {but(missing, "journal", full->journalSceneContext), "AlertSystem", "journal"},
-             "Jordan",
-             {},
-             {},
-             {},
-             {},
-             {}},
-            registrar, screens);
+        return AlertSystem::Install(
+            AlertSystem::Services{
+                *state,
+                {but(missing, "application", services), "AlertSystem", "application"},
+                {but(missing, "scenes", scenes), "AlertSystem", "scenes"},
+                {but(missing, "game", game), "AlertSystem", "game"},
+                {but(missing, "predicates", context->GetPredicates()), "AlertSystem", "predicates"},
+                {but(missing, "portrait", context->GetPortrait()), "AlertSystem", "portrait"},
+                {but(missing, "wishes", wishes), "AlertSystem", "wishes"},
+                {but(missing, "transfer", transfer), "AlertSystem", "transfer"},
+                {but(missing, "loader", loader), "AlertSystem", "loader"},
+                {but(missing, "journal", full->journalSceneContext), "AlertSystem", "journal"},
+                "Jordan",
+                {},
+                {},
+                {},
+                {},
+                {},
+                {}},
+            registrar);
     };
     const Install mainScreen = [&](std::string_view missing)
     {
-        MainScene::Install(
-            {{but(missing, "application services", services), "MainScene", "application services"},
-             {but(missing, "game", game), "MainScene", "game"},
-             {but(missing, "store", std::static_pointer_cast<StoreContext>(context->GetStore())), "MainScene",
-              "store"},
-             {std::make_shared<IdlePointerContext>(), "MainScene", "idle pointer"},
-             {context->GetExecutor(), "MainScene", "executor"},
-             {but(missing, "loader", loader), "MainScene", "loader"},
-             nullptr,
-             nullptr,
-             nullptr,
-             nullptr,
-             {},
-             nullptr,
-             nullptr},
-            GameContext::MainSceneLayout, screens, registrar);
+        return MainScene::Install(
+            MainScene::Services{
+                GameContext::MainSceneLayout,
+                {but(missing, "application services", services), "MainScene", "application services"},
+                {but(missing, "game", game), "MainScene", "game"},
+                {but(missing, "store", std::static_pointer_cast<StoreContext>(context->GetStore())),
+                 "MainScene", "store"},
+                {std::make_shared<IdlePointerContext>(), "MainScene", "idle pointer"},
+                {context->GetExecutor(), "MainScene", "executor"},
+                {but(missing, "loader", loader), "MainScene", "loader"},
+                nullptr,
+                nullptr,
+                nullptr,
+                nullptr,
+                {},
+                nullptr,
+                nullptr},
+            registrar);
     };
     const Install items = [&](std::string_view missing)
     {
-        (void)ItemsScene::Install(
+        return ItemsScene::Install(
             {but(missing, "purchase confirmation", context->GetAlerts()->GetBalanceAlert()),
              {but(missing, "settings", services->settings), "ItemsScene", "settings"},
              {but(missing, "game", game), "ItemsScene", "game"},
@@ -1359,8 +1430,11 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
         SCOPED_TRACE(std::string(test.feature) + " without " + test.service);
         try
         {
-            (*test.install)(test.service);
-            ADD_FAILURE() << "installed without the service";
+            // Refused by value, or by the required service built by hand without it.
+            const Refusal refusal = (*test.install)(test.service);
+            EXPECT_TRUE(refusal) << "installed without the service";
+            EXPECT_EQ(refusal.GetFeature(), test.feature);
+            EXPECT_EQ(refusal.GetService(), test.service);
         }
         catch (const MissingService& missing)
         {

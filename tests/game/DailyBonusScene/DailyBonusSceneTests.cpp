@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/DailyBonusScene/Context.h"
 #include "game/DailyBonusScene/DayList.h"
 #include "game/Settings/SettingsContext.h"

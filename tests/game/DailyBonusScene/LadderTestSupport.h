@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/DailyBonusScene/DailyBonus.h"
 
 namespace Velmora::DailyBonusScene::Testing

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/Game/JobItem.h"
 #include "game/Game/TurnPerformer.h"

@@ -10,10 +10,10 @@
 #include "game/Game/JobComponent.h"
 #include "game/Game/LifeTime.h"
 #include "game/Game/LifeTimeComponent.h"
-#include "game/Game/MakeValue.h"
 #include "game/Game/Settings.h"
 #include "game/Game/TurnPerformer.h"
 #include "game/Game/WelfareComponent.h"
+#include "game/Quantities/MakeValue.h"
 #include "game/Store/IPremium.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 

@@ -2,11 +2,11 @@
 // transfers, interstitials and rewarded videos) that hide the pointer again.
 #include "game/FullVersion/IdlePointerContext.h"
 
+#include "base/HandlerList.h"
+#include "base/Required.h"
 #include "game/Ads/AdsContext.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardedVideo.h"
-#include "game/Base/HandlerList.h"
-#include "game/Base/Required.h"
 #include "game/Game/Loop.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"

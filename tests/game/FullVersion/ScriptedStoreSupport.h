@@ -2,7 +2,7 @@
 
 // A premium status the test switches, telling its handlers of each change, and a store context over it.
 
-#include "game/Base/HandlerList.h"
+#include "base/HandlerList.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/Store/IPremium.h"
 

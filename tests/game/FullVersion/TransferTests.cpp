@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Base/Required.h"
+#include "base/Required.h"
 #include "game/Composition/GameContext.h"
 #include "game/Composition/TransferContext.h"
 #include "game/FullVersion/TransferBackActionHandler.h"

@@ -1,6 +1,6 @@
 #include "game/Game/AgeDependentRangeParameter.h"
-#include "game/Game/MakeValue.h"
-#include "game/Game/StepFunction.h"
+#include "game/Quantities/MakeValue.h"
+#include "game/Quantities/StepFunction.h"
 
 #include <gtest/gtest.h>
 

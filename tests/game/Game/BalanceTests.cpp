@@ -1,5 +1,5 @@
 #include "game/Game/Balance.h"
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/ItemCategory.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "game/Game/BusinessState.h"
 #include "game/Game/BusinessTimeComponent.h"
 #include "game/Game/Calendar.h"
-#include "game/Game/MakeValue.h"
+#include "game/Quantities/MakeValue.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Settings/BusinessSettings.h"
 

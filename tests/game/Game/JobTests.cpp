@@ -7,7 +7,7 @@
 #include "game/Game/Inventory.h"
 #include "game/Game/Job.h"
 #include "game/Game/JobComponent.h"
-#include "game/Game/MakeValue.h"
+#include "game/Quantities/MakeValue.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Settings/BusinessSettings.h"
 

@@ -2,7 +2,7 @@
 #include "game/Game/Calendar.h"
 #include "game/Game/LifeTime.h"
 #include "game/Game/LifeTimeComponent.h"
-#include "game/Game/MakeValue.h"
+#include "game/Quantities/MakeValue.h"
 
 #include <gtest/gtest.h>
 

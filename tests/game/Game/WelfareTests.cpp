@@ -1,7 +1,7 @@
 #include "game/Game/AgeDependentRangeParameter.h"
-#include "game/Game/MakeValue.h"
 #include "game/Game/Welfare.h"
 #include "game/Game/WelfareComponent.h"
+#include "game/Quantities/MakeValue.h"
 
 #include <gtest/gtest.h>
 

@@ -52,6 +52,7 @@ public:
     {
         onRegister_(location, std::move(factory));
     }
+    LayerFactory Get(Scene::Location) const override { return {}; }
 
 private:
     std::function<void(Scene::Location, LayerFactory)> onRegister_;

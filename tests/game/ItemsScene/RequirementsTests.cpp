@@ -1,7 +1,7 @@
 #include "game/ItemsScene/Requirement.h"
 #include "game/ItemsScene/Settings.h"
 
-#include "game/Game/MakeValue.h"
+#include "game/Quantities/MakeValue.h"
 #include "game/Settings/Balance.h"
 #include "game/Settings/Library.h"
 #include "game/Settings/TowerSettings.h"

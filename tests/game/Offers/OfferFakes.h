@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/HandlerList.h"
 #include "framework/BillingLib/Billing.h"
 #include "game/Ads/IInterstitial.h"
-#include "game/Base/HandlerList.h"
 #include "game/DailyBonusScene/DailyBonus.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/Store/IPremium.h"

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/Required.h"
 #include "engine/2d/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/Utils/Factory.h"
-#include "game/Base/Required.h"
 #include "game/Character/CharacterComponent.h"
 #include "game/FullVersion/BequestCounter.h"
 #include "game/FullVersion/GameFactory.h"

@@ -1,4 +1,4 @@
-#include "game/Base/HandlerRegistration.h"
+#include "base/HandlerRegistration.h"
 #include "game/Storage/Storage.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "game/Base/Date.h"
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
+#include "base/Date.h"
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 
 #include <gtest/gtest.h>
 

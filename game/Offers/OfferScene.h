@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/HandlerList.h"
+#include "base/HandlerRegistration.h"
 #include "engine/math/Vec2.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Text/Formatter.h"
-#include "game/Base/HandlerList.h"
-#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/Install.h"
-#include "game/Game/Coins.h"
 #include "game/Kiln/IListItemsSource.h"
 #include "game/Offers/Offers.h"
+#include "game/Quantities/Coins.h"
 
 namespace kiln
 {

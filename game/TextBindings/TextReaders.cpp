@@ -1,4 +1,4 @@
-#include "game/Text/TextReaders.h"
+#include "game/TextBindings/TextReaders.h"
 
 #include "engine/base/Log.h"
 #include "engine/ui/Text.h"

@@ -1,4 +1,4 @@
-#include "game/Text/TextBindings.h"
+#include "game/TextBindings/TextBindings.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +16,7 @@
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "game/Text/TextLookup.h"
-#include "game/Text/TextReaders.h"
+#include "game/TextBindings/TextReaders.h"
 
 namespace
 {

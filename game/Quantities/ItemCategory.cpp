@@ -1,6 +1,6 @@
-#include "game/Game/ItemCategory.h"
+#include "game/Quantities/ItemCategory.h"
 
-#include "game/Base/NameTable.h"
+#include "base/NameTable.h"
 
 namespace Velmora
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Utils/Number.h"
-#include "game/Game/NumberTags.h"
+#include "game/Quantities/NumberTags.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Game/Level.h"
+#include "game/Quantities/Level.h"
 
 namespace Velmora
 {

@@ -22,7 +22,7 @@
 #include "engine/2d/Label.h"
 #include "game/Text/Languages.h"
 #include "game/Text/Localization.h"
-#include "game/Text/TextReaders.h"
+#include "game/TextBindings/TextReaders.h"
 #include "tests/engine/2d/TextTestSupport.h"
 
 namespace Velmora

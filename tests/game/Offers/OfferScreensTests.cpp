@@ -1,4 +1,4 @@
-#include "game/OfferScene/OfferScene.h"
+#include "game/Offers/OfferScene.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // Components belong to their nodes (engine reference counting); they hold the offers model through shared
 // pointers, the bindings through weak ones. Countdowns are node schedules, so they end with their nodes.
 
-#include "game/OfferScene/OfferScene.h"
+#include "game/Offers/OfferScene.h"
 
 #include <cmath>
 #include <limits>

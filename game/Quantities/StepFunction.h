@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Game/MakeValue.h"
+#include "game/Quantities/MakeValue.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -10,8 +10,8 @@
 #include "engine/ui/TextField.h"
 #include "game/Text/Languages.h"
 #include "game/Text/Localization.h"
-#include "game/Text/TextBindings.h"
-#include "game/Text/TextReaders.h"
+#include "game/TextBindings/TextBindings.h"
+#include "game/TextBindings/TextReaders.h"
 #include "tests/engine/2d/TextTestSupport.h"
 
 namespace Velmora

@@ -1,0 +1,16 @@
+#include "game/DailyChallenge/Install.h"
+
+#include "game/DailyChallenge/Challenge.h"
+#include "game/DailyChallenge/DailyChallengeDecorator.h"
+
+namespace Velmora::DailyChallenge
+{
+
+Refusal Install(const DecoratorServices& services, Registrar&)
+{
+    if (services.decorator)
+        services.decorator->SetChallenge(services.challenge);
+    return {};
+}
+
+} // namespace Velmora::DailyChallenge

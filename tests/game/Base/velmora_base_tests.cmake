@@ -1,1 +1,0 @@
-velmora_tests(velmora_base_tests SOURCES HandlerListTests.cpp NameTableTests.cpp DEPS velmora_base)
