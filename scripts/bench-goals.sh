@@ -108,3 +108,25 @@ goals_lives() {
   figure "7. (peak RSS at the start screen, MB)" - lives start_peak_mb
   figure "7. (heap in use when the peak last rose, MB)" - lives heap_in_use_mb
 }
+
+goals_rest() {
+  figure "8. main screen, bars pulsing, scale 1: cores at rest" 0.10 main-pulsing-scale-1 cores_at_rest
+  figure "8. main screen, bars pulsing, scale 3: cores / present-only floor" 1.2 \
+    main-pulsing-scale-3 cores_at_rest present-floor-scale-3 cores_at_rest
+  local scale screen
+  for scale in 1 3; do
+    figure "8. main screen, bars still, scale $scale: cores at rest" 0.05 "main-still-scale-$scale" cores_at_rest
+  done
+  for scale in 1 3; do
+    for screen in start jobs bank; do
+      figure "8. $screen screen, scale $scale: cores at rest" 0.05 "$screen-scale-$scale" cores_at_rest
+    done
+  done
+  for scale in 1 3; do
+    figure "8. (present-only floor, scale $scale: cores)" - "present-floor-scale-$scale" cores_at_rest
+    for screen in main-pulsing main-still start jobs bank; do
+      figure "8. ($screen, scale $scale, changed frames drawn whole: cores)" - \
+        "$screen-scale-$scale-whole" cores_at_rest
+    done
+  done
+}

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Prints the table of current figures from the result files of scripts/bench.sh (bench/results/): for each
-# mode (frames, startup, lives), the tree of its newest run, and on that tree the newest run of each
+# mode (frames, startup, lives, rest), the tree of its newest run, and on that tree the newest run of each
 # machine, with the summary's figures computed again from the run's medians (scripts/bench-goals.sh, which
 # bench.sh's summary uses too). bench/README.md holds what it prints.
 #
@@ -70,7 +70,7 @@ runs() {
 # machine, the newest run, of the trees chosen.
 chosen() {
   local mode
-  for mode in frames startup lives; do
+  for mode in frames startup lives rest; do
     awk -v mode="$mode" -v selection="$selection" -v wanted="${trees[*]-}" '
       BEGIN { n = split(wanted, w, " "); for (i = 1; i <= n; ++i) want[w[i]] = 1 }
       $2 != mode { next }

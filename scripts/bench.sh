@@ -7,6 +7,7 @@
 #   bash scripts/bench.sh frames  [--rounds N] [--frames F] [--warmup W] [--size WxH] [--no-build]
 #   bash scripts/bench.sh startup [--rounds N] [--no-build]
 #   bash scripts/bench.sh lives   [--rounds N] [--no-build]
+#   bash scripts/bench.sh rest    [--rounds N] [--seconds S] [--no-build]
 #   bash scripts/bench.sh [BENCHMARK ARGUMENTS...]
 #
 # frames: 10,000 moving sprites drawn by the engine and by the floor, headless with 1, 2 and 8 textures
@@ -20,18 +21,23 @@
 # window to its first frame and to its start screen.
 # lives: the lives benchmark (bench_lives) whole, once a round (its last case's peak memory follows from the
 # screens the cases before it opened), its peak memory and where the memory was when the peak last rose.
+# rest: the game in its window left at rest, the CPU of its process (all threads) over S seconds (30) of
+# wall time after 3: the main screen with its bars pulsing (health at 60 %) and still (full), and the
+# start, jobs and bank screens, at scales 1 and 3, each as the window draws it (only what changed) and
+# drawing every changed frame whole (--whole-frames, as before); beside them the present-only floor
+# (bench/present), which changes one pixel a frame and presents it at the same rate.
 # Windows open on the display, or under Xvfb when there is none. LP_NUM_THREADS is 8 unless set.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 usage() {
-  sed -n '7,10p' "${BASH_SOURCE[0]}" | sed 's/^# *//' >&2
+  sed -n '7,11p' "${BASH_SOURCE[0]}" | sed 's/^# *//' >&2
   exit 2
 }
 
 mode=${1:-}
-if [ "$mode" != frames ] && [ "$mode" != startup ] && [ "$mode" != lives ]; then
+if [ "$mode" != frames ] && [ "$mode" != startup ] && [ "$mode" != lives ] && [ "$mode" != rest ]; then
   # Without a mode: installs what is missing, builds Release with its bundle and runs every benchmark
   # (each prints its figures); the arguments go to every benchmark, e.g. --benchmark_filter=Start.
   bash scripts/install-deps.sh
@@ -53,7 +59,10 @@ shift
 # A lives round is a whole run of a minute or more; the paired modes take the median of five or more.
 least=5
 [ "$mode" != lives ] || least=3
+# A rest round holds 22 runs of half a minute.
+[ "$mode" != rest ] || least=1
 rounds=$least
+seconds=30
 frames=60
 warmup=10
 size=1242x2688
@@ -64,11 +73,12 @@ while (($#)); do
   --frames) frames=${2:?}; shift 2 ;;
   --warmup) warmup=${2:?}; shift 2 ;;
   --size) size=${2:?}; shift 2 ;;
+  --seconds) seconds=${2:?}; shift 2 ;;
   --no-build) build=0; shift ;;
   *) usage ;;
   esac
 done
-for number in "$rounds" "$frames" "$warmup"; do
+for number in "$rounds" "$frames" "$warmup" "$seconds"; do
   [[ "$number" =~ ^[0-9]+$ ]] && ((number >= 1)) || usage
 done
 ((rounds >= least)) || { echo "bench.sh: at least $least rounds" >&2; exit 2; }
@@ -90,7 +100,7 @@ if [ "$mode" != lives ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" 
   export VELMORA_BENCH_XVFB=1
   exec xvfb-run -a -s "-screen 0 $((width > 1242 ? width : 1242))x$((height > 2688 ? height : 2688))x24" \
     bash "${BASH_SOURCE[0]}" "$mode" --rounds "$rounds" --frames "$frames" --warmup "$warmup" --size "$size" \
-    $( ((build)) || echo --no-build)
+    --seconds "$seconds" $( ((build)) || echo --no-build)
 fi
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
@@ -98,6 +108,8 @@ if ((build)); then
   cmake --preset release >/dev/null
   if [ "$mode" = lives ]; then
     cmake --build build/release -j3 --target bench_lives bench_floor velmora_resources
+  elif [ "$mode" = rest ]; then
+    cmake --build build/release -j3 --target bench_rest_probe bench_present_floor bench_floor velmora_resources
   else
     cmake --build build/release -j3 --target bench_frames bench_floor bench_launch velmora_window \
       bench_startup_probe velmora_resources
@@ -203,6 +215,14 @@ lives() {
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
+# at_rest CASE SCREEN SCALE [--whole-frames]: the game's screen left at rest in its window.
+at_rest() {
+  local name=$1 screen=$2 scale=$3
+  shift 3
+  VELMORA_RESOURCE_ROOT="$root/build/release/Resources" ALSOFT_DRIVERS=null \
+    run "$name" build/release/bench-support/bench_rest_probe "$screen" --scale "$scale" --seconds "$seconds" "$@"
+}
+
 # ---- The cases -----------------------------------------------------------------------------------------
 
 common=(--size "$size" --frames "$frames" --warmup "$warmup")
@@ -237,6 +257,21 @@ elif [ "$mode" = startup ]; then
     VELMORA_RESOURCE_ROOT="$root/build/release/Resources" ALSOFT_DRIVERS=null \
       run "game" "$pairs/bench_launch" build/release/bench-support/bench_startup_probe --window
   done
+elif [ "$mode" = rest ]; then
+  # Each case as the window draws it and drawing changed frames whole, one after the other, so the
+  # machine's load falls on both alike.
+  for ((round = 1; round <= rounds; ++round)); do
+    echo "round $round of $rounds (load $(load))"
+    for scale in 1 3; do
+      run "present-floor-scale-$scale" "$pairs/bench_present_floor" --scale "$scale" --seconds "$seconds"
+      for screen in main main-still start jobs bank; do
+        case_name=$screen
+        [ "$screen" != main ] || case_name=main-pulsing
+        at_rest "$case_name-scale-$scale" "$screen" "$scale"
+        at_rest "$case_name-scale-$scale-whole" "$screen" "$scale" --whole-frames
+      done
+    done
+  done
 else
   for ((round = 1; round <= rounds; ++round)); do
     echo "round $round of $rounds (load $(load))"
@@ -248,7 +283,7 @@ fi
 # ---- The report ----------------------------------------------------------------------------------------
 
 # The keys of a round, in the order the report gives them.
-keys=(frame_ms main_cpu_ms all_cpu_ms peak_rss_mb draws startup_ms start_screen_ms cores_at_rest peak_mb
+keys=(frame_ms main_cpu_ms all_cpu_ms peak_rss_mb draws startup_ms start_screen_ms cores_at_rest fps peak_mb
   new_game_peak_mb start_peak_mb end_rss_mb anonymous_mb files_mb heap_in_use_mb heap_free_mb heap_mapped_mb
   line_heap_mb line_heap_in_use_mb textures_cached texture_cache_mb device_textures_mb sprite_frames layouts_mb
   glyph_atlases glyph_atlases_mb sounds_mb renderer_buffers_mb)
@@ -262,6 +297,7 @@ report=$(
   echo "display: ${DISPLAY:-none}${VELMORA_BENCH_XVFB:+ (Xvfb)}"
   echo "load average (1, 5, 15 min): $load_before before, $(load) after"
   if [ "$mode" = frames ]; then echo "scene: 10,000 sprites of 32 x 32, $size, $frames frames after $warmup"; fi
+  if [ "$mode" = rest ]; then echo "window: 414 x 896 points, $seconds s measured after 3 s, 60 frames a second"; fi
   echo
   echo "medians of $rounds rounds:"
   for name in "${order[@]}"; do

@@ -14,8 +14,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
+
+#define XXH_STATIC_LINKING_ONLY
+#include <xxhash.h>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -1075,7 +1079,8 @@ struct Renderer::TriangleWalk
     std::uint16_t* indexTarget;
     std::uint32_t prevMaterialID;
     bool acrossTextures;
-    bool mayTrim; // fragments left out would have written neither depth nor stencil
+    bool mayTrim;     // fragments left out would have written neither depth nor stencil
+    bool notesPieces; // the screen draws only what changed: each command's piece is kept
     // A command covering at least this much of the viewport is worth a draw without blending of its own.
     float opaqueMinArea;
 };
@@ -1100,6 +1105,8 @@ void Renderer::drawBatchedTriangles()
     if (_queuedTriangleCommands.empty())
         return;
     const TriangleFlush flush = gatherTriangles();
+    if (!_drawnPieces.empty())
+        measureDrawnPieces(flush);
     if (fillTriangleBuffers(flush) && !flush.empty)
         flushTriangleBatches(flush);
     _queuedTriangleCommands.clear();
@@ -1126,6 +1133,9 @@ inline Renderer::TriangleWalk Renderer::startGather()
     _triBatchesToDraw[0] = TriBatchToDraw{};
     _triBatchesToDraw[0].offset = static_cast<std::int32_t>(flush.indexBase);
     _batchTextures.clear();
+    _drawnPieces.clear();
+    walk.notesPieces = _commandBuffer != nullptr && _commandBuffer->drawsDamageOnly() &&
+                       _currentRenderTarget == _defaultRenderTarget.get();
     _shareKeys.trim();
     walk.acrossTextures = _batchesAcrossTextures && _slotPrograms != nullptr && _slotPrograms->getSlots() > 1;
     walk.opaqueMinArea = static_cast<float>(_viewport.w) * static_cast<float>(_viewport.h) / 64.0f;
@@ -1295,6 +1305,16 @@ inline void Renderer::batchTriangles(TriangleWalk& walk, TrianglesCommand* comma
         walk.prevMaterialID = command->isSkipBatching() ? 0 : materialID;
     }
     walk.flush.empty = false;
+    if (walk.notesPieces) [[unlikely]]
+        _drawnPieces.push_back({command,
+                                walk.flush.lastBatch,
+                                staged.vertexStart,
+                                staged.vertexCount,
+                                walk.flush.filledIndex - staged.indexCount,
+                                staged.indexCount,
+                                slot >= 0 ? static_cast<std::uint32_t>(slot) : 0,
+                                {},
+                                0});
 }
 
 inline void Renderer::joinBatch(TriangleWalk& walk, TriBatchToDraw& batch, TrianglesCommand* command,
@@ -1385,6 +1405,87 @@ inline void Renderer::writeSlotted(TriangleFlush& flush, std::uint32_t start, st
         copy(v);
 }
 
+namespace
+{
+// The model-view-projection matrix a command's vertex stage reads; none when its program has none.
+std::optional<Mat4> projectionOf(const TrianglesCommand& command)
+{
+    const backend::ProgramState* state = command.getPipelineDescriptor().programState;
+    if (state == nullptr)
+        return std::nullopt;
+    const backend::UniformLocation location = state->getUniformLocation(backend::Uniform::MVP_MATRIX);
+    const auto [bytes, size] = state->getVertexUniformBuffer();
+    const int offset = location.location[0];
+    if (bytes == nullptr || offset < 0 || static_cast<std::size_t>(offset) + sizeof(Mat4::m) > size)
+        return std::nullopt;
+    Mat4 matrix;
+    std::memcpy(matrix.m, bytes + offset, sizeof(matrix.m));
+    return matrix;
+}
+
+// The box (left, bottom, right, top) of the vertices in clip space after the divide; infinite when a
+// vertex lies behind the eye or the projection is unknown.
+std::array<float, 4> clipBoxOf(const std::optional<Mat4>& projection, const TexturedVertex* vertices,
+                               std::size_t stride, std::uint32_t count)
+{
+    constexpr float kInfinite = std::numeric_limits<float>::infinity();
+    const std::array<float, 4> everywhere{-kInfinite, -kInfinite, kInfinite, kInfinite};
+    if (!projection || count == 0)
+        return everywhere;
+    const float* m = projection->m;
+    std::array<float, 4> box{kInfinite, kInfinite, -kInfinite, -kInfinite};
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(vertices);
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const auto& p = reinterpret_cast<const TexturedVertex*>(bytes + i * stride)->vertices;
+        const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+        if (!(w > 0.0f))
+            return everywhere;
+        const float x = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w;
+        const float y = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    }
+    return box;
+}
+} // namespace
+
+void Renderer::measureDrawnPieces(const TriangleFlush& flush)
+{
+    const TexturedVertex* plain = flush.mappedVertices != nullptr ? flush.mappedVertices : _verts.get();
+    const std::uint16_t* indices = flush.mappedIndices != nullptr ? flush.mappedIndices : _indices.get();
+    for (DrawnPiece& piece : _drawnPieces)
+    {
+        const TriBatchToDraw& batch = _triBatchesToDraw[static_cast<std::size_t>(piece.batch)];
+        const bool slotted = !batch.plain && batch.textureCount > 1;
+        const void* vertices = plain + piece.vertexStart;
+        std::size_t stride = sizeof(TexturedVertex);
+        if (slotted)
+        {
+            vertices = flush.slottedMapped != nullptr
+                           ? flush.slottedMapped + (piece.vertexStart - flush.slottedLow)
+                           : _slottedVerts.get() + piece.vertexStart;
+            stride = sizeof(TextureSlotPrograms::SlottedVertex);
+        }
+        piece.box = clipBoxOf(projectionOf(*piece.command), static_cast<const TexturedVertex*>(vertices),
+                              stride, piece.vertexCount);
+        XXH3_state_t digest;
+        XXH3_64bits_reset(&digest);
+        XXH3_64bits_update(&digest, vertices, stride * piece.vertexCount);
+        XXH3_64bits_update(&digest, &piece.slot, sizeof(piece.slot));
+        // Indices count from the piece's first vertex.
+        const auto first = static_cast<std::uint16_t>(flush.vertexBase + piece.vertexStart);
+        std::array<std::uint16_t, 96> rebased{};
+        for (std::uint32_t i = 0; i < piece.indexCount; i += rebased.size())
+        {
+            const std::uint32_t n = std::min<std::uint32_t>(rebased.size(), piece.indexCount - i);
+            for (std::uint32_t k = 0; k < n; ++k)
+                rebased[k] = static_cast<std::uint16_t>(indices[piece.indexStart + i + k] - first);
+            XXH3_64bits_update(&digest, rebased.data(), n * sizeof(std::uint16_t));
+        }
+        piece.digest = XXH3_64bits_digest(&digest);
+    }
+}
+
 bool Renderer::fillTriangleBuffers(const TriangleFlush& flush)
 {
     // Batches over several textures draw from the slotted vertices: the plain ones go up only when a batch
@@ -1419,8 +1520,13 @@ void Renderer::flushTriangleBatches(const TriangleFlush& flush)
     backend::Buffer* bound = _vertexBuffer;
     _commandBuffer->setVertexBuffer(bound);
     _commandBuffer->setIndexBuffer(_indexBuffer);
+    std::size_t nextPiece = 0;
     for (int i = 0; i <= flush.lastBatch; ++i)
     {
+        // The batch's pieces go with its draw (they follow the batches' order).
+        const std::size_t firstPiece = nextPiece;
+        while (nextPiece < _drawnPieces.size() && _drawnPieces[nextPiece].batch == i)
+            ++nextPiece;
         const TriBatchToDraw& batch = _triBatchesToDraw[static_cast<std::size_t>(i)];
         backend::PipelineDescriptor descriptor = batch.cmd->getPipelineDescriptor();
         backend::Buffer* vertices = _vertexBuffer;
@@ -1447,6 +1553,8 @@ void Renderer::flushTriangleBatches(const TriangleFlush& flush)
         }
         _commandBuffer->updatePipelineState(_currentRenderTarget, descriptor);
         _commandBuffer->setProgramState(descriptor.programState);
+        for (std::size_t p = firstPiece; p < nextPiece; ++p)
+            _commandBuffer->addDrawnPiece(_drawnPieces[p].box, _drawnPieces[p].digest);
         _commandBuffer->drawElements(backend::PrimitiveType::TRIANGLE, backend::IndexFormat::U_SHORT,
                                      static_cast<std::size_t>(batch.indicesToDraw),
                                      static_cast<std::size_t>(batch.offset) * sizeof(std::uint16_t));

@@ -368,6 +368,9 @@ private:
     struct TriangleFlush;
     [[gnu::noinline]] TriangleFlush gatherTriangles();
     // False when what was staged did not fit the buffers (logged): nothing is drawn.
+    // Where the screen draws only what changed: each staged command's piece of its batch, its box on the
+    // screen and the digest of what it draws (measured from what gather staged).
+    [[gnu::noinline]] void measureDrawnPieces(const TriangleFlush& flush);
     [[gnu::noinline]] bool fillTriangleBuffers(const TriangleFlush& flush);
     [[gnu::noinline]] void flushTriangleBatches(const TriangleFlush& flush);
     // Gather's steps, inline in its walk over the queued commands.
@@ -459,7 +462,21 @@ private:
 
     std::vector<TriBatchToDraw> _triBatchesToDraw;
     std::vector<backend::TextureBackend*> _batchTextures; // borrowed from the queued commands' states
-    std::unique_ptr<TextureSlotPrograms> _slotPrograms;   // made by init
+    // One staged command of a batch, while the screen draws only what changed (measureDrawnPieces).
+    struct DrawnPiece
+    {
+        const TrianglesCommand* command = nullptr;
+        int batch = 0;
+        std::uint32_t vertexStart = 0;
+        std::uint32_t vertexCount = 0;
+        std::uint32_t indexStart = 0;
+        std::uint32_t indexCount = 0;
+        std::uint32_t slot = 0;
+        std::array<float, 4> box{};
+        std::uint64_t digest = 0;
+    };
+    std::vector<DrawnPiece> _drawnPieces;
+    std::unique_ptr<TextureSlotPrograms> _slotPrograms; // made by init
     ShareKeys _shareKeys;
     MallocPtr<TextureSlotPrograms::SlottedVertex> _slottedVerts;   // VBO_SIZE, made on first use
     std::vector<RefPtr<backend::Buffer>> _slottedVertexBufferPool; // parallel to the pairs, on demand

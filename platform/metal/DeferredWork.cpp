@@ -4,6 +4,8 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -209,13 +211,61 @@ void recordEnd(DeferredWork::Encoding& encoding, DeferredWork::Hash& hash)
 
 // ---- Recording encoders -------------------------------------------------------------------------------
 
+// What a texture is for a key of a drawn item: its identity and contents; a drawable makes the frame
+// one that cannot be compared.
+void keyTexture(XXH3_state_t& key, const Texture* texture, DeferredWork::Drawn& drawn)
+{
+    std::array<std::uint64_t, 2> value{0, 0};
+    if (texture != nullptr)
+    {
+        value = {texture->id(), texture->contentVersion()};
+        if (texture->drawableLayer() != nullptr)
+            drawn.comparable = false;
+    }
+    XXH3_64bits_update(&key, value.data(), sizeof(value));
+}
+
+template <typename T> void keyValue(XXH3_state_t& key, const T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    XXH3_64bits_update(&key, &value, sizeof(value));
+}
+
+// The pixels of a box in clip space (see RenderCommandEncoder::addDrawnPiece) under the viewport, with a
+// pixel's margin for the rasteriser's rounding; the viewport's when the box is not finite.
+ScissorRect pixelsOf(const std::array<float, 4>& box, const Viewport& viewport)
+{
+    constexpr double kFar = 1e6;
+    const auto finite = [](float v) { return v > -kFar && v < kFar; };
+    double left = viewport.originX;
+    double right = viewport.originX + viewport.width;
+    double top = viewport.originY;
+    double bottom = viewport.originY + viewport.height;
+    if (std::all_of(box.begin(), box.end(), finite))
+    {
+        left = viewport.originX + (box[0] + 1.0) / 2.0 * viewport.width;
+        right = viewport.originX + (box[2] + 1.0) / 2.0 * viewport.width;
+        top = viewport.originY + (1.0 - box[3]) / 2.0 * viewport.height;
+        bottom = viewport.originY + (1.0 - box[1]) / 2.0 * viewport.height;
+    }
+    const auto low = [](double v)
+    { return v <= 0 ? std::size_t{0} : static_cast<std::size_t>(std::floor(v)); };
+    const std::size_t x0 = low(std::min(left, right) - 1.0);
+    const std::size_t y0 = low(std::min(top, bottom) - 1.0);
+    const std::size_t x1 = low(std::min(std::max(left, right) + 2.0, kFar));
+    const std::size_t y1 = low(std::min(std::max(top, bottom) + 2.0, kFar));
+    return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+}
+
 class DeferredWork::RenderEncoder final : public RenderCommandEncoder
 {
 public:
-    RenderEncoder(Encoding& encoding, Hash& hash)
-        : RenderCommandEncoder(encoding.width, encoding.height), _encoding(encoding), _hash(hash)
+    RenderEncoder(Encoding& encoding, Hash& hash, Drawn& drawn)
+        : RenderCommandEncoder(encoding.width, encoding.height), _encoding(encoding), _hash(hash),
+          _drawn(drawn)
     {
         _hash.pass(encoding.pass);
+        noteDrawable(encoding.pass);
     }
 
 protected:
@@ -306,6 +356,17 @@ protected:
         _hash.value(call.kind);
         _hash.value(call.values);
         _hash.value(indexType);
+        // The draw's own bytes, for its item when it was told of no pieces.
+        XXH3_state_t whole;
+        XXH3_64bits_reset(&whole);
+        const bool keyed = _intoDrawable && _pieces.empty();
+        // Where in its buffers a draw reads does not count, only what it reads (indices from the lowest).
+        if (keyed)
+        {
+            keyValue(whole, type);
+            keyValue(whole, indexBuffer ? indexCount : vertexCount);
+            keyValue(whole, indexType);
+        }
 
         // The vertices the draw reads: [first, first + count).
         std::size_t first = vertexStart;
@@ -318,6 +379,13 @@ protected:
                                   indexBufferOffset;
             _hash.bytes(indices, indexCount * indexSize);
             const auto [lowest, highest] = indexRange(indices, indexCount, indexType);
+            for (std::size_t i = 0; keyed && i < indexCount; ++i)
+            {
+                const std::size_t index = indexType == IndexType::UInt16
+                                              ? reinterpret_cast<const std::uint16_t*>(indices)[i]
+                                              : reinterpret_cast<const std::uint32_t*>(indices)[i];
+                keyValue(whole, index - lowest);
+            }
             first = lowest;
             count = highest - lowest + 1;
         }
@@ -333,22 +401,127 @@ protected:
             const std::size_t size = std::min(count * stride, binding.buffer->length() - start);
             if (const auto* contents =
                     static_cast<const std::uint8_t*>(binding.buffer->contents(start + size)))
+            {
                 _hash.bytes(contents + start, size);
+                if (keyed)
+                    XXH3_64bits_update(&whole, contents + start, size);
+            }
         }
         _encoding.calls.push_back(std::move(call));
+        if (_intoDrawable)
+            noteDraw(type, XXH3_64bits_digest(&whole));
     }
 
     void end() override { recordEnd(_encoding, _hash); }
 
+    void piece(const std::array<float, 4>& box, std::uint64_t digest) override
+    {
+        if (_intoDrawable)
+            _pieces.push_back({box, digest});
+    }
+
 private:
+    // Whether the pass draws into a drawable this frame's items are about; its colour clear is an item.
+    void noteDrawable(const RenderPassDescriptor& pass)
+    {
+        const auto drawableLayer = [](const std::shared_ptr<Texture>& texture)
+        { return texture ? texture->drawableLayer() : nullptr; };
+        for (std::size_t i = 1; i < kMaxColorAttachments; ++i)
+            if (drawableLayer(pass.colorAttachments[i].texture) != nullptr)
+                _drawn.comparable = false;
+        if (drawableLayer(pass.depthAttachment.texture) != nullptr ||
+            drawableLayer(pass.stencilAttachment.texture) != nullptr)
+            _drawn.comparable = false;
+        const MetalLayer* layer = drawableLayer(pass.colorAttachments[0].texture);
+        if (layer == nullptr)
+            return;
+        if (_drawn.layer != nullptr && _drawn.layer != layer)
+            _drawn.comparable = false;
+        _drawn.layer = layer;
+        _intoDrawable = true;
+        // The planes the pass's draws test count with their state.
+        XXH3_64bits_reset(&_passKey);
+        // Their contents change with every pass: they count by identity.
+        keyValue(_passKey, pass.depthAttachment.texture ? pass.depthAttachment.texture->id() : 0);
+        keyValue(_passKey, pass.stencilAttachment.texture ? pass.stencilAttachment.texture->id() : 0);
+        keyValue(_passKey, pass.depthAttachment.loadAction);
+        keyValue(_passKey, pass.depthAttachment.clearDepth);
+        keyValue(_passKey, pass.stencilAttachment.loadAction);
+        keyValue(_passKey, pass.stencilAttachment.clearStencil);
+        _passSeed = XXH3_64bits_digest(&_passKey);
+        // A clear of any plane is an item over the whole attachment.
+        const RenderPassColorAttachmentDescriptor& color = pass.colorAttachments[0];
+        if (color.loadAction != LoadAction::Clear && pass.depthAttachment.loadAction != LoadAction::Clear &&
+            pass.stencilAttachment.loadAction != LoadAction::Clear)
+            return;
+        XXH3_state_t clear;
+        XXH3_64bits_reset_withSeed(&clear, _passSeed);
+        keyValue(clear, color.loadAction);
+        keyValue(clear, color.clearColor);
+        _drawn.items.push_back({XXH3_64bits_digest(&clear), {0, 0, _width, _height}});
+    }
+
+    // A key of everything a draw reads besides its vertices and indices.
+    std::uint64_t stateKey()
+    {
+        XXH3_state_t key;
+        XXH3_64bits_reset_withSeed(&key, _passSeed);
+        keyValue(key, _state.pipeline ? _state.pipeline->id() : 0);
+        keyValue(key, _state.depthStencil ? _state.depthStencil->id() : 0);
+        keyValue(key, _state.viewport);
+        keyValue(key, _state.scissor);
+        keyValue(key, _state.cullMode);
+        keyValue(key, _state.winding);
+        keyValue(key, _state.stencilFrontReference);
+        keyValue(key, _state.stencilBackReference);
+        for (const auto* stage : {&_state.vertexBytes, &_state.fragmentBytes})
+            for (const std::vector<std::uint8_t>& bytes : *stage)
+            {
+                keyValue(key, bytes.size());
+                XXH3_64bits_update(&key, bytes.data(), bytes.size());
+            }
+        for (const auto* stage : {&_state.vertexTextures, &_state.fragmentTextures})
+            for (const std::shared_ptr<Texture>& texture : *stage)
+                keyTexture(key, texture.get(), _drawn);
+        for (const auto* stage : {&_state.vertexSamplers, &_state.fragmentSamplers})
+            for (const std::shared_ptr<SamplerState>& sampler : *stage)
+                keyValue(key, sampler ? sampler->id() : 0);
+        return XXH3_64bits_digest(&key);
+    }
+
+    // The draw's items: its pieces, or the draw whole over its scissor (`whole` its bytes' key).
+    void noteDraw(PrimitiveType type, std::uint64_t whole)
+    {
+        const std::uint64_t state = stateKey();
+        if (_pieces.empty())
+        {
+            const std::array<std::uint64_t, 2> both{state, whole};
+            _drawn.items.push_back({XXH3_64bits(both.data(), sizeof(both)), _state.scissor});
+            return;
+        }
+        for (const auto& [box, digest] : _pieces)
+        {
+            const std::array<std::uint64_t, 3> all{state, static_cast<std::uint64_t>(type), digest};
+            _drawn.items.push_back({XXH3_64bits(all.data(), sizeof(all)),
+                                    intersection(pixelsOf(box, _state.viewport), _state.scissor)});
+        }
+        _pieces.clear();
+    }
+
     Encoding& _encoding;
     Hash& _hash;
+    Drawn& _drawn;
+    bool _intoDrawable = false;
+    XXH3_state_t _passKey;
+    std::uint64_t _passSeed = 0;
+    std::vector<std::pair<std::array<float, 4>, std::uint64_t>> _pieces;
 };
 
 class DeferredWork::BlitEncoder final : public BlitCommandEncoder
 {
 public:
-    BlitEncoder(Encoding& encoding, Hash& hash) : _encoding(encoding), _hash(hash)
+    BlitEncoder(Encoding& encoding, Hash& hash, Drawn& drawn)
+        : _encoding(encoding), _hash(hash), _drawn(drawn)
     {
         _hash.value(RecordKind::BEGIN_BLIT);
     }
@@ -362,6 +535,8 @@ protected:
     {
         Call call;
         call.kind = RecordKind::COPY_TEXTURE;
+        if (source.drawableLayer() != nullptr || destination.drawableLayer() != nullptr)
+            _drawn.comparable = false;
         call.object = held(source);
         call.other = held(destination);
         call.values = {sourceSlice, sourceLevel, destinationSlice, destinationLevel, 0};
@@ -379,6 +554,8 @@ protected:
     {
         Call call;
         call.kind = RecordKind::GENERATE_MIPMAPS;
+        if (texture.drawableLayer() != nullptr)
+            _drawn.comparable = false;
         call.object = held(texture);
         _hash.value(call.kind);
         _hash.texture(&texture);
@@ -400,6 +577,7 @@ private:
 
     Encoding& _encoding;
     Hash& _hash;
+    Drawn& _drawn;
     std::vector<std::shared_ptr<Texture>> _used;
 };
 
@@ -417,7 +595,7 @@ std::shared_ptr<RenderCommandEncoder> DeferredWork::renderEncoder(const RenderPa
     encoding->width = width;
     encoding->height = height;
     _encodings.push_back(std::move(encoding));
-    return std::make_shared<RenderEncoder>(*_encodings.back(), *_hash);
+    return std::make_shared<RenderEncoder>(*_encodings.back(), *_hash, _drawn);
 }
 
 std::shared_ptr<BlitCommandEncoder> DeferredWork::blitEncoder()
@@ -425,12 +603,17 @@ std::shared_ptr<BlitCommandEncoder> DeferredWork::blitEncoder()
     auto encoding = std::make_unique<Encoding>();
     encoding->blit = true;
     _encodings.push_back(std::move(encoding));
-    return std::make_shared<BlitEncoder>(*_encodings.back(), *_hash);
+    return std::make_shared<BlitEncoder>(*_encodings.back(), *_hash, _drawn);
 }
 
 FrameDigest DeferredWork::digest() const
 {
     return _hash->digest();
+}
+
+const std::vector<DrawnItem>* DeferredWork::drawnInto(const MetalLayer* layer) const
+{
+    return _drawn.comparable && _drawn.layer == layer ? &_drawn.items : nullptr;
 }
 
 namespace
@@ -526,7 +709,8 @@ void replayBlit(BlitCommandEncoder& encoder, const DeferredWork::Call& call)
 
 } // namespace
 
-void DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit) const
+void DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit,
+                          const std::optional<ScissorRect>& area) const
 {
     for (const std::unique_ptr<Encoding>& encoding : _encodings)
     {
@@ -536,6 +720,18 @@ void DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncode
             {
                 for (const Call& call : encoding->calls)
                     replayBlit(*encoder, call);
+            }
+        }
+        else if (area && encoding->pass.colorAttachments[0].texture &&
+                 encoding->pass.colorAttachments[0].texture->drawableLayer() != nullptr)
+        {
+            RenderPassDescriptor pass = encoding->pass;
+            pass.renderArea = area;
+            if (std::shared_ptr<RenderCommandEncoder> encoder =
+                    makeRender(pass, encoding->width, encoding->height))
+            {
+                for (const Call& call : encoding->calls)
+                    replayRender(*encoder, call);
             }
         }
         else if (std::shared_ptr<RenderCommandEncoder> encoder =

@@ -11,11 +11,17 @@
 // its identity and content version (Texture::contentVersion), except a drawable, which counts as its
 // layer's drawable of that size, and a texture a pass of this buffer cleared, which counts as that
 // pass's result. Internal to the layer.
+//
+// Beside the digest it keeps what the frame drew into a drawable, item by item (DrawnItem): each colour
+// clear, and each draw, whole or by the pieces it was told of, keyed with the state it was drawn in, for
+// a layer that draws only what changed. A drawable used otherwise (sampled, copied, a second layer's)
+// makes the frame one that cannot be compared.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/metal/Metal.h"
@@ -37,12 +43,24 @@ public:
     std::shared_ptr<BlitCommandEncoder> blitEncoder();
 
     FrameDigest digest() const;
+    // What the frame drew into the drawable of that layer, in order; null when the frame cannot be
+    // compared, drew into another layer's drawable or none.
+    const std::vector<DrawnItem>* drawnInto(const MetalLayer* layer) const;
 
     using RenderEncoderMaker = std::function<std::shared_ptr<RenderCommandEncoder>(
         const RenderPassDescriptor& descriptor, std::size_t width, std::size_t height)>;
     using BlitEncoderMaker = std::function<std::shared_ptr<BlitCommandEncoder>()>;
-    // Runs everything recorded, in order, through encoders the device makes.
-    void replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit) const;
+    // Runs everything recorded, in order, through encoders the device makes; passes into a drawable are
+    // cut to `area` when one is given.
+    void replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit,
+                const std::optional<ScissorRect>& area = std::nullopt) const;
+
+    struct Drawn
+    {
+        const MetalLayer* layer = nullptr;
+        bool comparable = true;
+        std::vector<DrawnItem> items;
+    };
 
     struct Call;
     struct Encoding;
@@ -54,6 +72,7 @@ private:
 
     std::vector<std::unique_ptr<Encoding>> _encodings;
     std::unique_ptr<Hash> _hash;
+    Drawn _drawn;
 };
 
 } // namespace platform::metal

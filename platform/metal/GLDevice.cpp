@@ -1182,6 +1182,7 @@ public:
                     GLContext& context)
         : RenderCommandEncoder(width, height), _context(context)
     {
+        limitTo(pass.renderArea);
         // A pass into the window's back buffer draws into framebuffer 0, with the window's own depth and
         // stencil for the pass's, rows counted from the bottom.
         _window = isWindowSurface(pass.colorAttachments[0].texture);
@@ -1329,8 +1330,9 @@ protected:
     void end() override {}
 
 private:
-    // Load actions: colour clears at once, ignoring the masks and the scissor; depth and stencil clears
-    // are marked on their textures (GLTexture::clearLater).
+    // Load actions: colour clears at once, ignoring the masks and the scissor (cut to the pass's render
+    // area when it has one); depth and stencil clears are marked on their textures (GLTexture::clearLater),
+    // whole: outside the area no draw reads them.
     void clear(const RenderPassDescriptor& pass)
     {
         StateCache& cache = _context.cache();
@@ -1340,8 +1342,17 @@ private:
             const RenderPassColorAttachmentDescriptor& color = pass.colorAttachments[i];
             if (!color.texture || color.loadAction != LoadAction::Clear)
                 continue;
-            if (!cleared)
+            if (!cleared && _area)
+            {
+                const ScissorRect& a = *_area;
+                const std::size_t y = _window ? _height - std::min(_height, a.y + a.height) : a.y;
+                glScissorIndexed(0, static_cast<GLint>(a.x), static_cast<GLint>(y),
+                                 static_cast<GLsizei>(a.width), static_cast<GLsizei>(a.height));
+            }
+            else if (!cleared)
+            {
                 glDisable(GL_SCISSOR_TEST);
+            }
             cleared = true;
             glColorMaski(static_cast<GLuint>(i), GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             const GLfloat value[4] = {

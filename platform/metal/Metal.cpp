@@ -520,11 +520,51 @@ std::optional<std::string> asDesktopStage(std::string_view source, ShaderStage s
 
 // ---- Render encoder -------------------------------------------------------------------------------------
 
+ScissorRect intersection(const ScissorRect& a, const ScissorRect& b)
+{
+    const std::size_t left = std::max(a.x, b.x);
+    const std::size_t top = std::max(a.y, b.y);
+    const std::size_t right = std::min(a.x + a.width, b.x + b.width);
+    const std::size_t bottom = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || bottom <= top)
+        return {};
+    return {left, top, right - left, bottom - top};
+}
+
+ScissorRect boundingUnion(const ScissorRect& a, const ScissorRect& b)
+{
+    if (a.width == 0 || a.height == 0)
+        return b;
+    if (b.width == 0 || b.height == 0)
+        return a;
+    const std::size_t left = std::min(a.x, b.x);
+    const std::size_t top = std::min(a.y, b.y);
+    const std::size_t right = std::max(a.x + a.width, b.x + b.width);
+    const std::size_t bottom = std::max(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
 RenderCommandEncoder::RenderCommandEncoder(std::size_t width, std::size_t height)
     : _width(width), _height(height)
 {
     _state.viewport = {0, 0, static_cast<double>(width), static_cast<double>(height), 0, 1};
     _state.scissor = {0, 0, width, height};
+}
+
+void RenderCommandEncoder::limitTo(const std::optional<ScissorRect>& area)
+{
+    _area = area;
+    if (_area)
+    {
+        _area = intersection(*_area, {0, 0, _width, _height});
+        _state.scissor = *_area;
+    }
+}
+
+void RenderCommandEncoder::addDrawnPiece(const std::array<float, 4>& box, std::uint64_t digest)
+{
+    if (usable("addDrawnPiece"))
+        piece(box, digest);
 }
 
 bool RenderCommandEncoder::usable(const char* call) const
@@ -560,6 +600,8 @@ void RenderCommandEncoder::setScissorRect(const ScissorRect& rect)
     const std::size_t x = std::min(rect.x, _width);
     const std::size_t y = std::min(rect.y, _height);
     _state.scissor = {x, y, std::min(rect.width, _width - x), std::min(rect.height, _height - y)};
+    if (_area)
+        _state.scissor = intersection(_state.scissor, *_area);
     recordCall(RecordKind::SET_SCISSOR_RECT, 0);
 }
 
@@ -762,6 +804,7 @@ void RenderCommandEncoder::endEncoding()
     _ended = true;
     end();
     _state = EncoderState{};
+    _area.reset();
 }
 
 // ---- Blit encoder -------------------------------------------------------------------------------------
@@ -828,16 +871,20 @@ std::shared_ptr<MetalLayer> MetalLayer::create()
 MetalLayer::~MetalLayer()
 {
     setSkipsUnchangedFrames(false);
+    setDrawsDamageOnly(false);
 }
 
 void MetalLayer::setDevice(std::shared_ptr<Device> device)
 {
     const bool skips = _skipsUnchangedFrames;
+    const bool damageOnly = _drawsDamageOnly;
     setSkipsUnchangedFrames(false);
+    setDrawsDamageOnly(false);
     _device = std::move(device);
     _textures = {};
     _windowSurface.reset();
     setSkipsUnchangedFrames(skips);
+    setDrawsDamageOnly(damageOnly);
 }
 
 void MetalLayer::setSkipsUnchangedFrames(bool skips)
@@ -848,6 +895,79 @@ void MetalLayer::setSkipsUnchangedFrames(bool skips)
     _lastFrame.reset();
     if (_device)
         _device->_layersSkippingFrames += skips ? 1 : -1;
+}
+
+void MetalLayer::setDrawsDamageOnly(bool damageOnly)
+{
+    if (damageOnly == _drawsDamageOnly)
+        return;
+    _drawsDamageOnly = damageOnly;
+    _kept.reset();
+    _lastItems.reset();
+    _lastDamage.reset();
+    if (_device)
+        _device->_layersSkippingFrames += damageOnly ? 1 : -1;
+}
+
+std::optional<ScissorRect> MetalLayer::damageFor(const std::vector<DrawnItem>* items) const
+{
+    if (items == nullptr || !_lastItems || !_kept)
+        return std::nullopt;
+    const std::vector<DrawnItem>& before = *_lastItems;
+    const std::vector<DrawnItem>& after = *items;
+    // What the two frames share at their ends needs no comparison.
+    std::size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const std::size_t n = before.size() - head - tail;
+    const std::size_t m = after.size() - head - tail;
+    // A pixel outside every item that is not in the longest common sequence of both frames sees the same
+    // items in the same order: it keeps its colour.
+    constexpr std::size_t kMostCompared = std::size_t{1} << 20;
+    if (n > 0 && m > 0 && n * m > kMostCompared)
+        return std::nullopt;
+    std::vector<std::uint32_t> common((n + 1) * (m + 1), 0);
+    const auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return common[i * (m + 1) + j]; };
+    for (std::size_t i = n; i-- > 0;)
+        for (std::size_t j = m; j-- > 0;)
+            at(i, j) = before[head + i] == after[head + j] ? at(i + 1, j + 1) + 1
+                                                           : std::max(at(i + 1, j), at(i, j + 1));
+    ScissorRect damage;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < n || j < m)
+    {
+        if (i < n && j < m && before[head + i] == after[head + j])
+        {
+            ++i;
+            ++j;
+        }
+        else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1)))
+        {
+            damage = boundingUnion(damage, before[head + i++].pixels);
+        }
+        else
+        {
+            damage = boundingUnion(damage, after[head + j++].pixels);
+        }
+    }
+    damage = intersection(damage, {0, 0, _drawableSize.width, _drawableSize.height});
+    if (2 * damage.width * damage.height > _drawableSize.width * _drawableSize.height)
+        return std::nullopt;
+    return damage;
+}
+
+void MetalLayer::frameDrawn(const std::vector<DrawnItem>* items, const std::optional<ScissorRect>& damage)
+{
+    if (items != nullptr && _drawsDamageOnly)
+        _lastItems = *items;
+    else
+        _lastItems.reset();
+    _lastDamage = damage ? *damage : ScissorRect{0, 0, _drawableSize.width, _drawableSize.height};
 }
 
 void MetalLayer::framePresented(const std::optional<FrameDigest>& digest)
@@ -870,6 +990,8 @@ void MetalLayer::setDrawableSize(Size size)
     _textures = {};
     _windowSurface.reset();
     _lastFrame.reset();
+    _kept.reset();
+    _lastItems.reset();
 }
 
 std::shared_ptr<Drawable> MetalLayer::nextDrawable()
@@ -879,6 +1001,19 @@ std::shared_ptr<Drawable> MetalLayer::nextDrawable()
     TextureDescriptor surface = TextureDescriptor::texture2DDescriptor(
         PixelFormat::BGRA8Unorm, _drawableSize.width, _drawableSize.height, false);
     surface.usage = TextureUsageRenderTarget;
+    if (_drawsDamageOnly)
+    {
+        // One drawable, kept with what it shows, which presenting copies to the window.
+        if (!_kept && surface.width <= 16384 && surface.height <= 16384)
+        {
+            surface.usage = TextureUsageRenderTarget | TextureUsageShaderRead;
+            _kept = _device->makeTexture(surface, false);
+            _lastItems.reset();
+            if (_kept)
+                _kept->_drawableLayer = this;
+        }
+        return _kept ? std::shared_ptr<Drawable>(new Drawable(this, _kept)) : nullptr;
+    }
     if (_window && _framebufferOnly)
     {
         const Size shown = _window->drawableSize();
@@ -1056,6 +1191,16 @@ void CommandBuffer::commit()
         open->endEncoding();
     _status = CommandBufferStatus::Committed;
     std::optional<FrameDigest> digest;
+    // A layer that draws only what changed: the box this frame must draw into its drawable.
+    MetalLayer* damaged = nullptr;
+    const std::vector<DrawnItem>* items = nullptr;
+    std::optional<ScissorRect> damage;
+    if (_deferred && _drawables.size() == 1 && _drawables.front()->layer()->drawsDamageOnly())
+    {
+        damaged = _drawables.front()->layer();
+        items = _deferred->drawnInto(damaged);
+        damage = damaged->damageFor(items);
+    }
     if (_deferred)
     {
         digest = _deferred->digest();
@@ -1069,7 +1214,9 @@ void CommandBuffer::commit()
         if (!_skipped)
             _deferred->replay([this](const RenderPassDescriptor& pass, std::size_t width, std::size_t height)
                               { return makeRenderEncoder(pass, width, height); },
-                              [this] { return makeBlitEncoder(); });
+                              [this] { return makeBlitEncoder(); }, damage);
+        if (damaged != nullptr && !_skipped)
+            damaged->frameDrawn(items, damage);
         _deferred.reset();
     }
     for (const std::shared_ptr<Drawable>& drawable : _drawables)

@@ -330,6 +330,10 @@ struct ScissorRect
 
     friend bool operator==(const ScissorRect&, const ScissorRect&) = default;
 };
+// The pixels in both (an empty rectangle when none).
+ScissorRect intersection(const ScissorRect& a, const ScissorRect& b);
+// The smallest rectangle holding both; an empty one adds nothing.
+ScissorRect boundingUnion(const ScissorRect& a, const ScissorRect& b);
 
 struct ClearColor
 {
@@ -701,6 +705,9 @@ struct RenderPassDescriptor
     std::array<RenderPassColorAttachmentDescriptor, kMaxColorAttachments> colorAttachments{};
     RenderPassDepthAttachmentDescriptor depthAttachment;
     RenderPassStencilAttachmentDescriptor stencilAttachment;
+    // The pixels the pass may change: its colour clears and its draws are cut to them (the scissor of
+    // every draw is met with it). Unset: the whole attachment.
+    std::optional<ScissorRect> renderArea;
 };
 
 inline constexpr std::size_t kMaxTextureBindings = 16;
@@ -768,6 +775,11 @@ public:
     void drawIndexedPrimitives(PrimitiveType type, std::size_t indexCount, IndexType indexType,
                                const std::shared_ptr<Buffer>& indexBuffer, std::size_t indexBufferOffset);
     void endEncoding() override;
+    // What the next draw puts on the attachment, one piece at a time: the box of a piece's vertices in
+    // clip space after the divide (left, bottom, right, top; infinite where a vertex lies behind the eye)
+    // and a digest of the piece's vertices and indices. A layer that draws only what changed compares the
+    // pieces with the last frame's; a draw told of none counts whole, over its scissor.
+    void addDrawnPiece(const std::array<float, 4>& box, std::uint64_t digest);
 
     const EncoderState& state() const { return _state; }
     std::size_t attachmentWidth() const { return _width; }
@@ -781,12 +793,16 @@ protected:
                       std::size_t indexCount, IndexType indexType, const std::shared_ptr<Buffer>& indexBuffer,
                       std::size_t indexBufferOffset) = 0;
     virtual void end() = 0;
+    virtual void piece(const std::array<float, 4>& box, std::uint64_t digest) { (void)box, (void)digest; }
+    // Cuts the scissor of every later draw to the pass's render area (set before the first draw).
+    void limitTo(const std::optional<ScissorRect>& area);
     bool usable(const char* call) const;
     bool checkDraw(const char* call, std::size_t vertexCount) const;
 
     EncoderState _state;
     std::size_t _width;
     std::size_t _height;
+    std::optional<ScissorRect> _area;
 };
 
 class BlitCommandEncoder : public CommandEncoder
@@ -814,6 +830,16 @@ protected:
 };
 
 // ---- Drawing layer -------------------------------------------------------------------------------------
+
+// One thing a frame drew into a drawable, for the comparison with the last frame: a key of what decides
+// its pixels (with the state it was drawn in) and the pixels it may touch.
+struct DrawnItem
+{
+    std::uint64_t key = 0;
+    ScissorRect pixels;
+
+    friend bool operator==(const DrawnItem&, const DrawnItem&) = default;
+};
 
 // What a frame draws, as a 128-bit hash.
 struct FrameDigest
@@ -887,10 +913,30 @@ public:
     bool skipsUnchangedFrames() const { return _skipsUnchangedFrames; }
     // The next frame is drawn and presented even when unchanged (the window lost what it showed). A new
     // drawable size does the same.
-    void setNeedsDisplay() { _lastFrame.reset(); }
+    void setNeedsDisplay()
+    {
+        _lastFrame.reset();
+        _lastItems.reset();
+    }
     // Frames presented and frames skipped since the layer was made.
     std::uint64_t presentedFrames() const { return _presentedFrames; }
     std::uint64_t skippedFrames() const { return _skippedFrames; }
+
+    // Only what changed is drawn: the frame's draws are compared with the last frame's, and only the box
+    // of those that changed, appeared or went (where they were and where they are) is drawn again, under a
+    // scissor, into one drawable kept from frame to frame, which presenting copies whole. Everything is
+    // drawn after a new size, setNeedsDisplay, a frame that cannot be compared, or when the box covers
+    // more than half of the pixels; the picture equals a whole redraw's. Off by default. While on, the
+    // device's command buffers hold their work until commit.
+    void setDrawsDamageOnly(bool damageOnly);
+    bool drawsDamageOnly() const { return _drawsDamageOnly; }
+    // The pixels the last frame drew: all of them, a box of them, or none.
+    std::optional<ScissorRect> lastDamage() const { return _lastDamage; }
+
+    // Internal to the layer: the box a frame of these items must draw (unset: everything), and the
+    // frame's outcome (null items: it could not be compared, and the next frame draws everything).
+    std::optional<ScissorRect> damageFor(const std::vector<DrawnItem>* items) const;
+    void frameDrawn(const std::vector<DrawnItem>* items, const std::optional<ScissorRect>& damage);
 
     // Internal to the layer: whether a frame of this digest is the one presented last; the outcome of a
     // frame (a frame drawn without a digest is never equal to a later one).
@@ -911,6 +957,10 @@ private:
     std::shared_ptr<Texture> _windowSurface;
     bool _skipsUnchangedFrames = false;
     std::optional<FrameDigest> _lastFrame;
+    bool _drawsDamageOnly = false;
+    std::shared_ptr<Texture> _kept; // the drawable kept between frames while drawing damage only
+    std::optional<std::vector<DrawnItem>> _lastItems;
+    std::optional<ScissorRect> _lastDamage;
     std::uint64_t _presentedFrames = 0;
     std::uint64_t _skippedFrames = 0;
 };
@@ -1080,7 +1130,7 @@ protected:
 private:
     friend class CommandBuffer;
     DeviceKind _kind;
-    int _layersSkippingFrames = 0; // MetalLayer keeps it
+    int _layersSkippingFrames = 0; // MetalLayer keeps it: layers that skip frames or draw damage only
 };
 
 // A device that records instead of drawing.

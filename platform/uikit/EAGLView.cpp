@@ -170,6 +170,8 @@ std::shared_ptr<KLEAGLView> KLEAGLView::viewWithFrame(CGRect frame, std::string_
     view->_layer->setWindow(window);
     // A window goes on showing a still screen: unchanged frames are not drawn again.
     view->_layer->setSkipsUnchangedFrames(window != nullptr);
+    // ... and a frame that changed draws only where it changed.
+    view->_layer->setDrawsDamageOnly(window != nullptr);
     // The layer's drawable follows the view's bounds until the first layout.
     view->_layer->setDrawableSize({drawableSide(view->getWidth()), drawableSide(view->getHeight())});
     return view;

@@ -37,6 +37,8 @@ printing_owners=(
     bench/startup/StartupProbe.cpp
     bench/startup/LaunchMain.cpp
     bench/floor/FloorMain.cpp
+    bench/present/PresentMain.cpp
+    bench/rest/RestProbe.cpp
     bench/frames/FramesMain.cpp
     bench/support/FrameMeter.h
     app/window/EngineWindow.cpp

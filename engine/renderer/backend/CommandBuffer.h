@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -40,6 +41,14 @@ public:
                             bool wireframe = false) = 0;
     virtual void drawElements(PrimitiveType primitiveType, IndexFormat indexType, std::size_t count,
                               std::size_t offset, bool wireframe = false) = 0;
+    // Whether the screen draws only what changed, and so wants each draw's pieces told (addDrawnPiece).
+    virtual bool drawsDamageOnly() const { return false; }
+    // What the next draw puts on the screen, one piece at a time: the box of the piece's vertices in clip
+    // space after the divide (left, bottom, right, top) and a digest of its vertices and indices.
+    virtual void addDrawnPiece(const std::array<float, 4>& box, std::uint64_t digest)
+    {
+        (void)box, (void)digest;
+    }
     // Releases the pass's index buffer and program state.
     virtual void endRenderPass() = 0;
     // Presents the screen and submits the frame.

@@ -306,8 +306,13 @@ void CommandBufferMTL::drawElements(PrimitiveType primitiveType, IndexFormat ind
                                     std::size_t offset, bool wireframe)
 {
     (void)wireframe;
+    // The pieces told of go with this draw only.
+    std::vector<std::pair<std::array<float, 4>, std::uint64_t>> pieces = std::move(_drawnPieces);
+    _drawnPieces.clear();
     if (!prepareDrawing("drawElements", true))
         return;
+    for (const auto& [box, digest] : pieces)
+        _mtlRenderEncoder->addDrawnPiece(box, digest);
     _mtlRenderEncoder->drawIndexedPrimitives(toPrimitiveType(primitiveType), count,
                                              indexType == IndexFormat::U_SHORT ? mtl::IndexType::UInt16
                                                                                : mtl::IndexType::UInt32,
@@ -339,6 +344,17 @@ void CommandBufferMTL::setScissorRect(bool enabled, float x, float y, float widt
         rect = {minX, minY, sizeX, sizeY};
     }
     _mtlRenderEncoder->setScissorRect(rect);
+}
+
+bool CommandBufferMTL::drawsDamageOnly() const
+{
+    const std::shared_ptr<mtl::MetalLayer>& layer = DeviceMTL::getCAMetalLayer();
+    return layer && layer->drawsDamageOnly();
+}
+
+void CommandBufferMTL::addDrawnPiece(const std::array<float, 4>& box, std::uint64_t digest)
+{
+    _drawnPieces.emplace_back(box, digest);
 }
 
 void CommandBufferMTL::endFrame()

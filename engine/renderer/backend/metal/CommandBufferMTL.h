@@ -46,6 +46,8 @@ public:
                       std::size_t offset, bool wireframe = false) override;
     void endRenderPass() override;
     void endFrame() override;
+    bool drawsDamageOnly() const override;
+    void addDrawnPiece(const std::array<float, 4>& box, std::uint64_t digest) override;
     void setLineWidth(float lineWidth) override { (void)lineWidth; }
     void setScissorRect(bool enabled, float x, float y, float width, float height) override;
     void capture(RenderTarget* renderTarget, CaptureCallback callback) override;
@@ -92,6 +94,7 @@ private:
     // The last skipped draw's reason and pipeline, so a repeated skip is logged once.
     const char* _lastSkipReason = nullptr;
     const void* _lastSkipPipeline = nullptr;
+    std::vector<std::pair<std::array<float, 4>, std::uint64_t>> _drawnPieces; // for the next draw
 };
 
 } // namespace kiln::backend
