@@ -145,6 +145,18 @@ function(velmora_test_shards name per_shard cost filter)
     BYPRODUCTS ${shards} VERBATIM)
 endfunction()
 
+# The release check (tests/base/ReleaseCheck.cpp), linked into every test program: a service that a
+# released play-through owned and that outlives the test is held by a reference cycle, and fails the test.
+function(velmora_link_release_check name)
+  if(NOT TARGET velmora_release_check)
+    add_library(velmora_release_check OBJECT ${CMAKE_SOURCE_DIR}/tests/base/ReleaseCheck.cpp)
+    target_compile_options(velmora_release_check PRIVATE ${VELMORA_HARNESS_OPTIONS})
+    set_target_properties(velmora_release_check PROPERTIES VELMORA_HARNESS_UNINSTRUMENTED ON)
+    target_link_libraries(velmora_release_check PRIVATE velmora_flags velmora_base GTest::gtest)
+  endif()
+  target_link_libraries(${name} PRIVATE velmora_release_check)
+endfunction()
+
 function(velmora_tests name)
   if(NOT VELMORA_TESTS)
     return()
@@ -163,6 +175,7 @@ function(velmora_tests name)
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   target_link_libraries(${name} PRIVATE velmora_flags ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  velmora_link_release_check(${name})
   set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_TARGETS ${name})
   target_compile_definitions(${name} PRIVATE VELMORA_FIXTURES_DIR="${CMAKE_CURRENT_LIST_DIR}/fixtures")
   # Tests matching SEPARATE (a gtest filter) are left for the fragment to discover with its own properties.

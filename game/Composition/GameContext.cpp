@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/ReleaseWatch.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
@@ -751,7 +752,9 @@ GameContext::~GameContext()
     if (ads_)
         ads_->HideBanner();
     registrar_.UninstallAll();
-    // What the installers provided is held by the members below and released with them.
+    // What the installers provided is held by the members below and released with them; the test
+    // programs' watch looks for any of it still alive once the test has let go of the play-through.
+    ReleaseWatch::Watch("play-through", registry_.GetOwned());
     registry_.Clear();
 
     // The rest in the reverse order of construction, then the engine's caches.

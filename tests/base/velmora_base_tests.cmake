@@ -1,1 +1,1 @@
-velmora_tests(velmora_base_tests SOURCES HandlerListTests.cpp NameTableTests.cpp InstallTests.cpp DEPS velmora_base)
+velmora_tests(velmora_base_tests SOURCES HandlerListTests.cpp NameTableTests.cpp InstallTests.cpp ReleaseWatchTests.cpp DEPS velmora_base)

@@ -14,6 +14,11 @@ function(velmora_play_harness binary)
   velmora_own_display(${binary})
   target_compile_options(${binary} PRIVATE ${VELMORA_HARNESS_OPTIONS})
   set_target_properties(${binary} PROPERTIES VELMORA_HARNESS_UNINSTRUMENTED ON)
+  # Each test program with the release check; the screen check's objects are no program.
+  get_target_property(type ${binary} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    velmora_link_release_check(${binary})
+  endif()
 endfunction()
 
 if(VELMORA_TESTS)

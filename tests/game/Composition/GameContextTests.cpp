@@ -3,6 +3,7 @@
 #include "game/Composition/GameContext.h"
 #include "game/ItemsScene/ItemsScreens.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ReleaseWatch.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -1199,6 +1201,33 @@ TEST_F(GameContextTest, EachPlayThroughHasItsOwnLoader)
     ASSERT_NE(ShowMain(), nullptr);
     EXPECT_EQ(seen, seenByFirst) << "the second play-through falls back to the application's Probe";
     EXPECT_EQ(probeClicks, 0);
+}
+
+// A handler on the play-through's loader that holds a service holding that loader keeps both alive after
+// the play-through is released: the watch names the service (the test programs' check fails the test with
+// it once the test has ended). Nothing is left of a play-through that nothing else holds.
+TEST_F(GameContextTest, AHandlerHoldingAServiceThatHoldsItsLoaderIsNamedOnceThePlayThroughIsReleased)
+{
+    context = Make(state);
+    context.reset();
+    EXPECT_TRUE(ReleaseWatch::TakeAlive().empty());
+
+    context = Make(NewGame());
+    const std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader = context->GetNodeLoader();
+    // The garage keeps the loader its dialogs load with.
+    context->GetNodeLoader()->RegisterHandler(
+        "GarageProbe",
+        [garage = context->GetGarage()](kiln::Node*, std::string_view, std::string_view) { (void)garage; });
+    context.reset();
+    std::vector<std::string> alive;
+    for (const ReleaseWatch::Alive& service : ReleaseWatch::TakeAlive())
+        alive.push_back(service.composition + ": " + service.type);
+    EXPECT_THAT(alive, testing::Contains("play-through: Velmora::FullVersion::GarageContext"));
+    ASSERT_FALSE(loader.expired());
+
+    // The handler replaced, the cycle is gone and the play-through with it.
+    loader.lock()->RegisterHandler("GarageProbe", [](kiln::Node*, std::string_view, std::string_view) {});
+    EXPECT_TRUE(loader.expired());
 }
 
 // The wishes page: registered for the play-through, and a new life of seventeen has nothing on it.
