@@ -471,6 +471,26 @@ TEST_F(BundleCheck, EveryCharacterOfTheLayoutsStandsOnItsLegs)
     EXPECT_GE(characters, 7);
 }
 
+// The death alert's button plays a video for its months: it shows the video mark the other video buttons
+// show.
+TEST_F(BundleCheck, EveryDeathVideoButtonShowsTheVideoMark)
+{
+    int buttons = 0;
+    for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
+    {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file((kSources / scene).c_str())) << scene;
+        for (const pugi::xpath_node& button :
+             document.select_nodes("//AbstractNodeData[@UserData='DeathVideoButton']"))
+        {
+            ++buttons;
+            EXPECT_TRUE(button.node().select_node(".//FileData[@Path='VideoIcon.png']"))
+                << scene << ": " << button.node().attribute("Name").as_string() << " plays a video unmarked";
+        }
+    }
+    EXPECT_GE(buttons, 2);
+}
+
 // "Dialog.png" has a band of 64 points over its top ("header" in Art/Kit.json): a dialog's heading, the
 // topmost of its labels named for a title, is written on it, not across its lower edge.
 TEST_F(BundleCheck, EveryDialogsHeadingSitsOnItsHeaderBand)
