@@ -491,6 +491,31 @@ TEST_F(BundleCheck, EveryDeathVideoButtonShowsTheVideoMark)
     EXPECT_GE(buttons, 2);
 }
 
+// The store hides the activity indicator two seconds after a purchase, while the dialog the purchase opens
+// is already up: the indicator's loader stands below each such dialog's panel, centred on the screen.
+TEST_F(BundleCheck, TheActivityIndicatorsLoaderStandsBelowTheDialogsAPurchaseOpens)
+{
+    constexpr float kScreenHeight = 1792.0f;
+    pugi::xml_document indicator;
+    ASSERT_TRUE(indicator.load_file((kSources / "Scenes/GUI/LoadIndicatorLayer.xml").c_str()));
+    const pugi::xml_node loader = indicator.select_node("//AbstractNodeData[@Name='Loader']").node();
+    ASSERT_TRUE(loader);
+    const float loaderTop = loader.child("PrePosition").attribute("Y").as_float() * kScreenHeight +
+                            loader.child("Size").attribute("Y").as_float() * 0.5f;
+    for (const char* dialog :
+         {"Scenes/GarageDialog/AnimatedDialogPanel.xml", "Scenes/GarageDialog/DialogPanel.xml",
+          "Scenes/OfferDialog/Dialog.xml", "Scenes/MessageScene/AlertDialog.xml",
+          "Scenes/MessageScene/ConfirmDialog.xml", "Scenes/WinGame/Dialog.xml"})
+    {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file((kSources / dialog).c_str())) << dialog;
+        const pugi::xml_node panel = document.select_node("//*[FileData[@Path='Dialog.png']]").node();
+        ASSERT_TRUE(panel) << dialog;
+        const float bottom = (kScreenHeight - panel.child("Size").attribute("Y").as_float()) * 0.5f;
+        EXPECT_LT(loaderTop, bottom) << dialog << ": the loader draws over the panel";
+    }
+}
+
 // "Dialog.png" has a band of 64 points over its top ("header" in Art/Kit.json): a dialog's heading, the
 // topmost of its labels named for a title, is written on it, not across its lower edge.
 TEST_F(BundleCheck, EveryDialogsHeadingSitsOnItsHeaderBand)
