@@ -471,6 +471,39 @@ TEST_F(BundleCheck, EveryCharacterOfTheLayoutsStandsOnItsLegs)
     EXPECT_GE(characters, 7);
 }
 
+// A figure of the life (years left, health, happiness) is drawn with one picture on every screen that
+// shows it: the sprite beside its label, and no other figure's picture.
+TEST_F(BundleCheck, EveryFigureOfTheLifeHasOnePictureOnEveryScreen)
+{
+    const std::map<std::string, std::string> wanted = {{"YearsLeftLabel", "YearsLeft.png"},
+                                                       {"HealthProcent", "Health.png"},
+                                                       {"HappinessProcent", "Happiness.png"}};
+    std::map<std::string, int> shown;
+    for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
+    {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file((kSources / scene).c_str())) << scene;
+        for (const auto& [handler, picture] : wanted)
+            for (const pugi::xpath_node& label :
+                 document.select_nodes(("//AbstractNodeData[@UserData='" + handler + "']").c_str()))
+            {
+                const pugi::xml_node siblings = label.node().parent();
+                for (const pugi::xml_node& sprite : siblings.children("AbstractNodeData"))
+                {
+                    if (std::string_view(sprite.attribute("ctype").as_string()) != "SpriteObjectData")
+                        continue;
+                    ++shown[handler];
+                    EXPECT_EQ(sprite.child("FileData").attribute("Path").as_string(), picture)
+                        << scene << ": " << sprite.attribute("Name").as_string() << " beside " << handler;
+                }
+            }
+    }
+    // The main screen and the last chance show the years left; the last chance health and happiness.
+    EXPECT_GE(shown["YearsLeftLabel"], 2);
+    EXPECT_GE(shown["HealthProcent"], 1);
+    EXPECT_GE(shown["HappinessProcent"], 1);
+}
+
 // The death alert's button plays a video for its months: it shows the video mark the other video buttons
 // show.
 TEST_F(BundleCheck, EveryDeathVideoButtonShowsTheVideoMark)
