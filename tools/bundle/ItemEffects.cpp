@@ -178,6 +178,10 @@ std::map<std::string, std::string> itemEffectTexts(const Text::Localization& tex
         add(course.Id, CourseEffect(say, balance, course));
     for (std::size_t index = 0; index < balance.Jobs.size(); ++index)
         add(balance.Jobs[index].Id, JobEffect(say, balance, index));
+    // A premium investment's row and dialog give its premium text instead.
+    for (const Settings::InvestitionItem& investment : balance.Investitions)
+        if (!investment.IsPremium)
+            add(investment.Id, say.Say("PaysMonthly", Text::AbbreviateAmount(investment.Income)));
     return effects;
 }
 

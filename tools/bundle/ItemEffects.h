@@ -35,7 +35,8 @@ void loadLanguage(Text::Localization& texts, const std::filesystem::path& locali
 // - a course: the job whose education it is ("OpensJob"), else the course it leads to ("NextCourse") (its
 //   length is its price's);
 // - a job: for an additional job "SecondJob" first, then the next job of the ladder and the experience it
-//   asks for here ("NextJob", the months and the title), or for the last one "TopJob" with its salary.
+//   asks for here ("NextJob", the months and the title), or for the last one "TopJob" with its salary;
+// - an investment that is not premium: the income it pays every month ("PaysMonthly").
 // Lines are joined by a line break. An item that no template fits, or whose template or title the
 // language lacks, gets no text.
 std::map<std::string, std::string> itemEffectTexts(const Text::Localization& texts,

@@ -471,6 +471,84 @@ TEST_F(BundleCheck, EveryCharacterOfTheLayoutsStandsOnItsLegs)
     EXPECT_GE(characters, 7);
 }
 
+// A figure of the life (years left, health, happiness) is drawn with one picture on every screen that
+// shows it: the sprite beside its label, and no other figure's picture.
+TEST_F(BundleCheck, EveryFigureOfTheLifeHasOnePictureOnEveryScreen)
+{
+    const std::map<std::string, std::string> wanted = {{"YearsLeftLabel", "YearsLeft.png"},
+                                                       {"HealthProcent", "Health.png"},
+                                                       {"HappinessProcent", "Happiness.png"}};
+    std::map<std::string, int> shown;
+    for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
+    {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file((kSources / scene).c_str())) << scene;
+        for (const auto& [handler, picture] : wanted)
+            for (const pugi::xpath_node& label :
+                 document.select_nodes(("//AbstractNodeData[@UserData='" + handler + "']").c_str()))
+            {
+                const pugi::xml_node siblings = label.node().parent();
+                for (const pugi::xml_node& sprite : siblings.children("AbstractNodeData"))
+                {
+                    if (std::string_view(sprite.attribute("ctype").as_string()) != "SpriteObjectData")
+                        continue;
+                    ++shown[handler];
+                    EXPECT_EQ(sprite.child("FileData").attribute("Path").as_string(), picture)
+                        << scene << ": " << sprite.attribute("Name").as_string() << " beside " << handler;
+                }
+            }
+    }
+    // The main screen and the last chance show the years left; the last chance health and happiness.
+    EXPECT_GE(shown["YearsLeftLabel"], 2);
+    EXPECT_GE(shown["HealthProcent"], 1);
+    EXPECT_GE(shown["HappinessProcent"], 1);
+}
+
+// The death alert's button plays a video for its months: it shows the video mark the other video buttons
+// show.
+TEST_F(BundleCheck, EveryDeathVideoButtonShowsTheVideoMark)
+{
+    int buttons = 0;
+    for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
+    {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file((kSources / scene).c_str())) << scene;
+        for (const pugi::xpath_node& button :
+             document.select_nodes("//AbstractNodeData[@UserData='DeathVideoButton']"))
+        {
+            ++buttons;
+            EXPECT_TRUE(button.node().select_node(".//FileData[@Path='VideoIcon.png']"))
+                << scene << ": " << button.node().attribute("Name").as_string() << " plays a video unmarked";
+        }
+    }
+    EXPECT_GE(buttons, 2);
+}
+
+// The store hides the activity indicator two seconds after a purchase, while the dialog the purchase opens
+// is already up: the indicator's loader stands below each such dialog's panel, centred on the screen.
+TEST_F(BundleCheck, TheActivityIndicatorsLoaderStandsBelowTheDialogsAPurchaseOpens)
+{
+    constexpr float kScreenHeight = 1792.0f;
+    pugi::xml_document indicator;
+    ASSERT_TRUE(indicator.load_file((kSources / "Scenes/GUI/LoadIndicatorLayer.xml").c_str()));
+    const pugi::xml_node loader = indicator.select_node("//AbstractNodeData[@Name='Loader']").node();
+    ASSERT_TRUE(loader);
+    const float loaderTop = loader.child("PrePosition").attribute("Y").as_float() * kScreenHeight +
+                            loader.child("Size").attribute("Y").as_float() * 0.5f;
+    for (const char* dialog :
+         {"Scenes/GarageDialog/AnimatedDialogPanel.xml", "Scenes/GarageDialog/DialogPanel.xml",
+          "Scenes/OfferDialog/Dialog.xml", "Scenes/MessageScene/AlertDialog.xml",
+          "Scenes/MessageScene/ConfirmDialog.xml", "Scenes/WinGame/Dialog.xml"})
+    {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file((kSources / dialog).c_str())) << dialog;
+        const pugi::xml_node panel = document.select_node("//*[FileData[@Path='Dialog.png']]").node();
+        ASSERT_TRUE(panel) << dialog;
+        const float bottom = (kScreenHeight - panel.child("Size").attribute("Y").as_float()) * 0.5f;
+        EXPECT_LT(loaderTop, bottom) << dialog << ": the loader draws over the panel";
+    }
+}
+
 // "Dialog.png" has a band of 64 points over its top ("header" in Art/Kit.json): a dialog's heading, the
 // topmost of its labels named for a title, is written on it, not across its lower edge.
 TEST_F(BundleCheck, EveryDialogsHeadingSitsOnItsHeaderBand)

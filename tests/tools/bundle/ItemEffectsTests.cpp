@@ -111,6 +111,19 @@ TEST(ItemEffectTextsTest, AChangedTableChangesTheText)
     EXPECT_EQ(texts.at("College"), "Opens the job Cook");
 }
 
+// An investment says what it pays every month, from its table; a premium one gives its premium text.
+TEST(ItemEffectTextsTest, AnInvestmentSaysTheIncomeOfItsTable)
+{
+    Settings::Balance tables;
+    tables.Investitions = {{"Invest1", 150000, 3500, false, 0}, {"InvestPremium1", 0, 4000, true, 0}};
+    const char* templates = R"({"ItemEffects": {"PaysMonthly": "Pays you $0 every month while you own it"}})";
+    const std::map<std::string, std::string> texts = Texts({templates}, tables);
+    EXPECT_EQ(texts, (std::map<std::string, std::string>{
+                         {"Invest1", "Pays you 3.5K every month while you own it"}}));
+    tables.Investitions.front().Income = 12000;
+    EXPECT_EQ(Texts({templates}, tables).at("Invest1"), "Pays you 12K every month while you own it");
+}
+
 TEST(ItemEffectTextsTest, CountsTakeTheFormsOfTheLanguageAndAMissingTemplateOrTitleGivesNoText)
 {
     // Russian: three forms of the noun; it has no "TopJob" of its own and no title of the dog walker.
