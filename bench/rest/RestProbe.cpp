@@ -32,7 +32,7 @@
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/Game/Context.h"
 #include "game/Game/IWelfare.h"
-#include "game/Game/Parameter.h"
+#include "game/Quantities/Parameter.h"
 #include "game/Scene/Location.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/RootWidget.h"
