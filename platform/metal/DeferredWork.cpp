@@ -440,15 +440,16 @@ private:
         _drawn.layer = layer;
         _intoDrawable = true;
         // The planes the pass's draws test count with their state.
-        XXH3_64bits_reset(&_passKey);
+        XXH3_state_t passKey;
+        XXH3_64bits_reset(&passKey);
         // Their contents change with every pass: they count by identity.
-        keyValue(_passKey, pass.depthAttachment.texture ? pass.depthAttachment.texture->id() : 0);
-        keyValue(_passKey, pass.stencilAttachment.texture ? pass.stencilAttachment.texture->id() : 0);
-        keyValue(_passKey, pass.depthAttachment.loadAction);
-        keyValue(_passKey, pass.depthAttachment.clearDepth);
-        keyValue(_passKey, pass.stencilAttachment.loadAction);
-        keyValue(_passKey, pass.stencilAttachment.clearStencil);
-        _passSeed = XXH3_64bits_digest(&_passKey);
+        keyValue(passKey, pass.depthAttachment.texture ? pass.depthAttachment.texture->id() : 0);
+        keyValue(passKey, pass.stencilAttachment.texture ? pass.stencilAttachment.texture->id() : 0);
+        keyValue(passKey, pass.depthAttachment.loadAction);
+        keyValue(passKey, pass.depthAttachment.clearDepth);
+        keyValue(passKey, pass.stencilAttachment.loadAction);
+        keyValue(passKey, pass.stencilAttachment.clearStencil);
+        _passSeed = XXH3_64bits_digest(&passKey);
         // A clear of any plane is an item over the whole attachment.
         const RenderPassColorAttachmentDescriptor& color = pass.colorAttachments[0];
         if (color.loadAction != LoadAction::Clear && pass.depthAttachment.loadAction != LoadAction::Clear &&
@@ -512,7 +513,6 @@ private:
     Hash& _hash;
     Drawn& _drawn;
     bool _intoDrawable = false;
-    XXH3_state_t _passKey;
     std::uint64_t _passSeed = 0;
     std::vector<std::pair<std::array<float, 4>, std::uint64_t>> _pieces;
 };
@@ -586,6 +586,15 @@ private:
 DeferredWork::DeferredWork() : _hash(std::make_unique<Hash>()) {}
 
 DeferredWork::~DeferredWork() = default;
+
+void DeferredWork::clear()
+{
+    _encodings.clear();
+    *_hash = Hash();
+    _drawn.layer = nullptr;
+    _drawn.comparable = true;
+    _drawn.items.clear();
+}
 
 std::shared_ptr<RenderCommandEncoder> DeferredWork::renderEncoder(const RenderPassDescriptor& descriptor,
                                                                   std::size_t width, std::size_t height)

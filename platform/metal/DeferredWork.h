@@ -43,6 +43,8 @@ public:
     std::shared_ptr<BlitCommandEncoder> blitEncoder();
 
     FrameDigest digest() const;
+    // Forgets everything recorded, as a new one would hold nothing; the storage stays for the next frame.
+    void clear();
     // What the frame drew into the drawable of that layer, in order; null when the frame cannot be
     // compared, drew into another layer's drawable or none.
     const std::vector<DrawnItem>* drawnInto(const MetalLayer* layer) const;

@@ -1092,10 +1092,22 @@ bool Semaphore::wait()
     return true;
 }
 
+namespace
+{
+// The work of the last committed buffer that deferred its work, emptied, for the next one: a frame then
+// allocates none of it again.
+std::unique_ptr<DeferredWork>& spareWork()
+{
+    static std::unique_ptr<DeferredWork> spare;
+    return spare;
+}
+} // namespace
+
 CommandBuffer::CommandBuffer(std::shared_ptr<Device> device) : _device(std::move(device)), _id(nextObjectId())
 {
-    if (_device && _device->_layersSkippingFrames > 0)
-        _deferred = std::make_unique<DeferredWork>();
+    if (!_device || _device->_layersSkippingFrames <= 0)
+        return;
+    _deferred = spareWork() ? std::move(spareWork()) : std::make_unique<DeferredWork>();
 }
 
 CommandBuffer::~CommandBuffer() = default;
@@ -1217,7 +1229,8 @@ void CommandBuffer::commit()
                               [this] { return makeBlitEncoder(); }, damage);
         if (damaged != nullptr && !_skipped)
             damaged->frameDrawn(items, damage);
-        _deferred.reset();
+        _deferred->clear();
+        spareWork() = std::move(_deferred);
     }
     for (const std::shared_ptr<Drawable>& drawable : _drawables)
     {

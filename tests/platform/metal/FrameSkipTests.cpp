@@ -1,6 +1,7 @@
 // Unchanged frames on a layer that skips them: what counts as a change, what is held until commit, and
 // completion of skipped buffers, read back from the recording device.
 
+#include "platform/metal/DeferredWork.h"
 #include "platform/metal/Metal.h"
 #include "platform/metal/Recording.h"
 #include "tests/platform/metal/TestShaders.h"
@@ -223,6 +224,48 @@ TEST_F(FrameSkipTest, WorkIsHeldOnlyWhileALayerSkipsAndSkippedBuffersCompleteInT
     EXPECT_EQ(_recording.count(RecordKind::BEGIN_RENDER_PASS), 1u) << "drawn as encoded";
     direct->commit();
     direct->waitUntilCompleted();
+}
+
+TEST_F(FrameSkipTest, WorkClearedForTheNextFrameHoldsNothingOfTheFrameBefore)
+{
+    _layer->setDrawsDamageOnly(true);
+    const auto record = [&](DeferredWork& work, const Scene& scene)
+    {
+        std::shared_ptr<Texture> sampled = scene.image;
+        if (scene.offscreen)
+        {
+            RenderPassDescriptor pass;
+            pass.colorAttachments[0] = {scene.offscreen, 0, LoadAction::Clear, StoreAction::Store,
+                                        scene.clear};
+            draw(work.renderEncoder(pass, 16, 16), scene, scene.image);
+            sampled = scene.offscreen;
+        }
+        RenderPassDescriptor pass;
+        pass.colorAttachments[0] = {_layer->nextDrawable()->texture(), 0, LoadAction::Clear,
+                                    StoreAction::Store, scene.clear};
+        draw(work.renderEncoder(pass, 16, 16), scene, sampled);
+    };
+    // The frame before: a pass into a texture the drawable's pass samples, another clear colour.
+    Scene before = _scene;
+    before.offscreen = texture(PixelFormat::BGRA8Unorm, TextureUsageRenderTarget | TextureUsageShaderRead);
+    before.clear.red = 0.5;
+    DeferredWork reused;
+    record(reused, before);
+    const FrameDigest digestBefore = reused.digest();
+    reused.clear();
+    record(reused, _scene);
+    DeferredWork fresh;
+    record(fresh, _scene);
+
+    EXPECT_NE(digestBefore, fresh.digest());
+    EXPECT_EQ(reused.digest(), fresh.digest());
+    const std::vector<DrawnItem>* reusedItems = reused.drawnInto(_layer.get());
+    const std::vector<DrawnItem>* freshItems = fresh.drawnInto(_layer.get());
+    ASSERT_NE(reusedItems, nullptr);
+    ASSERT_NE(freshItems, nullptr);
+    // The drawable's clear and its one draw.
+    EXPECT_EQ(freshItems->size(), 2u);
+    EXPECT_EQ(*reusedItems, *freshItems);
 }
 
 } // namespace
