@@ -78,6 +78,7 @@
 #include "game/QuestDialog/Context.h"
 #include "game/RateApp/Dialog.h"
 #include "game/RurirodeScene/LayerFactory.h"
+#include "game/Scene/Presenter.h"
 #include "game/Scene/ScreenMemory.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/SceneContext.h"
@@ -201,6 +202,7 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
     (void)Require(sceneServices.presenter, kPlayThrough, "presenter");
     (void)Require(applicationContext_->adsContext, kPlayThrough, "ad policy");
     BuildModel(scenes, onLeave);
+    ProvideModel(scenes);
     BuildFeatures(scenes, settingsDialogFactory);
     BuildScreens(scenes, saver);
     BuildTools(scenes);
@@ -373,7 +375,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     BuildFeatureScreens(scenes);
     BuildAlertsAndItems(scenes);
     BuildOffers(scenes, applicationContext_->GetApplicationContext());
-    Run(InfoScene::Services{{nodeLoader_, "InfoScene", "loader"}});
+    Install<InfoScene::Services>();
 }
 
 DailyBonus::Services GameContext::BuildDaily(const std::shared_ptr<SceneContext>& scenes)
@@ -457,7 +459,6 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
     const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
-    const std::shared_ptr<SettingsContext>& settings = app.settings;
     Run(MainScene::Services{
         MainSceneLayout,
         {services, "MainScene", "application services"},
@@ -484,16 +485,7 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
                              {nodeLoader_, "StoreScene", "loader"},
                              daily_->GetLauncher(),
                              mainTutorial_->GetContext()});
-    const GarageDialog::Services garage{{settings, "GarageDialog", "settings"},
-                                        {app.text, "GarageDialog", "text"},
-                                        {scenes, "GarageDialog", "scenes"},
-                                        {game_->job, "GarageDialog", "job"},
-                                        {game_->garage, "GarageDialog", "garage"},
-                                        {game_->balance, "GarageDialog", "balance"},
-                                        {nodeLoader_, "GarageDialog", "loader"},
-                                        {gameState_->GetModelState(), "GarageDialog", "game record"},
-                                        store_->GetGarageStore()};
-    Run(garage);
+    Install<GarageDialog::Services>();
     garageContext_ = registry_.Find<GarageContext>();
     // The triggered tutorials come before the screens that tag their rows for them; the host screens
     // get the tutorial layer once they are all registered.
@@ -506,16 +498,10 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
         *gameState_, TriggerTutorialComposition::Inputs{
                          scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
                          nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
-    Run(PauseDialog::Services{{executor_, "PauseDialog", "executor"},
-                              {ads_, "PauseDialog", "ads"},
-                              {store_->GetSceneContext(), "PauseDialog", "store screen"},
-                              {nodeLoader_, "PauseDialog", "loader"},
-                              gameState_,
-                              applicationContext_->statisticsContext,
-                              scenes->presenter});
+    Install<PauseDialog::Services>();
     pause_ = registry_.Find<PauseDialog::Context>();
     purchases_ = registry_.Find<StoreScene::IPurchaseProcessor>();
-    Run(GarageDialog::ScreenServices{garage, {garageContext_, "GarageDialog", "garage"}});
+    Install<GarageDialog::ScreenServices>();
 }
 
 void GameContext::BuildFeatureScreens(const std::shared_ptr<SceneContext>& scenes)
@@ -531,10 +517,7 @@ void GameContext::BuildFeatureScreens(const std::shared_ptr<SceneContext>& scene
                                  {app.text, "BusinessScene", "text"},
                                  PauseOf(executor_)},
                                 ads_});
-    Run(WinGame::Services{{scenes, "WinGame", "scenes"},
-                          {transfer_, "WinGame", "transfer"},
-                          {nodeLoader_, "WinGame", "loader"},
-                          finance_->victory});
+    Install<WinGame::Services>();
     winGameDialog_ = registry_.Find<WinGame::DialogFactory>();
     // The permission's every outcome goes to the analytics' application reporter.
     NotificationsAuthorizationStatisticsDecorator::Report pushReport;
@@ -819,6 +802,33 @@ template <class Services> void GameContext::Run(const Services& services)
 {
     if (const Refusal refusal = Installing::Run(services, registrar_))
         throw MissingService(refusal.GetFeature(), refusal.GetService());
+}
+
+template <class Services> void GameContext::Install()
+{
+    if (const Refusal refusal = registrar_.Install<Services>())
+        throw MissingService(refusal.GetFeature(), refusal.GetService());
+}
+
+void GameContext::ProvideModel(const std::shared_ptr<SceneContext>& scenes)
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    registry_.Borrow(applicationContext_);
+    registry_.Borrow(services);
+    registry_.Borrow(services->settings);
+    registry_.Borrow(services->text);
+    registry_.Borrow(scenes);
+    registry_.Borrow(scenes->presenter);
+    // The analytics are optional: an application without them borrows none.
+    registry_.Borrow(applicationContext_->statisticsContext);
+    registry_.Borrow(gameState_);
+    registry_.Borrow(game_);
+    registry_.Borrow(finance_->victory);
+    registry_.Borrow(executor_);
+    registry_.Borrow(store_);
+    registry_.Borrow(nodeLoader_);
+    registry_.Borrow(transfer_);
 }
 
 void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@
 #include "game/Game/Loop.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
+#include "game/GarageDialog/GarageContext.h"
+#include "game/GarageDialog/Install.h"
+#include "game/InfoScene/Install.h"
 #include "game/ItemsScene/ExpensesAnalyzer.h"
 #include "game/ItemsScene/Install.h"
 #include "game/ItemsScene/ItemsContext.h"
@@ -68,6 +72,7 @@
 #include "game/Notifications/Notifications.h"
 #include "game/Notifications/NotificationsGameContext.h"
 #include "game/Offers/Install.h"
+#include "game/PauseDialog/Install.h"
 #include "game/QuestDialog/Context.h"
 #include "game/ReturnReward/Context.h"
 #include "game/RurirodeScene/GameManager.h"
@@ -76,6 +81,7 @@
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Settings/Library.h"
+#include "game/Settings/SettingsContext.h"
 #include "game/SettingsDialog/DialogFactory.h"
 #include "game/Slots/Game.h"
 #include "game/Slots/GameContext.h"
@@ -91,6 +97,7 @@
 #include "game/StoreScene/Store.h"
 #include "game/StoreScene/StoreFeatures.h"
 #include "game/StoreScene/StoreSceneContext.h"
+#include "game/Text/TextContext.h"
 #include "game/WaitingScene/LayerFactory.h"
 #include "game/WinGame/Install.h"
 #include "game/WinGame/Victory.h"
@@ -1232,6 +1239,100 @@ TEST_F(GameContextTest, APlayThroughWithoutTheWishesPageStopsNamingIt)
         EXPECT_NE(message.find("application"), std::string::npos) << message;
     }
     EXPECT_EQ(context, nullptr);
+}
+
+// The service of the type taken out of the registry.
+template <typename T> void Take(ServiceRegistry& registry)
+{
+    registry.Provide(std::shared_ptr<T>());
+}
+
+// The composition fills an installer's services from its registry by type: with every one there the
+// installer runs; without one it is refused by value, naming the feature and the first service missing,
+// before it registers anything. A service that is a part of another (the garage's job, the store screen)
+// is missing with the one it is a part of.
+TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheFirstMissing)
+{
+    context = Make(state);
+    // A loader of the test's own, so that the installers bind nothing on the play-through's.
+    const auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*context->GetNodeLoader());
+    const auto fill = [&](ServiceRegistry& registry)
+    {
+        registry.Borrow(scenes);
+        registry.Borrow(scenes->presenter);
+        registry.Borrow(services->settings);
+        registry.Borrow(services->text);
+        registry.Borrow(context->GetGameState());
+        registry.Borrow(context->GetGame());
+        registry.Borrow(context->GetExecutor());
+        registry.Borrow(context->GetAds());
+        registry.Borrow(context->GetStore());
+        registry.Borrow(context->GetTransfer());
+        registry.Borrow(context->GetGarage());
+        registry.Borrow(context->GetFinance().victory);
+        registry.Borrow(loader);
+    };
+    using Install = Refusal (*)(Registrar&);
+    const Install info = [](Registrar& registrar) { return registrar.Install<InfoScene::Services>(); };
+    const Install pause = [](Registrar& registrar) { return registrar.Install<PauseDialog::Services>(); };
+    const Install victory = [](Registrar& registrar) { return registrar.Install<WinGame::Services>(); };
+    const Install garage = [](Registrar& registrar) { return registrar.Install<GarageDialog::Services>(); };
+    const Install garageScreen = [](Registrar& registrar)
+    { return registrar.Install<GarageDialog::ScreenServices>(); };
+    using Taken = void (*)(ServiceRegistry&);
+    struct Case
+    {
+        const char* feature;
+        const char* service;
+        Install install;
+        Taken take;
+        // The screen it registers; none for a feature that registers no screen.
+        std::optional<Location> registers;
+    };
+    const Case cases[] = {
+        {"InfoScene", "loader", info, &Take<QethGames::KilnStudio::NodeLoader>, Location::InfoScene},
+        {"PauseDialog", "executor", pause, &Take<GameLoopExecutor>, std::nullopt},
+        {"PauseDialog", "ads", pause, &Take<AdsFeatures>, std::nullopt},
+        {"PauseDialog", "store screen", pause, &Take<StoreFeatures>, std::nullopt},
+        {"PauseDialog", "loader", pause, &Take<QethGames::KilnStudio::NodeLoader>, std::nullopt},
+        {"WinGame", "scenes", victory, &Take<SceneContext>, Location::WinGameScene},
+        {"WinGame", "transfer", victory, &Take<ITransfer>, Location::WinGameScene},
+        {"WinGame", "loader", victory, &Take<QethGames::KilnStudio::NodeLoader>, Location::WinGameScene},
+        {"GarageDialog", "settings", garage, &Take<SettingsContext>, std::nullopt},
+        {"GarageDialog", "text", garage, &Take<TextContext>, std::nullopt},
+        {"GarageDialog", "scenes", garage, &Take<SceneContext>, std::nullopt},
+        {"GarageDialog", "job", garage, &Take<Game::Context>, std::nullopt},
+        {"GarageDialog", "game record", garage, &Take<GameState>, std::nullopt},
+        {"GarageDialog", "loader", garageScreen, &Take<QethGames::KilnStudio::NodeLoader>,
+         Location::GarageScene},
+        {"GarageDialog", "garage", garageScreen, &Take<GarageContext>, Location::GarageScene},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.feature) + " without " + test.service);
+        for (const bool taken : {false, true})
+        {
+            ServiceRegistry registry;
+            fill(registry);
+            if (taken)
+                test.take(registry);
+            GameContext::SceneFactory screens;
+            NoApplicationScreens noApplicationScreens;
+            Registrar registrar(registry, screens, noApplicationScreens);
+            const Refusal refusal = test.install(registrar);
+            if (!taken)
+            {
+                EXPECT_FALSE(refusal) << refusal.GetMessage();
+                if (test.registers)
+                    EXPECT_TRUE(screens.IsRegistered(*test.registers));
+                continue;
+            }
+            EXPECT_EQ(refusal.GetFeature(), test.feature);
+            EXPECT_EQ(refusal.GetService(), test.service);
+            if (test.registers)
+                EXPECT_FALSE(screens.IsRegistered(*test.registers));
+        }
+    }
 }
 
 // Each installer refuses a services record with a required service missing, naming it, before it
