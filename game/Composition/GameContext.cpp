@@ -394,12 +394,9 @@ DailyBonus::Services GameContext::BuildDaily(const std::shared_ptr<SceneContext>
                                Storage::SaveNowOf(saver_)};
     Run(daily);
     daily_ = registry_.Find<DailyFeatures>();
-    Run(Statistics::DailyBonusServices{applicationContext_->statisticsApplicationContext,
-                                       daily_->GetDailyBonus()});
-    Run(DailyChallenge::DecoratorServices{applicationContext_->dailyChallengeDecorator,
-                                          daily_->GetChallenge()});
-    Run(Notifications::LocalServices{applicationContext_->notificationsApplicationContext,
-                                     daily_->GetDailyBonus(), finance_->deposits, game_->businessManager});
+    Install<Statistics::DailyBonusServices>();
+    Install<DailyChallenge::DecoratorServices>();
+    Install<Notifications::LocalServices>();
     return daily;
 }
 
@@ -818,13 +815,15 @@ void GameContext::ProvideModel(const std::shared_ptr<SceneContext>& scenes)
     registry_.Borrow(services);
     registry_.Borrow(services->settings);
     registry_.Borrow(services->text);
+    // The application's challenge, which follows the play-through's.
+    registry_.Borrow(applicationContext_->dailyChallengeDecorator);
     registry_.Borrow(scenes);
     registry_.Borrow(scenes->presenter);
     // The analytics are optional: an application without them borrows none.
     registry_.Borrow(applicationContext_->statisticsContext);
     registry_.Borrow(gameState_);
     registry_.Borrow(game_);
-    registry_.Borrow(finance_->victory);
+    finance_->Lend(registry_);
     registry_.Borrow(executor_);
     registry_.Borrow(store_);
     registry_.Borrow(nodeLoader_);

@@ -1,5 +1,7 @@
 #include "game/Notifications/Install.h"
 
+#include "game/FullVersion/ApplicationContext.h"
+#include "game/Game/Context.h"
 #include "game/Notifications/LocalNotifications.h"
 
 namespace Velmora::Notifications
@@ -9,6 +11,16 @@ Refusal Install(const Services& services, Registrar& registrar)
 {
     registrar.Provide(std::make_shared<FullVersion::NotificationsGameContext>(services));
     return {};
+}
+
+LocalServices LocalServices::From(FullVersion::ServiceLookup& from)
+{
+    const std::shared_ptr<FullVersion::ApplicationContext> application =
+        from.Find<FullVersion::ApplicationContext>();
+    const std::shared_ptr<Game::Context> game = from.Find<Game::Context>();
+    return {application ? application->notificationsApplicationContext : nullptr,
+            from.Find<DailyBonus::Context>(), from.Find<DepositScene::Context>(),
+            game ? game->businessManager : nullptr};
 }
 
 Refusal Install(const LocalServices& services, Registrar&)

@@ -1,6 +1,7 @@
 #include "game/Statistics/Install.h"
 
 #include "game/DailyBonus/Context.h"
+#include "game/FullVersion/ApplicationContext.h"
 #include "game/Statistics/StatisticsContexts.h"
 
 #include "game/Statistics/Context.h"
@@ -40,6 +41,14 @@ InstallPurchaseReporter(const PurchaseServices& services)
 {
     return std::make_shared<FullVersion::StatisticsPurchaseReporter>(
         services.processor, services.statistics->GetPurchaseReporter());
+}
+
+DailyBonusServices DailyBonusServices::From(FullVersion::ServiceLookup& from)
+{
+    const std::shared_ptr<FullVersion::ApplicationContext> application =
+        from.Find<FullVersion::ApplicationContext>();
+    return {application ? application->statisticsApplicationContext : nullptr,
+            from.Find<DailyBonus::Context>()};
 }
 
 Refusal Install(const DailyBonusServices& services, Registrar&)

@@ -32,6 +32,8 @@
 #include "game/DailyBonus/Context.h"
 #include "game/DailyBonus/DailyFeatures.h"
 #include "game/DailyChallenge/Challenge.h"
+#include "game/DailyChallenge/DailyChallengeDecorator.h"
+#include "game/DailyChallenge/Install.h"
 #include "game/DailyChallenge2/Context.h"
 #include "game/FindGirl/Game.h"
 #include "game/FullVersion/ApplicationContext.h"
@@ -1332,6 +1334,44 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
             if (test.registers)
                 EXPECT_FALSE(screens.IsRegistered(*test.registers));
         }
+    }
+}
+
+// The daily bonus provides its challenge for the features after it: the application's challenge follows
+// the one the registry holds, and shows none without one.
+TEST_F(GameContextTest, TheApplicationsChallengeFollowsTheChallengeInTheRegistry)
+{
+    // The challenge runs on the application and its calendar, on a fixed day.
+    struct Clock : platform::foundation::WallClock
+    {
+        long long seconds() const override { return Testing::k2024March5; }
+        long long microseconds() const override { return Testing::k2024March5 * 1000000; }
+    };
+    services->calendar = std::make_shared<QethGames::System::DefaultCalendar>(
+        platform::foundation::fixedOffsetTimeZone(0), std::make_shared<Clock>());
+    if (!services->application)
+        services->application = std::make_shared<Testing::TestApplication>();
+    context = Make(state);
+    const std::shared_ptr<DailyChallengeDecorator>& decorator = full->dailyChallengeDecorator;
+    ASSERT_NE(decorator, nullptr);
+    const std::shared_ptr<DailyChallenge::TimedChallenge>& challenge = context->GetDaily().GetChallenge();
+    ASSERT_NE(challenge, nullptr);
+    const DailyChallenge::Context* followed = challenge.get();
+    EXPECT_EQ(decorator->GetChallenge().get(), followed);
+    for (const bool held : {true, false})
+    {
+        SCOPED_TRACE(held ? "with the challenge" : "without it");
+        decorator->SetChallenge({});
+        ServiceRegistry registry;
+        registry.Borrow(decorator);
+        if (held)
+            registry.Borrow(challenge);
+        GameContext::SceneFactory screens;
+        NoApplicationScreens noApplicationScreens;
+        Registrar registrar(registry, screens, noApplicationScreens);
+        const Refusal refusal = registrar.Install<DailyChallenge::DecoratorServices>();
+        EXPECT_FALSE(refusal) << refusal.GetMessage();
+        EXPECT_EQ(decorator->GetChallenge().get(), held ? followed : nullptr);
     }
 }
 
