@@ -430,6 +430,7 @@ void GameContext::BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scene
                 else
                     save();
             }});
+    registry_.Borrow(mainTutorial_->GetContext());
     Run(Ads::Services{{scenes, "Ads", "scenes"},
                       {game_, "Ads", "game"},
                       {applicationContext_->adsContext, "Ads", "ad policy"},
@@ -446,7 +447,7 @@ void GameContext::BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scene
                       Storage::SaveNowOf(saver_),
                       mainTutorial_->GetContext()});
     ads_ = registry_.Find<AdsFeatures>();
-    Run(MiniGames::TutorialServices{{miniGames_, "MiniGames", "mini-games"}, mainTutorial_->GetContext()});
+    Install<MiniGames::TutorialServices>();
     BuildCampaign(daily);
 }
 
@@ -473,7 +474,7 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
         std::weak_ptr<AdsContext>(ads_),
         daily_->GetLauncher(),
         mainTutorial_->GetContext()});
-    Run(MiniGames::ScreenServices{{miniGames_, "MiniGames", "mini-games"}});
+    Install<MiniGames::ScreenServices>();
 
     Run(StoreScene::Services{{store_, "StoreScene", "store"},
                              *gameState_,
@@ -495,6 +496,7 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
         *gameState_, TriggerTutorialComposition::Inputs{
                          scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
                          nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
+    registry_.Borrow(triggerTutorial_->GetContext());
     Install<PauseDialog::Services>();
     pause_ = registry_.Find<PauseDialog::Context>();
     purchases_ = registry_.Find<StoreScene::IPurchaseProcessor>();
@@ -529,11 +531,7 @@ void GameContext::BuildFeatureScreens(const std::shared_ptr<SceneContext>& scene
          {gameState_, "Notifications", "game record"},
          std::move(pushReport)}});
     notifications_ = registry_.Find<NotificationsGameContext>();
-    Run(WishesScene::Services{{{applicationContext_->wishesSceneContext, "WishesScene", "application"},
-                               {finance_->wishes, "WishesScene", "wishes"},
-                               {game_, "WishesScene", "game"},
-                               {nodeLoader_, "WishesScene", "loader"},
-                               QethGames::Utils::Value<Portrait>(portrait_)}});
+    Install<WishesScene::Services>();
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
     BuildStatistics(scenes);
@@ -584,15 +582,8 @@ void GameContext::BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scene
     BuildItemsScreens(scenes);
     mainTutorial_->DecorateScreens(*sceneFactory_, registrar_.Layouts());
     triggerTutorial_->DecorateScreens(*sceneFactory_);
-    const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
-    Run(Ads::TriggerTutorialServices{{ads_, "Ads", "ads"}, trigger});
-    Run(Insurance::LastChanceServices{{game_, "Insurance", "game"},
-                                      scenes,
-                                      applicationContext_->adsContext->GetRewardedVideo(),
-                                      services->calendar,
-                                      nodeLoader_,
-                                      // no triggered tutorial, no progress to wait for
-                                      trigger ? trigger->GetProgress() : nullptr});
+    Install<Ads::TriggerTutorialServices>();
+    Install<Insurance::LastChanceServices>();
     Run(MiniGames::NotificationServices{{miniGames_, "MiniGames", "mini-games"},
                                         *alerts_->GetFeatures().notifications});
     if (alerts_->GetFeatures().notifications)
@@ -828,6 +819,7 @@ void GameContext::ProvideModel(const std::shared_ptr<SceneContext>& scenes)
     registry_.Borrow(store_);
     registry_.Borrow(nodeLoader_);
     registry_.Borrow(transfer_);
+    registry_.Borrow(portrait_);
 }
 
 void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,

@@ -1,7 +1,25 @@
 #include "game/WishesScene/Install.h"
 
+#include <utility>
+
+#include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/PortraitValue.h"
+
 namespace Velmora::WishesScene
 {
+
+Services Services::From(ServiceLookup& from)
+{
+    const std::shared_ptr<FullVersion::ApplicationContext> application =
+        from.Find<FullVersion::ApplicationContext>();
+    Required<ApplicationContext> page =
+        from.Need(application ? application->wishesSceneContext : nullptr, "application");
+    Required<WishesSystem::Context> wishes = from.Need<WishesSystem::Context>("wishes");
+    Required<Game::Context> game = from.Need<Game::Context>("game");
+    return {{std::move(page), std::move(wishes), std::move(game),
+             from.Need<QethGames::KilnStudio::NodeLoader>("loader"),
+             QethGames::Utils::Value<Portrait>(from.Find<FullVersion::PortraitValue>())}};
+}
 
 Refusal Install(const Services& services, Registrar& registrar)
 {

@@ -14,6 +14,8 @@ namespace Velmora::WishesScene
 struct Services : FullVersion::WishesScreenSources
 {
     static constexpr std::string_view kFeature = "WishesScene";
+    // The application's page as the application holds it, the rest by type.
+    static Services From(ServiceLookup& from);
 };
 
 // The page for the location WishesInfoSection.

@@ -22,6 +22,7 @@
 #include "game/Ads/AdsFeatures.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/IRewardPerformer.h"
+#include "game/Ads/Install.h"
 #include "game/Ads/State.h"
 #include "game/AlertSystem/AlertsComposition.h"
 #include "game/AlertSystem/AlertsScreens.h"
@@ -46,6 +47,7 @@
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/IdlePointerContext.h"
+#include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/Game/ApplicationContext.h"
@@ -61,6 +63,7 @@
 #include "game/GarageDialog/GarageContext.h"
 #include "game/GarageDialog/Install.h"
 #include "game/InfoScene/Install.h"
+#include "game/Insurance/Install.h"
 #include "game/ItemsScene/ExpensesAnalyzer.h"
 #include "game/ItemsScene/Install.h"
 #include "game/ItemsScene/ItemsContext.h"
@@ -105,6 +108,7 @@
 #include "game/WinGame/Victory.h"
 #include "game/WishesScene/Install.h"
 #include "game/WishesScene/WishesSceneContext.h"
+#include "game/WishesSystem/Wishes.h"
 #include "platform/usernotifications/UserNotifications.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
@@ -1272,6 +1276,9 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         registry.Borrow(context->GetTransfer());
         registry.Borrow(context->GetGarage());
         registry.Borrow(context->GetFinance().victory);
+        registry.Borrow(context->GetFinance().wishes);
+        registry.Borrow(context->GetPortrait());
+        registry.Borrow(full);
         registry.Borrow(loader);
     };
     using Install = Refusal (*)(Registrar&);
@@ -1281,6 +1288,12 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
     const Install garage = [](Registrar& registrar) { return registrar.Install<GarageDialog::Services>(); };
     const Install garageScreen = [](Registrar& registrar)
     { return registrar.Install<GarageDialog::ScreenServices>(); };
+    const Install adsTutorial = [](Registrar& registrar)
+    { return registrar.Install<Ads::TriggerTutorialServices>(); };
+    const Install lastChance = [](Registrar& registrar)
+    { return registrar.Install<Insurance::LastChanceServices>(); };
+    const Install wishesPage = [](Registrar& registrar)
+    { return registrar.Install<WishesScene::Services>(); };
     using Taken = void (*)(ServiceRegistry&);
     struct Case
     {
@@ -1308,6 +1321,13 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         {"GarageDialog", "loader", garageScreen, &Take<QethGames::KilnStudio::NodeLoader>,
          Location::GarageScene},
         {"GarageDialog", "garage", garageScreen, &Take<GarageContext>, Location::GarageScene},
+        {"Ads", "ads", adsTutorial, &Take<AdsFeatures>, std::nullopt},
+        {"Insurance", "game", lastChance, &Take<Game::Context>, std::nullopt},
+        {"WishesScene", "application", wishesPage, &Take<ApplicationContext>, Location::WishesInfoSection},
+        {"WishesScene", "wishes", wishesPage, &Take<WishesSystem::Context>, Location::WishesInfoSection},
+        {"WishesScene", "game", wishesPage, &Take<Game::Context>, Location::WishesInfoSection},
+        {"WishesScene", "loader", wishesPage, &Take<QethGames::KilnStudio::NodeLoader>,
+         Location::WishesInfoSection},
     };
     for (const Case& test : cases)
     {
