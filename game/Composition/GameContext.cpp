@@ -802,16 +802,12 @@ void GameContext::ProvideModel(const std::shared_ptr<SceneContext>& scenes)
 {
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
-    registry_.Borrow(applicationContext_);
+    applicationContext_->Lend(registry_);
     registry_.Borrow(services);
     registry_.Borrow(services->settings);
     registry_.Borrow(services->text);
-    // The application's challenge, which follows the play-through's.
-    registry_.Borrow(applicationContext_->dailyChallengeDecorator);
     registry_.Borrow(scenes);
     registry_.Borrow(scenes->presenter);
-    // The analytics are optional: an application without them borrows none.
-    registry_.Borrow(applicationContext_->statisticsContext);
     registry_.Borrow(gameState_);
     registry_.Borrow(game_);
     finance_->Lend(registry_);

@@ -1,6 +1,5 @@
 #include "game/Notifications/Install.h"
 
-#include "game/FullVersion/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Notifications/LocalNotifications.h"
 
@@ -15,12 +14,9 @@ Refusal Install(const Services& services, Registrar& registrar)
 
 LocalServices LocalServices::From(FullVersion::ServiceLookup& from)
 {
-    const std::shared_ptr<FullVersion::ApplicationContext> application =
-        from.Find<FullVersion::ApplicationContext>();
     const std::shared_ptr<Game::Context> game = from.Find<Game::Context>();
-    return {application ? application->notificationsApplicationContext : nullptr,
-            from.Find<DailyBonus::Context>(), from.Find<DepositScene::Context>(),
-            game ? game->businessManager : nullptr};
+    return {from.Find<FullVersion::NotificationsApplicationContext>(), from.Find<DailyBonus::Context>(),
+            from.Find<DepositScene::Context>(), game ? game->businessManager : nullptr};
 }
 
 Refusal Install(const LocalServices& services, Registrar&)

@@ -1,7 +1,6 @@
 #include "game/Statistics/Install.h"
 
 #include "game/DailyBonus/Context.h"
-#include "game/FullVersion/ApplicationContext.h"
 #include "game/Statistics/StatisticsContexts.h"
 
 #include "game/Statistics/Context.h"
@@ -45,10 +44,7 @@ InstallPurchaseReporter(const PurchaseServices& services)
 
 DailyBonusServices DailyBonusServices::From(FullVersion::ServiceLookup& from)
 {
-    const std::shared_ptr<FullVersion::ApplicationContext> application =
-        from.Find<FullVersion::ApplicationContext>();
-    return {application ? application->statisticsApplicationContext : nullptr,
-            from.Find<DailyBonus::Context>()};
+    return {from.Find<FullVersion::StatisticsApplicationContext>(), from.Find<DailyBonus::Context>()};
 }
 
 Refusal Install(const DailyBonusServices& services, Registrar&)

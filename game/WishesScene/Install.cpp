@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/PortraitValue.h"
 
 namespace Velmora::WishesScene
@@ -10,10 +9,7 @@ namespace Velmora::WishesScene
 
 Services Services::From(ServiceLookup& from)
 {
-    const std::shared_ptr<FullVersion::ApplicationContext> application =
-        from.Find<FullVersion::ApplicationContext>();
-    Required<ApplicationContext> page =
-        from.Need(application ? application->wishesSceneContext : nullptr, "application");
+    Required<ApplicationContext> page = from.Need<ApplicationContext>("application");
     Required<WishesSystem::Context> wishes = from.Need<WishesSystem::Context>("wishes");
     Required<Game::Context> game = from.Need<Game::Context>("game");
     return {{std::move(page), std::move(wishes), std::move(game),

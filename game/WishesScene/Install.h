@@ -14,7 +14,6 @@ namespace Velmora::WishesScene
 struct Services : FullVersion::WishesScreenSources
 {
     static constexpr std::string_view kFeature = "WishesScene";
-    // The application's page as the application holds it, the rest by type.
     static Services From(ServiceLookup& from);
 };
 

@@ -106,6 +106,7 @@
 #include "game/WaitingScene/LayerFactory.h"
 #include "game/WinGame/Install.h"
 #include "game/WinGame/Victory.h"
+#include "game/WishesScene/ApplicationContext.h"
 #include "game/WishesScene/Install.h"
 #include "game/WishesScene/WishesSceneContext.h"
 #include "game/WishesSystem/Wishes.h"
@@ -1278,7 +1279,7 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         registry.Borrow(context->GetFinance().victory);
         registry.Borrow(context->GetFinance().wishes);
         registry.Borrow(context->GetPortrait());
-        registry.Borrow(full);
+        full->Lend(registry);
         registry.Borrow(loader);
     };
     using Install = Refusal (*)(Registrar&);
@@ -1323,7 +1324,8 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         {"GarageDialog", "garage", garageScreen, &Take<GarageContext>, Location::GarageScene},
         {"Ads", "ads", adsTutorial, &Take<AdsFeatures>, std::nullopt},
         {"Insurance", "game", lastChance, &Take<Game::Context>, std::nullopt},
-        {"WishesScene", "application", wishesPage, &Take<ApplicationContext>, Location::WishesInfoSection},
+        {"WishesScene", "application", wishesPage, &Take<WishesScene::ApplicationContext>,
+         Location::WishesInfoSection},
         {"WishesScene", "wishes", wishesPage, &Take<WishesSystem::Context>, Location::WishesInfoSection},
         {"WishesScene", "game", wishesPage, &Take<Game::Context>, Location::WishesInfoSection},
         {"WishesScene", "loader", wishesPage, &Take<QethGames::KilnStudio::NodeLoader>,
