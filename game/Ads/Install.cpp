@@ -23,6 +23,12 @@ Refusal Install(const Services& services, Registrar& registrar)
     return {};
 }
 
+TriggerTutorialServices TriggerTutorialServices::From(FullVersion::ServiceLookup& from)
+{
+    FullVersion::Required<FullVersion::AdsFeatures> ads = from.Need<FullVersion::AdsFeatures>("ads");
+    return {std::move(ads), from.Find<TriggerTutorial::Context>()};
+}
+
 Refusal Install(const TriggerTutorialServices& services, Registrar&)
 {
     if (services.tutorial && services.tutorial->HasUnfinishedStages())

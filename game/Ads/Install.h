@@ -116,6 +116,7 @@ std::shared_ptr<FullVersion::AudioAdsPerformer> InstallAudioAds(const AudioServi
 struct TriggerTutorialServices
 {
     static constexpr std::string_view kFeature = "Ads";
+    static TriggerTutorialServices From(FullVersion::ServiceLookup& from);
 
     FullVersion::Required<FullVersion::AdsFeatures> ads;
     // Empty for a game without them.

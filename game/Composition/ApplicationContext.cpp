@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Registry.h"
 #include "game/BalanceInfoScene/Statistics.h"
 #include "game/CasinoScene/ApplicationContext.h"
 #include "game/DailyChallenge/DailyChallengeDecorator.h"
@@ -137,6 +138,16 @@ std::shared_ptr<Velmora::ApplicationContext> ApplicationContext::GetApplicationC
 std::shared_ptr<TextContext> ApplicationContext::GetTextContext() const
 {
     return Require(GetApplicationContext(), "application context", "application services").text;
+}
+
+void ApplicationContext::Lend(ServiceRegistry& registry) const
+{
+    registry.Borrow(adsContext);
+    registry.Borrow(statisticsContext);
+    registry.Borrow(statisticsApplicationContext);
+    registry.Borrow(notificationsApplicationContext);
+    registry.Borrow(dailyChallengeDecorator);
+    registry.Borrow(wishesSceneContext);
 }
 
 } // namespace Velmora::FullVersion

@@ -1,5 +1,6 @@
 #include "game/FullVersion/FinanceFeatures.h"
 
+#include "base/Registry.h"
 #include "engine/base/Log.h"
 #include "game/Achievements/Achievements.h"
 #include "game/BalanceInfoScene/BalanceInfoSceneContext.h"
@@ -83,6 +84,18 @@ FinanceFeatures::~FinanceFeatures()
     achievements.reset();
     for (const auto& each : links_)
         each->SaveState();
+}
+
+void FinanceFeatures::Lend(ServiceRegistry& registry) const
+{
+    registry.Borrow(achievements);
+    registry.Borrow(events);
+    registry.Borrow(wishes);
+    registry.Borrow(deposits);
+    registry.Borrow(business);
+    registry.Borrow(balanceInfo);
+    registry.Borrow(deathYearsFlags);
+    registry.Borrow(victory);
 }
 
 } // namespace Velmora::FullVersion

@@ -79,6 +79,7 @@
 #include "game/QuestDialog/Context.h"
 #include "game/RateApp/Dialog.h"
 #include "game/RurirodeScene/LayerFactory.h"
+#include "game/Scene/Presenter.h"
 #include "game/Scene/ScreenMemory.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/SceneContext.h"
@@ -202,6 +203,7 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
     (void)Require(sceneServices.presenter, kPlayThrough, "presenter");
     (void)Require(applicationContext_->adsContext, kPlayThrough, "ad policy");
     BuildModel(scenes, onLeave);
+    ProvideModel(scenes);
     BuildFeatures(scenes, settingsDialogFactory);
     BuildScreens(scenes, saver);
     BuildTools(scenes);
@@ -374,7 +376,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     BuildFeatureScreens(scenes);
     BuildAlertsAndItems(scenes);
     BuildOffers(scenes, applicationContext_->GetApplicationContext());
-    Run(InfoScene::Services{{nodeLoader_, "InfoScene", "loader"}});
+    Install<InfoScene::Services>();
 }
 
 DailyBonus::Services GameContext::BuildDaily(const std::shared_ptr<SceneContext>& scenes)
@@ -393,12 +395,9 @@ DailyBonus::Services GameContext::BuildDaily(const std::shared_ptr<SceneContext>
                                Storage::SaveNowOf(saver_)};
     Run(daily);
     daily_ = registry_.Find<DailyFeatures>();
-    Run(Statistics::DailyBonusServices{applicationContext_->statisticsApplicationContext,
-                                       daily_->GetDailyBonus()});
-    Run(DailyChallenge::DecoratorServices{applicationContext_->dailyChallengeDecorator,
-                                          daily_->GetChallenge()});
-    Run(Notifications::LocalServices{applicationContext_->notificationsApplicationContext,
-                                     daily_->GetDailyBonus(), finance_->deposits, game_->businessManager});
+    Install<Statistics::DailyBonusServices>();
+    Install<DailyChallenge::DecoratorServices>();
+    Install<Notifications::LocalServices>();
     return daily;
 }
 
@@ -432,6 +431,7 @@ void GameContext::BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scene
                 else
                     save();
             }});
+    registry_.Borrow(mainTutorial_->GetContext());
     Run(Ads::Services{{scenes, "Ads", "scenes"},
                       {game_, "Ads", "game"},
                       {applicationContext_->adsContext, "Ads", "ad policy"},
@@ -448,7 +448,7 @@ void GameContext::BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scene
                       Storage::SaveNowOf(saver_),
                       mainTutorial_->GetContext()});
     ads_ = registry_.Find<AdsFeatures>();
-    Run(MiniGames::TutorialServices{{miniGames_, "MiniGames", "mini-games"}, mainTutorial_->GetContext()});
+    Install<MiniGames::TutorialServices>();
     BuildCampaign(daily);
 }
 
@@ -458,7 +458,6 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
     const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
-    const std::shared_ptr<SettingsContext>& settings = app.settings;
     Run(MainScene::Services{
         MainSceneLayout,
         {services, "MainScene", "application services"},
@@ -476,7 +475,7 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
         std::weak_ptr<AdsContext>(ads_),
         daily_->GetLauncher(),
         mainTutorial_->GetContext()});
-    Run(MiniGames::ScreenServices{{miniGames_, "MiniGames", "mini-games"}});
+    Install<MiniGames::ScreenServices>();
 
     Run(StoreScene::Services{{store_, "StoreScene", "store"},
                              *gameState_,
@@ -485,16 +484,7 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
                              {nodeLoader_, "StoreScene", "loader"},
                              daily_->GetLauncher(),
                              mainTutorial_->GetContext()});
-    const GarageDialog::Services garage{{settings, "GarageDialog", "settings"},
-                                        {app.text, "GarageDialog", "text"},
-                                        {scenes, "GarageDialog", "scenes"},
-                                        {game_->job, "GarageDialog", "job"},
-                                        {game_->garage, "GarageDialog", "garage"},
-                                        {game_->balance, "GarageDialog", "balance"},
-                                        {nodeLoader_, "GarageDialog", "loader"},
-                                        {gameState_->GetModelState(), "GarageDialog", "game record"},
-                                        store_->GetGarageStore()};
-    Run(garage);
+    Install<GarageDialog::Services>();
     garageContext_ = registry_.Find<GarageContext>();
     // The triggered tutorials come before the screens that tag their rows for them; the host screens
     // get the tutorial layer once they are all registered.
@@ -507,16 +497,11 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
         *gameState_, TriggerTutorialComposition::Inputs{
                          scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
                          nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
-    Run(PauseDialog::Services{{executor_, "PauseDialog", "executor"},
-                              {ads_, "PauseDialog", "ads"},
-                              {store_->GetSceneContext(), "PauseDialog", "store screen"},
-                              {nodeLoader_, "PauseDialog", "loader"},
-                              gameState_,
-                              applicationContext_->statisticsContext,
-                              scenes->presenter});
+    registry_.Borrow(triggerTutorial_->GetContext());
+    Install<PauseDialog::Services>();
     pause_ = registry_.Find<PauseDialog::Context>();
     purchases_ = registry_.Find<StoreScene::IPurchaseProcessor>();
-    Run(GarageDialog::ScreenServices{garage, {garageContext_, "GarageDialog", "garage"}});
+    Install<GarageDialog::ScreenServices>();
 }
 
 void GameContext::BuildFeatureScreens(const std::shared_ptr<SceneContext>& scenes)
@@ -532,10 +517,7 @@ void GameContext::BuildFeatureScreens(const std::shared_ptr<SceneContext>& scene
                                  {app.text, "BusinessScene", "text"},
                                  PauseOf(executor_)},
                                 ads_});
-    Run(WinGame::Services{{scenes, "WinGame", "scenes"},
-                          {transfer_, "WinGame", "transfer"},
-                          {nodeLoader_, "WinGame", "loader"},
-                          finance_->victory});
+    Install<WinGame::Services>();
     winGameDialog_ = registry_.Find<WinGame::DialogFactory>();
     // The permission's every outcome goes to the analytics' application reporter.
     NotificationsAuthorizationStatisticsDecorator::Report pushReport;
@@ -550,11 +532,7 @@ void GameContext::BuildFeatureScreens(const std::shared_ptr<SceneContext>& scene
          {gameState_, "Notifications", "game record"},
          std::move(pushReport)}});
     notifications_ = registry_.Find<NotificationsGameContext>();
-    Run(WishesScene::Services{{{applicationContext_->wishesSceneContext, "WishesScene", "application"},
-                               {finance_->wishes, "WishesScene", "wishes"},
-                               {game_, "WishesScene", "game"},
-                               {nodeLoader_, "WishesScene", "loader"},
-                               QethGames::Utils::Value<Portrait>(portrait_)}});
+    Install<WishesScene::Services>();
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
     BuildStatistics(scenes);
@@ -605,15 +583,8 @@ void GameContext::BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scene
     BuildItemsScreens(scenes);
     mainTutorial_->DecorateScreens(*sceneFactory_, registrar_.Layouts());
     triggerTutorial_->DecorateScreens(*sceneFactory_);
-    const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
-    Run(Ads::TriggerTutorialServices{{ads_, "Ads", "ads"}, trigger});
-    Run(Insurance::LastChanceServices{{game_, "Insurance", "game"},
-                                      scenes,
-                                      applicationContext_->adsContext->GetRewardedVideo(),
-                                      services->calendar,
-                                      nodeLoader_,
-                                      // no triggered tutorial, no progress to wait for
-                                      trigger ? trigger->GetProgress() : nullptr});
+    Install<Ads::TriggerTutorialServices>();
+    Install<Insurance::LastChanceServices>();
     Run(MiniGames::NotificationServices{{miniGames_, "MiniGames", "mini-games"},
                                         *alerts_->GetFeatures().notifications});
     if (alerts_->GetFeatures().notifications)
@@ -822,6 +793,32 @@ template <class Services> void GameContext::Run(const Services& services)
 {
     if (const Refusal refusal = Installing::Run(services, registrar_))
         throw MissingService(refusal.GetFeature(), refusal.GetService());
+}
+
+template <class Services> void GameContext::Install()
+{
+    if (const Refusal refusal = registrar_.Install<Services>())
+        throw MissingService(refusal.GetFeature(), refusal.GetService());
+}
+
+void GameContext::ProvideModel(const std::shared_ptr<SceneContext>& scenes)
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    applicationContext_->Lend(registry_);
+    registry_.Borrow(services);
+    registry_.Borrow(services->settings);
+    registry_.Borrow(services->text);
+    registry_.Borrow(scenes);
+    registry_.Borrow(scenes->presenter);
+    registry_.Borrow(gameState_);
+    registry_.Borrow(game_);
+    finance_->Lend(registry_);
+    registry_.Borrow(executor_);
+    registry_.Borrow(store_);
+    registry_.Borrow(nodeLoader_);
+    registry_.Borrow(transfer_);
+    registry_.Borrow(portrait_);
 }
 
 void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,

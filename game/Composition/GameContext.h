@@ -278,8 +278,13 @@ private:
     void BuildStatistics(const std::shared_ptr<SceneContext>& scenes);
     // The interstitial and the victory, registered between the alerts and the mail.
     void AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests);
+    // What the features require of the model phase, borrowed into the registry by type: the members
+    // above own it.
+    void ProvideModel(const std::shared_ptr<SceneContext>& scenes);
     // Runs a feature's installer; a refusal stops the play-through (MissingService naming both).
     template <class Services> void Run(const Services& services);
+    // The same with the feature's services filled from the registry.
+    template <class Services> void Install();
 
     // Members of the play-through; the destructor releases them in the reverse order of their construction.
     std::shared_ptr<ApplicationContext> applicationContext_;

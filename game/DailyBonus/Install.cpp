@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/DailyBonus/Context.h"
 #include "game/DailyBonusScene/LayerFactory.h"
+#include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge/Screen.h"
 #include "game/DailyChallenge2/Screen.h"
 #include "game/FullVersion/ScreenRegistrar.h"
@@ -38,6 +40,9 @@ Refusal Install(const Services& services, Registrar& registrar)
         registrar.Layouts().Add("Scenes/DailyBonusScene/*.ksb", bonus->GetLoader());
     if (const auto& challenge = daily->GetChallengeFactory())
         registrar.Layouts().Add("Scenes/DailyChallenge/*.ksb", challenge->GetLoader());
+    // The bonus and the challenge, for the application's features that follow them.
+    registrar.Provide(daily->GetDailyBonus());
+    registrar.Provide(daily->GetChallenge());
     registrar.Provide(std::move(daily));
     return {};
 }

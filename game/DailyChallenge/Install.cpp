@@ -6,6 +6,11 @@
 namespace Velmora::DailyChallenge
 {
 
+DecoratorServices DecoratorServices::From(ServiceLookup& from)
+{
+    return {from.Find<FullVersion::DailyChallengeDecorator>(), from.Find<TimedChallenge>()};
+}
+
 Refusal Install(const DecoratorServices& services, Registrar&)
 {
     if (services.decorator)

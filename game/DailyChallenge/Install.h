@@ -21,6 +21,8 @@ class TimedChallenge;
 struct DecoratorServices
 {
     static constexpr std::string_view kFeature = "DailyChallenge";
+    // The application's decorator and the play-through's challenge.
+    static DecoratorServices From(ServiceLookup& from);
 
     // Either may be empty: the application then has no challenge to show.
     std::shared_ptr<FullVersion::DailyChallengeDecorator> decorator;

@@ -12,6 +12,7 @@ namespace Velmora
 {
 class ApplicationContext;
 class SceneContext;
+class ServiceRegistry;
 class TextContext;
 
 namespace Ads
@@ -117,6 +118,9 @@ public:
     // The services of the scene context; MissingService once the scene context or its services are gone.
     std::shared_ptr<Velmora::ApplicationContext> GetApplicationContext() const;
     std::shared_ptr<TextContext> GetTextContext() const;
+    // The application-scope objects a play-through's installers require, lent by their types; these
+    // members own them.
+    void Lend(ServiceRegistry& registry) const;
 
     using NewGameFactory = QethGames::Utils::Factory<std::shared_ptr<GameState>, const GameSettings&>;
 

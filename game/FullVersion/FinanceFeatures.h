@@ -18,6 +18,7 @@ class IRandomizer;
 namespace Velmora
 {
 class RemoteCalendar;
+class ServiceRegistry;
 class TextContext;
 struct SettingsContext;
 } // namespace Velmora
@@ -101,6 +102,9 @@ public:
     ~FinanceFeatures();
     FinanceFeatures(const FinanceFeatures&) = delete;
     FinanceFeatures& operator=(const FinanceFeatures&) = delete;
+
+    // Each feature's context lent to the installers that require it, by its type; these members own it.
+    void Lend(ServiceRegistry& registry) const;
 
     std::shared_ptr<Achievements::Context> achievements;
     std::shared_ptr<Events::Context> events;

@@ -1,12 +1,40 @@
 #include "game/GarageDialog/Install.h"
 
+#include "game/FullVersion/GameState.h"
 #include "game/FullVersion/Notifications.h"
+#include "game/Game/Context.h"
 #include "game/GarageDialog/GarageContext.h"
 #include "game/GarageDialog/GarageNotification.h"
 #include "game/GarageDialog/GarageScreens.h"
 
 namespace Velmora::GarageDialog
 {
+
+Services Services::From(FullVersion::ServiceLookup& from)
+{
+    // Filled in this order, so that the first one missing is the one named.
+    FullVersion::Required<SettingsContext> settings = from.Need<SettingsContext>("settings");
+    FullVersion::Required<TextContext> text = from.Need<TextContext>("text");
+    FullVersion::Required<SceneContext> scenes = from.Need<SceneContext>("scenes");
+    // The job, the garage and the balance are the game model's.
+    const std::shared_ptr<Game::Context> game = from.Find<Game::Context>();
+    FullVersion::Required<Game::IJob> job = from.Need(game ? game->job : nullptr, "job");
+    FullVersion::Required<Game::Garage> garage = from.Need(game ? game->garage : nullptr, "garage");
+    FullVersion::Required<IBalance> balance = from.Need(game ? game->balance : nullptr, "balance");
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader =
+        from.Need<QethGames::KilnStudio::NodeLoader>("loader");
+    const std::shared_ptr<FullVersion::GameState> record = from.Find<FullVersion::GameState>();
+    FullVersion::Required<Game::State> state =
+        from.Need(record ? record->GetModelState() : nullptr, "game record");
+    return {std::move(settings), std::move(text),   std::move(scenes), std::move(job),     std::move(garage),
+            std::move(balance),  std::move(loader), std::move(state),  from.Find<IStore>()};
+}
+
+ScreenServices ScreenServices::From(FullVersion::ServiceLookup& from)
+{
+    Services services = Services::From(from);
+    return {std::move(services), from.Need<FullVersion::GarageContext>("garage")};
+}
 
 Refusal Install(const Services& services, Registrar& registrar)
 {

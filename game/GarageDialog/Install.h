@@ -42,6 +42,7 @@ class IStore;
 struct Services
 {
     static constexpr std::string_view kFeature = "GarageDialog";
+    static Services From(FullVersion::ServiceLookup& from);
 
     FullVersion::Required<SettingsContext> settings;
     FullVersion::Required<TextContext> text;
@@ -60,6 +61,9 @@ struct Services
 
 struct ScreenServices : Services
 {
+    // The services above and the garage context.
+    static ScreenServices From(FullVersion::ServiceLookup& from);
+
     FullVersion::Required<FullVersion::GarageContext> context;
 };
 

@@ -19,6 +19,11 @@ struct Entry
 };
 } // namespace
 
+Services Services::From(ServiceLookup& from)
+{
+    return {from.Need<QethGames::KilnStudio::NodeLoader>("loader")};
+}
+
 Refusal Install(const Services& services, Registrar& registrar)
 {
     using Location = Scene::Location;

@@ -19,6 +19,7 @@ namespace Velmora::InfoScene
 struct Services
 {
     static constexpr std::string_view kFeature = "InfoScene";
+    static Services From(ServiceLookup& from);
 
     Required<QethGames::KilnStudio::NodeLoader> loader;
 };

@@ -3,12 +3,29 @@
 #include <string>
 #include <utility>
 
+#include "game/Ads/Context.h"
+#include "game/Application/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/GameOver.h"
 #include "game/Insurance/LastChanceDialog.h"
+#include "game/TriggerTutorial/Context.h"
 
 namespace Velmora::Insurance
 {
+
+LastChanceServices LastChanceServices::From(ServiceLookup& from)
+{
+    Required<Game::Context> game = from.Need<Game::Context>("game");
+    const std::shared_ptr<Ads::Context> ads = from.Find<Ads::Context>();
+    const std::shared_ptr<Velmora::ApplicationContext> services = from.Find<Velmora::ApplicationContext>();
+    const std::shared_ptr<TriggerTutorial::Context> trigger = from.Find<TriggerTutorial::Context>();
+    return {std::move(game),
+            from.Find<SceneContext>(),
+            ads ? ads->GetRewardedVideo() : nullptr,
+            services ? services->calendar : nullptr,
+            from.Find<QethGames::KilnStudio::NodeLoader>(),
+            trigger ? trigger->GetProgress() : nullptr};
+}
 
 Refusal Install(const LastChanceServices& services, Registrar& registrar)
 {

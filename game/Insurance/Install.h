@@ -45,6 +45,9 @@ namespace Velmora::Insurance
 struct LastChanceServices
 {
     static constexpr std::string_view kFeature = "Insurance";
+    // The ad policy's video, the device calendar and the triggered tutorials' progress, as the
+    // application and the play-through hold them; the rest by type.
+    static LastChanceServices From(ServiceLookup& from);
 
     Required<Game::Context> game;
     // Each may be empty: without screens the dialog cannot show and a life that runs out ends at once.

@@ -6,6 +6,7 @@
 #include "game/RateApp/Dialog.h"
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/Slots/SlotScreen.h"
+#include "game/TutorialV3/Context.h"
 #include "game/WaitingScene/LayerFactory.h"
 
 namespace Velmora::MiniGames
@@ -17,10 +18,22 @@ Refusal Install(const Services& services, Registrar& registrar)
     return {};
 }
 
+TutorialServices TutorialServices::From(FullVersion::ServiceLookup& from)
+{
+    FullVersion::Required<FullVersion::MiniGamesFeatures> games =
+        from.Need<FullVersion::MiniGamesFeatures>("mini-games");
+    return {std::move(games), from.Find<TutorialV3::Context>()};
+}
+
 Refusal Install(const TutorialServices& services, Registrar&)
 {
     services.games->BindMainTutorial(services.tutorial);
     return {};
+}
+
+ScreenServices ScreenServices::From(FullVersion::ServiceLookup& from)
+{
+    return {from.Need<FullVersion::MiniGamesFeatures>("mini-games")};
 }
 
 Refusal Install(const ScreenServices& services, Registrar& registrar)

@@ -33,6 +33,7 @@ struct Services
 struct TutorialServices
 {
     static constexpr std::string_view kFeature = "MiniGames";
+    static TutorialServices From(FullVersion::ServiceLookup& from);
 
     FullVersion::Required<FullVersion::MiniGamesFeatures> games;
     // Empty once the main tutorial is over.
@@ -45,6 +46,7 @@ struct TutorialServices
 struct ScreenServices
 {
     static constexpr std::string_view kFeature = "MiniGames";
+    static ScreenServices From(FullVersion::ServiceLookup& from);
 
     FullVersion::Required<FullVersion::MiniGamesFeatures> games;
 };

@@ -1,5 +1,6 @@
 #include "game/Notifications/Install.h"
 
+#include "game/Game/Context.h"
 #include "game/Notifications/LocalNotifications.h"
 
 namespace Velmora::Notifications
@@ -9,6 +10,13 @@ Refusal Install(const Services& services, Registrar& registrar)
 {
     registrar.Provide(std::make_shared<FullVersion::NotificationsGameContext>(services));
     return {};
+}
+
+LocalServices LocalServices::From(FullVersion::ServiceLookup& from)
+{
+    const std::shared_ptr<Game::Context> game = from.Find<Game::Context>();
+    return {from.Find<FullVersion::NotificationsApplicationContext>(), from.Find<DailyBonus::Context>(),
+            from.Find<DepositScene::Context>(), game ? game->businessManager : nullptr};
 }
 
 Refusal Install(const LocalServices& services, Registrar&)

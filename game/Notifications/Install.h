@@ -45,6 +45,8 @@ struct Services : FullVersion::NotificationsGameContext::Sources
 struct LocalServices
 {
     static constexpr std::string_view kFeature = "Notifications";
+    // The application's notifications, the play-through's bonus and deposits and the model's businesses.
+    static LocalServices From(FullVersion::ServiceLookup& from);
 
     // The application's local notifications; without them nothing is planned.
     std::shared_ptr<FullVersion::NotificationsApplicationContext> local;

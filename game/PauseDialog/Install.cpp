@@ -9,6 +9,7 @@
 #include "game/PauseDialog/Context.h"
 #include "game/PauseDialog/DialogFactory.h"
 #include "game/Statistics/Context.h"
+#include "game/StoreScene/StoreFeatures.h"
 #include "game/StoreScene/StoreSceneContext.h"
 
 namespace Velmora::PauseDialog
@@ -45,6 +46,22 @@ private:
     std::weak_ptr<FullVersion::GameLoopExecutor> executor_;
 };
 } // namespace
+
+Services Services::From(ServiceLookup& from)
+{
+    Required<FullVersion::GameLoopExecutor> executor = from.Need<FullVersion::GameLoopExecutor>("executor");
+    Required<FullVersion::AdsFeatures> ads = from.Need<FullVersion::AdsFeatures>("ads");
+    const std::shared_ptr<FullVersion::StoreFeatures> store = from.Find<FullVersion::StoreFeatures>();
+    Required<FullVersion::StoreSceneContext> storeScreen =
+        from.Need(store ? store->GetSceneContext() : nullptr, "store screen");
+    return {std::move(executor),
+            std::move(ads),
+            std::move(storeScreen),
+            from.Need<QethGames::KilnStudio::NodeLoader>("loader"),
+            from.Find<FullVersion::GameState>(),
+            from.Find<Statistics::Context>(),
+            from.Find<Scene::Presenter>()};
+}
 
 Refusal Install(const Services& services, Registrar& registrar)
 {

@@ -37,6 +37,8 @@ namespace Velmora::PauseDialog
 struct Services
 {
     static constexpr std::string_view kFeature = "PauseDialog";
+    // The store screen as the play-through's store holds it, the rest by type.
+    static Services From(ServiceLookup& from);
 
     Required<FullVersion::GameLoopExecutor> executor;
     Required<FullVersion::AdsFeatures> ads;

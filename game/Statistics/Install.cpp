@@ -42,6 +42,11 @@ InstallPurchaseReporter(const PurchaseServices& services)
         services.processor, services.statistics->GetPurchaseReporter());
 }
 
+DailyBonusServices DailyBonusServices::From(FullVersion::ServiceLookup& from)
+{
+    return {from.Find<FullVersion::StatisticsApplicationContext>(), from.Find<DailyBonus::Context>()};
+}
+
 Refusal Install(const DailyBonusServices& services, Registrar&)
 {
     if (services.application && services.bonus)

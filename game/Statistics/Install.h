@@ -69,6 +69,8 @@ struct Services
 struct DailyBonusServices
 {
     static constexpr std::string_view kFeature = "Statistics";
+    // The application's analytics and the play-through's bonus.
+    static DailyBonusServices From(FullVersion::ServiceLookup& from);
 
     // The application's analytics and the play-through's daily bonus; either may be empty.
     std::shared_ptr<FullVersion::StatisticsApplicationContext> application;

@@ -1,6 +1,7 @@
 #include "game/StoreScene/Install.h"
 
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/GarageDialog/IStore.h"
 #include "game/StoreScene/LayerFactory.h"
 #include "game/StoreScene/StoreFeatures.h"
 #include "game/StoreScene/StoreSceneContext.h"
@@ -30,6 +31,8 @@ Refusal Install(const Services& services, Registrar& registrar)
                        registrar.Screens());
     if (const std::shared_ptr<LayerFactory>& layers = store.GetLayerFactory())
         registrar.Layouts().Add("Scenes/StoreScene3/*.ksb", layers->GetLoader());
+    // The garage's store buttons sell the cars through the play-through's store.
+    registrar.Provide(store.GetGarageStore());
     return {};
 }
 

@@ -57,6 +57,14 @@ FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationService
     };
 }
 
+Services Services::From(FullVersion::ServiceLookup& from)
+{
+    FullVersion::Required<SceneContext> scenes = from.Need<SceneContext>("scenes");
+    FullVersion::Required<FullVersion::ITransfer> transfer = from.Need<FullVersion::ITransfer>("transfer");
+    return {std::move(scenes), std::move(transfer), from.Need<QethGames::KilnStudio::NodeLoader>("loader"),
+            from.Find<Context>()};
+}
+
 Refusal Install(const Services& services, Registrar& registrar)
 {
     // The victory's screens and the win dialog load with the play-through's loader, which they bind.

@@ -57,6 +57,7 @@ FullVersion::ApplicationScreen InstallApplicationScreen(const ApplicationService
 struct Services
 {
     static constexpr std::string_view kFeature = "WinGame";
+    static Services From(FullVersion::ServiceLookup& from);
 
     FullVersion::Required<SceneContext> scenes;
     FullVersion::Required<FullVersion::ITransfer> transfer;

@@ -14,6 +14,7 @@ namespace Velmora::WishesScene
 struct Services : FullVersion::WishesScreenSources
 {
     static constexpr std::string_view kFeature = "WishesScene";
+    static Services From(ServiceLookup& from);
 };
 
 // The page for the location WishesInfoSection.

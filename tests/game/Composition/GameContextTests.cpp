@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "game/Ads/AdsFeatures.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/IRewardPerformer.h"
+#include "game/Ads/Install.h"
 #include "game/Ads/State.h"
 #include "game/AlertSystem/AlertsComposition.h"
 #include "game/AlertSystem/AlertsScreens.h"
@@ -33,6 +35,8 @@
 #include "game/DailyBonus/Context.h"
 #include "game/DailyBonus/DailyFeatures.h"
 #include "game/DailyChallenge/Challenge.h"
+#include "game/DailyChallenge/DailyChallengeDecorator.h"
+#include "game/DailyChallenge/Install.h"
 #include "game/DailyChallenge2/Context.h"
 #include "game/FindGirl/Game.h"
 #include "game/FullVersion/ApplicationContext.h"
@@ -45,6 +49,7 @@
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/IdlePointerContext.h"
+#include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/Game/ApplicationContext.h"
@@ -57,6 +62,10 @@
 #include "game/Game/Loop.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
+#include "game/GarageDialog/GarageContext.h"
+#include "game/GarageDialog/Install.h"
+#include "game/InfoScene/Install.h"
+#include "game/Insurance/Install.h"
 #include "game/ItemsScene/ExpensesAnalyzer.h"
 #include "game/ItemsScene/Install.h"
 #include "game/ItemsScene/ItemsContext.h"
@@ -70,6 +79,7 @@
 #include "game/Notifications/Notifications.h"
 #include "game/Notifications/NotificationsGameContext.h"
 #include "game/Offers/Install.h"
+#include "game/PauseDialog/Install.h"
 #include "game/QuestDialog/Context.h"
 #include "game/ReturnReward/Context.h"
 #include "game/RurirodeScene/GameManager.h"
@@ -78,6 +88,7 @@
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Settings/Library.h"
+#include "game/Settings/SettingsContext.h"
 #include "game/SettingsDialog/DialogFactory.h"
 #include "game/Slots/Game.h"
 #include "game/Slots/GameContext.h"
@@ -93,11 +104,14 @@
 #include "game/StoreScene/Store.h"
 #include "game/StoreScene/StoreFeatures.h"
 #include "game/StoreScene/StoreSceneContext.h"
+#include "game/Text/TextContext.h"
 #include "game/WaitingScene/LayerFactory.h"
 #include "game/WinGame/Install.h"
 #include "game/WinGame/Victory.h"
+#include "game/WishesScene/ApplicationContext.h"
 #include "game/WishesScene/Install.h"
 #include "game/WishesScene/WishesSceneContext.h"
+#include "game/WishesSystem/Wishes.h"
 #include "platform/usernotifications/UserNotifications.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
@@ -1261,6 +1275,155 @@ TEST_F(GameContextTest, APlayThroughWithoutTheWishesPageStopsNamingIt)
         EXPECT_NE(message.find("application"), std::string::npos) << message;
     }
     EXPECT_EQ(context, nullptr);
+}
+
+// The service of the type taken out of the registry.
+template <typename T> void Take(ServiceRegistry& registry)
+{
+    registry.Provide(std::shared_ptr<T>());
+}
+
+// The composition fills an installer's services from its registry by type: with every one there the
+// installer runs; without one it is refused by value, naming the feature and the first service missing,
+// before it registers anything. A service that is a part of another (the garage's job, the store screen)
+// is missing with the one it is a part of.
+TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheFirstMissing)
+{
+    context = Make(state);
+    // A loader of the test's own, so that the installers bind nothing on the play-through's.
+    const auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*context->GetNodeLoader());
+    const auto fill = [&](ServiceRegistry& registry)
+    {
+        registry.Borrow(scenes);
+        registry.Borrow(scenes->presenter);
+        registry.Borrow(services->settings);
+        registry.Borrow(services->text);
+        registry.Borrow(context->GetGameState());
+        registry.Borrow(context->GetGame());
+        registry.Borrow(context->GetExecutor());
+        registry.Borrow(context->GetAds());
+        registry.Borrow(context->GetStore());
+        registry.Borrow(context->GetTransfer());
+        registry.Borrow(context->GetGarage());
+        registry.Borrow(context->GetFinance().victory);
+        registry.Borrow(context->GetFinance().wishes);
+        registry.Borrow(context->GetPortrait());
+        full->Lend(registry);
+        registry.Borrow(loader);
+    };
+    using Install = Refusal (*)(Registrar&);
+    const Install info = [](Registrar& registrar) { return registrar.Install<InfoScene::Services>(); };
+    const Install pause = [](Registrar& registrar) { return registrar.Install<PauseDialog::Services>(); };
+    const Install victory = [](Registrar& registrar) { return registrar.Install<WinGame::Services>(); };
+    const Install garage = [](Registrar& registrar) { return registrar.Install<GarageDialog::Services>(); };
+    const Install garageScreen = [](Registrar& registrar)
+    { return registrar.Install<GarageDialog::ScreenServices>(); };
+    const Install adsTutorial = [](Registrar& registrar)
+    { return registrar.Install<Ads::TriggerTutorialServices>(); };
+    const Install lastChance = [](Registrar& registrar)
+    { return registrar.Install<Insurance::LastChanceServices>(); };
+    const Install wishesPage = [](Registrar& registrar)
+    { return registrar.Install<WishesScene::Services>(); };
+    using Taken = void (*)(ServiceRegistry&);
+    struct Case
+    {
+        const char* feature;
+        const char* service;
+        Install install;
+        Taken take;
+        // The screen it registers; none for a feature that registers no screen.
+        std::optional<Location> registers;
+    };
+    const Case cases[] = {
+        {"InfoScene", "loader", info, &Take<QethGames::KilnStudio::NodeLoader>, Location::InfoScene},
+        {"PauseDialog", "executor", pause, &Take<GameLoopExecutor>, std::nullopt},
+        {"PauseDialog", "ads", pause, &Take<AdsFeatures>, std::nullopt},
+        {"PauseDialog", "store screen", pause, &Take<StoreFeatures>, std::nullopt},
+        {"PauseDialog", "loader", pause, &Take<QethGames::KilnStudio::NodeLoader>, std::nullopt},
+        {"WinGame", "scenes", victory, &Take<SceneContext>, Location::WinGameScene},
+        {"WinGame", "transfer", victory, &Take<ITransfer>, Location::WinGameScene},
+        {"WinGame", "loader", victory, &Take<QethGames::KilnStudio::NodeLoader>, Location::WinGameScene},
+        {"GarageDialog", "settings", garage, &Take<SettingsContext>, std::nullopt},
+        {"GarageDialog", "text", garage, &Take<TextContext>, std::nullopt},
+        {"GarageDialog", "scenes", garage, &Take<SceneContext>, std::nullopt},
+        {"GarageDialog", "job", garage, &Take<Game::Context>, std::nullopt},
+        {"GarageDialog", "game record", garage, &Take<GameState>, std::nullopt},
+        {"GarageDialog", "loader", garageScreen, &Take<QethGames::KilnStudio::NodeLoader>,
+         Location::GarageScene},
+        {"GarageDialog", "garage", garageScreen, &Take<GarageContext>, Location::GarageScene},
+        {"Ads", "ads", adsTutorial, &Take<AdsFeatures>, std::nullopt},
+        {"Insurance", "game", lastChance, &Take<Game::Context>, std::nullopt},
+        {"WishesScene", "application", wishesPage, &Take<WishesScene::ApplicationContext>,
+         Location::WishesInfoSection},
+        {"WishesScene", "wishes", wishesPage, &Take<WishesSystem::Context>, Location::WishesInfoSection},
+        {"WishesScene", "game", wishesPage, &Take<Game::Context>, Location::WishesInfoSection},
+        {"WishesScene", "loader", wishesPage, &Take<QethGames::KilnStudio::NodeLoader>,
+         Location::WishesInfoSection},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.feature) + " without " + test.service);
+        for (const bool taken : {false, true})
+        {
+            ServiceRegistry registry;
+            fill(registry);
+            if (taken)
+                test.take(registry);
+            GameContext::SceneFactory screens;
+            NoApplicationScreens noApplicationScreens;
+            Registrar registrar(registry, screens, noApplicationScreens);
+            const Refusal refusal = test.install(registrar);
+            if (!taken)
+            {
+                EXPECT_FALSE(refusal) << refusal.GetMessage();
+                if (test.registers)
+                    EXPECT_TRUE(screens.IsRegistered(*test.registers));
+                continue;
+            }
+            EXPECT_EQ(refusal.GetFeature(), test.feature);
+            EXPECT_EQ(refusal.GetService(), test.service);
+            if (test.registers)
+                EXPECT_FALSE(screens.IsRegistered(*test.registers));
+        }
+    }
+}
+
+// The daily bonus provides its challenge for the features after it: the application's challenge follows
+// the one the registry holds, and shows none without one.
+TEST_F(GameContextTest, TheApplicationsChallengeFollowsTheChallengeInTheRegistry)
+{
+    // The challenge runs on the application and its calendar, on a fixed day.
+    struct Clock : platform::foundation::WallClock
+    {
+        long long seconds() const override { return Testing::k2024March5; }
+        long long microseconds() const override { return Testing::k2024March5 * 1000000; }
+    };
+    services->calendar = std::make_shared<QethGames::System::DefaultCalendar>(
+        platform::foundation::fixedOffsetTimeZone(0), std::make_shared<Clock>());
+    if (!services->application)
+        services->application = std::make_shared<Testing::TestApplication>();
+    context = Make(state);
+    const std::shared_ptr<DailyChallengeDecorator>& decorator = full->dailyChallengeDecorator;
+    ASSERT_NE(decorator, nullptr);
+    const std::shared_ptr<DailyChallenge::TimedChallenge>& challenge = context->GetDaily().GetChallenge();
+    ASSERT_NE(challenge, nullptr);
+    const DailyChallenge::Context* followed = challenge.get();
+    EXPECT_EQ(decorator->GetChallenge().get(), followed);
+    for (const bool held : {true, false})
+    {
+        SCOPED_TRACE(held ? "with the challenge" : "without it");
+        decorator->SetChallenge({});
+        ServiceRegistry registry;
+        registry.Borrow(decorator);
+        if (held)
+            registry.Borrow(challenge);
+        GameContext::SceneFactory screens;
+        NoApplicationScreens noApplicationScreens;
+        Registrar registrar(registry, screens, noApplicationScreens);
+        const Refusal refusal = registrar.Install<DailyChallenge::DecoratorServices>();
+        EXPECT_FALSE(refusal) << refusal.GetMessage();
+        EXPECT_EQ(decorator->GetChallenge().get(), held ? followed : nullptr);
+    }
 }
 
 // Each installer refuses a services record with a required service missing, naming it, before it
