@@ -1,7 +1,7 @@
 // The game's pictures in play: every list of the items screens, the job pages, the businesses (one owned,
 // the rest locked) and the garage scrolled from top to bottom with the screen check on each view, so that
 // every row's picture is judged beside its neighbours; and the character wearing the jeans bought.
-// Headless only; the screens go to <build>/screens/art.
+// Headless only; the screens go to <build>/screens/art/<test>.
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ protected:
                                                        state.items.push_back(item);
                                                });
         Velmora::Play::PlayerOptions options = Velmora::Play::Testing::VisitOptions(save.path());
-        options.screens = std::string(VELMORA_SCREENS_DIR) + "/art";
+        options.screens = ScreensFolder();
         player = Player::Start(GameScreens(), options);
         ASSERT_NE(player, nullptr);
         ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "art-main"));
@@ -76,11 +76,18 @@ protected:
     void StartNew()
     {
         Velmora::Play::PlayerOptions options = Velmora::Play::Testing::VisitOptions(save.path());
-        options.screens = std::string(VELMORA_SCREENS_DIR) + "/art";
+        options.screens = ScreensFolder();
         player = Player::Start(GameScreens(), options);
         ASSERT_NE(player, nullptr);
         std::string date;
         ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1));
+    }
+
+    // A folder per test: the tests run side by side and each starts with the same screen names.
+    static std::string ScreensFolder()
+    {
+        return std::string(VELMORA_SCREENS_DIR) + "/art/" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
 
     void Check(const std::string& name)
