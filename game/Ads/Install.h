@@ -81,6 +81,9 @@ class Context;
 struct Services
 {
     static constexpr std::string_view kFeature = "Ads";
+    // The tables, the music and the calendar as the application holds them, the pass record from the
+    // game's record, the save through the play-through's saver; the rest by type.
+    static Services From(FullVersion::ServiceLookup& from);
 
     FullVersion::Required<SceneContext> scenes;
     FullVersion::Required<Game::Context> game;
@@ -110,7 +113,8 @@ struct AudioServices
 
 std::shared_ptr<FullVersion::AudioAdsPerformer> InstallAudioAds(const AudioServices& services);
 
-// Provides the play-through's ads, their handlers bound on the loader.
+// Provides the play-through's ads (also as the advertising context its observers reach), their handlers
+// bound on the loader.
 [[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
 
 struct TriggerTutorialServices

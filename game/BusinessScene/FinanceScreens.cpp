@@ -1,5 +1,7 @@
 #include "game/BusinessScene/FinanceScreens.h"
 
+#include <utility>
+
 #include "game/BalanceInfoScene/BalanceInfoSceneContext.h"
 #include "game/BalanceInfoScene/LayerFactory.h"
 #include "game/BusinessScene/LayerFactory.h"
@@ -12,10 +14,24 @@
 namespace Velmora::FullVersion
 {
 
+FinanceScreenSources::Features::Features(std::shared_ptr<BusinessScene::Context> business,
+                                         std::shared_ptr<DepositScene::Context> deposits,
+                                         std::shared_ptr<BalanceInfoSceneContext> balanceInfo,
+                                         std::shared_ptr<DeathYearsDialog::FiredFlags> deathYearsFlags)
+    : business(std::move(business)), deposits(std::move(deposits)), balanceInfo(std::move(balanceInfo)),
+      deathYearsFlags(std::move(deathYearsFlags))
+{
+}
+
+FinanceScreenSources::Features::Features(const FinanceFeatures& finance)
+    : Features(finance.business, finance.deposits, finance.balanceInfo, finance.deathYearsFlags)
+{
+}
+
 void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistrar& screens,
                             LayoutLoaders& layouts)
 {
-    const FinanceFeatures& features = sources.features;
+    const FinanceScreenSources::Features& features = sources.features;
     const std::shared_ptr<Scene::Presenter>& presenter = sources.scenes->presenter;
     if (features.business != nullptr)
     {

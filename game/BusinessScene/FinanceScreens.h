@@ -31,9 +31,19 @@ namespace Velmora::Game
 class Context;
 }
 
+namespace Velmora::BusinessScene
+{
+class Context;
+}
+namespace Velmora::DepositScene
+{
+class Context;
+}
+
 namespace Velmora::FullVersion
 {
 
+class BalanceInfoSceneContext;
 class FinanceFeatures;
 
 using FinanceLayerEntry = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
@@ -41,8 +51,21 @@ using FinanceLayerEntry = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec
 // What the screens are built over; the installer requires every service by name.
 struct FinanceScreenSources
 {
-    // The features whose contexts the screens show; held by the layer factories.
-    const FinanceFeatures& features;
+    // The features' contexts the screens show, held by the layer factories; each may be empty.
+    struct Features
+    {
+        Features(std::shared_ptr<BusinessScene::Context> business,
+                 std::shared_ptr<DepositScene::Context> deposits,
+                 std::shared_ptr<BalanceInfoSceneContext> balanceInfo,
+                 std::shared_ptr<DeathYearsDialog::FiredFlags> deathYearsFlags);
+        Features(const FinanceFeatures& finance); // NOLINT: converting, the contexts of the features
+
+        std::shared_ptr<BusinessScene::Context> business;
+        std::shared_ptr<DepositScene::Context> deposits;
+        std::shared_ptr<BalanceInfoSceneContext> balanceInfo;
+        std::shared_ptr<DeathYearsDialog::FiredFlags> deathYearsFlags;
+    };
+    Features features;
     // The presenter and the information dialogs.
     Required<SceneContext> scenes;
     Required<QethGames::KilnStudio::NodeLoader> loader;

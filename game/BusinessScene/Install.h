@@ -14,6 +14,9 @@ namespace Velmora::BusinessScene
 struct Services : FullVersion::FinanceScreenSources
 {
     static constexpr std::string_view kFeature = "BusinessScene";
+    // The finance features' contexts and the rest by type; the pause holds the play-through's executor
+    // weakly.
+    static Services From(FullVersion::ServiceLookup& from);
 
     // The play-through's advertising, whose video the business list's rewarded upgrade shows; may be empty.
     std::weak_ptr<FullVersion::AdsContext> ads;

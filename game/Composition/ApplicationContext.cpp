@@ -41,6 +41,7 @@
 #include "game/Statistics/State.h"
 #include "game/Statistics/StatisticsContexts.h"
 #include "game/Store/ApplicationContext.h"
+#include "game/Store/Premium.h"
 #include "game/Store/Store.h"
 
 namespace Velmora::FullVersion
@@ -148,6 +149,17 @@ void ApplicationContext::Lend(ServiceRegistry& registry) const
     registry.Borrow(notificationsApplicationContext);
     registry.Borrow(dailyChallengeDecorator);
     registry.Borrow(wishesSceneContext);
+    // Parts of the application's contexts, by the types the installers require them as.
+    if (gameApplicationContext)
+        registry.Borrow(gameApplicationContext->GetLibrary());
+    if (statisticsContext)
+        registry.Borrow(statisticsContext->GetAdsReporter());
+    if (storeApplicationContext)
+    {
+        registry.Borrow(std::shared_ptr<Store::IPremium>(storeApplicationContext->premium));
+        registry.Borrow(storeApplicationContext->premiumItemsCatalog);
+        registry.Borrow(storeApplicationContext->queue);
+    }
 }
 
 } // namespace Velmora::FullVersion

@@ -17,9 +17,9 @@
 #include "game/AlertSystem/AlertsComposition.h"
 #include "game/AlertSystem/AlertsScreens.h"
 #include "game/AlertSystem/Install.h"
+#include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
-#include "game/BusinessScene/Context.h"
 #include "game/BusinessScene/Install.h"
 #include "game/Composition/DevelopmentInstrumentsContext.h"
 #include "game/Composition/InapObserver.h"
@@ -32,7 +32,6 @@
 #include "game/DailyBonus/DailyFeatures.h"
 #include "game/DailyBonus/Install.h"
 #include "game/DailyBonusScene/LayerFactory.h"
-#include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge/DailyChallengeDecorator.h"
 #include "game/DailyChallenge/Install.h"
 #include "game/DailyChallenge2/Screen.h"
@@ -81,15 +80,12 @@
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/ScreenMemory.h"
-#include "game/Scene/Stack.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Slots/SlotScreen.h"
 #include "game/Statistics/Context.h"
 #include "game/Statistics/Install.h"
-#include "game/Statistics/StatisticsContexts.h"
 #include "game/Storage/Saver.h"
-#include "game/Store/ApplicationContext.h"
 #include "game/StoreScene/Install.h"
 #include "game/StoreScene/StoreFeatures.h"
 #include "game/StoreScene/StoreSceneContext.h"
@@ -343,21 +339,6 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
 
 namespace
 {
-// The days the death-years warning pauses, while the play-through's executor lasts.
-DeathYearsDialog::GamePause PauseOf(const std::weak_ptr<GameLoopExecutor>& executor)
-{
-    return {[executor]
-            {
-                if (const std::shared_ptr<GameLoopExecutor> locked = executor.lock())
-                    locked->Pause();
-            },
-            [executor]
-            {
-                if (const std::shared_ptr<GameLoopExecutor> locked = executor.lock())
-                    locked->Resume();
-            }};
-}
-
 // While a triggered-tutorial stage runs, no notification shows; nothing holds them back without one.
 std::shared_ptr<TutorialProgress>
 TriggerTutorialGuard(const std::shared_ptr<TriggerTutorial::Context>& trigger)
@@ -370,51 +351,29 @@ TriggerTutorialGuard(const std::shared_ptr<TriggerTutorial::Context>& trigger)
 void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                const std::shared_ptr<Storage::Saver>& saver)
 {
-    const DailyBonus::Services daily = BuildDaily(scenes);
-    BuildTutorialAndAds(scenes, daily);
+    BuildDaily();
+    BuildTutorialAndAds(scenes);
     BuildMainScreens(scenes, saver);
-    BuildFeatureScreens(scenes);
+    BuildFeatureScreens();
     BuildAlertsAndItems(scenes);
     BuildOffers(scenes, applicationContext_->GetApplicationContext());
     Install<InfoScene::Services>();
 }
 
-DailyBonus::Services GameContext::BuildDaily(const std::shared_ptr<SceneContext>& scenes)
+void GameContext::BuildDaily()
 {
-    const std::shared_ptr<Velmora::ApplicationContext> services =
-        applicationContext_->GetApplicationContext();
-    (void)Require(services.get(), "DailyBonus", "application services");
-    DailyBonus::Services daily{*gameState_,
-                               {services, "DailyBonus", "application services"},
-                               {scenes, "DailyBonus", "scenes"},
-                               {game_->iapTurnPerformer, "DailyBonus", "turns"},
-                               {game_, "DailyBonus", "game"},
-                               {nodeLoader_, "DailyBonus", "loader"},
-                               // No clock of its own: the bonus's days turn on the device clock.
-                               nullptr,
-                               Storage::SaveNowOf(saver_)};
-    Run(daily);
+    Install<DailyBonus::Services>();
     daily_ = registry_.Find<DailyFeatures>();
     Install<Statistics::DailyBonusServices>();
     Install<DailyChallenge::DecoratorServices>();
     Install<Notifications::LocalServices>();
-    return daily;
 }
 
-void GameContext::BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scenes,
-                                      const DailyBonus::Services& daily)
+void GameContext::BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scenes)
 {
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
     const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
-    // The analytics and the store's catalogue are optional: the ads do without them.
-    std::shared_ptr<Statistics::IAdsReporter> adsReporter;
-    if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
-        adsReporter = analytics->GetAdsReporter();
-    std::shared_ptr<Store::PremiumItemsCatalog> premiumItems;
-    if (const std::shared_ptr<Store::ApplicationContext>& store =
-            applicationContext_->storeApplicationContext)
-        premiumItems = store->premiumItemsCatalog;
     mainTutorial_ = std::make_unique<MainTutorialComposition>(
         *gameState_,
         MainTutorialComposition::Inputs{
@@ -432,24 +391,11 @@ void GameContext::BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scene
                     save();
             }});
     registry_.Borrow(mainTutorial_->GetContext());
-    Run(Ads::Services{{scenes, "Ads", "scenes"},
-                      {game_, "Ads", "game"},
-                      {applicationContext_->adsContext, "Ads", "ad policy"},
-                      {executor_, "Ads", "executor"},
-                      {app.text, "Ads", "text"},
-                      {applicationContext_->gameApplicationContext->GetLibrary(), "Ads", "tables"},
-                      {nodeLoader_, "Ads", "loader"},
-                      app.music,
-                      StorePremium(applicationContext_),
-                      gameState_->GetKeptRecord("PPassGameKey"),
-                      app.calendar,
-                      adsReporter,
-                      premiumItems,
-                      Storage::SaveNowOf(saver_),
-                      mainTutorial_->GetContext()});
+    registry_.Borrow(std::shared_ptr<TutorialV3::ITutorialContext>(mainTutorial_->GetContext()));
+    Install<Ads::Services>();
     ads_ = registry_.Find<AdsFeatures>();
     Install<MiniGames::TutorialServices>();
-    BuildCampaign(daily);
+    Install<DailyBonus::CampaignServices>();
 }
 
 void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
@@ -458,32 +404,13 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
     const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
-    Run(MainScene::Services{
-        MainSceneLayout,
-        {services, "MainScene", "application services"},
-        {game_, "MainScene", "game"},
-        {store_, "MainScene", "store"},
-        {std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(ads_), scenes,
-                                              IdlePointerContext::kIdleLimit),
-         "MainScene", "idle pointer"},
-        {executor_, "MainScene", "executor"},
-        {nodeLoader_, "MainScene", "loader"},
-        Require(scenes.get(), "MainScene", "scenes").animationContext,
-        character_,
-        daily_->GetChallenge(),
-        finance_->deposits,
-        std::weak_ptr<AdsContext>(ads_),
-        daily_->GetLauncher(),
-        mainTutorial_->GetContext()});
+    // The main screen's idle pointer over the loop, the ads and the scenes.
+    registrar_.Provide(std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(ads_),
+                                                            scenes, IdlePointerContext::kIdleLimit));
+    Install<MainScene::Services>();
     Install<MiniGames::ScreenServices>();
 
-    Run(StoreScene::Services{{store_, "StoreScene", "store"},
-                             *gameState_,
-                             {applicationContext_, "StoreScene", "application"},
-                             {investitionContext_, "StoreScene", "investments"},
-                             {nodeLoader_, "StoreScene", "loader"},
-                             daily_->GetLauncher(),
-                             mainTutorial_->GetContext()});
+    Install<StoreScene::Services>();
     Install<GarageDialog::Services>();
     garageContext_ = registry_.Find<GarageContext>();
     // The triggered tutorials come before the screens that tag their rows for them; the host screens
@@ -504,38 +431,22 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
     Install<GarageDialog::ScreenServices>();
 }
 
-void GameContext::BuildFeatureScreens(const std::shared_ptr<SceneContext>& scenes)
+void GameContext::BuildFeatureScreens()
 {
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
     const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
     const std::shared_ptr<SettingsContext>& settings = app.settings;
-    Run(BusinessScene::Services{{*finance_,
-                                 {scenes, "BusinessScene", "scenes"},
-                                 {nodeLoader_, "BusinessScene", "loader"},
-                                 {game_, "BusinessScene", "game"},
-                                 {app.text, "BusinessScene", "text"},
-                                 PauseOf(executor_)},
-                                ads_});
+    Install<BusinessScene::Services>();
     Install<WinGame::Services>();
     winGameDialog_ = registry_.Find<WinGame::DialogFactory>();
-    // The permission's every outcome goes to the analytics' application reporter.
-    NotificationsAuthorizationStatisticsDecorator::Report pushReport;
-    if (const auto& statistics = applicationContext_->statisticsContext)
-        pushReport = [reporter = statistics->GetReporter()](bool enabled)
-        { reporter->ReportPushNotifications(enabled); };
-    Run(Notifications::Services{
-        {{scenes, "Notifications", "scenes"},
-         {nodeLoader_, "Notifications", "loader"},
-         {game_->job, "Notifications", "jobs"},
-         {applicationContext_->gameApplicationContext->GetLibrary(), "Notifications", "library"},
-         {gameState_, "Notifications", "game record"},
-         std::move(pushReport)}});
+    Install<Notifications::Services>();
     notifications_ = registry_.Find<NotificationsGameContext>();
     Install<WishesScene::Services>();
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
-    BuildStatistics(scenes);
+    Install<Statistics::Services>();
+    statistics_ = registry_.Find<StatisticsGameContext>();
 }
 
 void GameContext::BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scenes)
@@ -618,42 +529,6 @@ void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
     Run(inputs);
     offers_ = registry_.Find<OfferFeatures>();
     promotedDialog_ = registry_.Find<PromotedDialog::LayerFactory>();
-}
-
-void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)
-{
-    const auto& store = applicationContext_->storeApplicationContext;
-    Run(Statistics::Services{applicationContext_->statisticsContext,
-                             {Require(scenes, "Statistics", "scenes").stack, "Statistics", "stack"},
-                             {game_, "Statistics", "game"},
-                             store->queue, // the store features required it
-                             daily_->GetChallenge(),
-                             finance_->deposits,
-                             gameState_->GetNumber(),
-                             mainTutorial_->GetContext(),
-                             finance_->victory});
-    statistics_ = registry_.Find<StatisticsGameContext>();
-}
-
-void GameContext::BuildCampaign(const DailyBonus::Services& daily)
-{
-    DailyBonus::CampaignServices services{daily, {daily_, "DailyBonus", "daily features"}, {}};
-    DailyFeatures::CampaignServices& campaign = services.campaign;
-    campaign.rewardedVideo =
-        [ads = std::weak_ptr<AdsFeatures>(ads_)](const std::string& placement, std::function<void()> action)
-    {
-        if (const std::shared_ptr<AdsFeatures> locked = ads.lock())
-            locked->ActionActivateAds(placement, std::move(action));
-    };
-    campaign.openStage = [transfer = std::weak_ptr<ITransfer>(transfer_)]
-    {
-        if (const std::shared_ptr<ITransfer> locked = transfer.lock())
-            locked->GoOn(Scene::Location::DailyChallenge2Scene);
-    };
-    if (const auto& statistics = applicationContext_->statisticsContext)
-        campaign.reportStage = [reporter = statistics->GetDailyChallengeReporter()](int stage)
-        { reporter->ReportStageStep(stage); };
-    Run(services);
 }
 
 void GameContext::AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests)
@@ -811,11 +686,14 @@ void GameContext::ProvideModel(const std::shared_ptr<SceneContext>& scenes)
     registry_.Borrow(services->text);
     registry_.Borrow(scenes);
     registry_.Borrow(scenes->presenter);
+    registry_.Borrow(scenes->animationContext);
     registry_.Borrow(gameState_);
+    registry_.Borrow(saver_.lock());
     registry_.Borrow(game_);
     finance_->Lend(registry_);
     registry_.Borrow(executor_);
     registry_.Borrow(store_);
+    registry_.Borrow(std::shared_ptr<StoreContext>(store_));
     registry_.Borrow(nodeLoader_);
     registry_.Borrow(transfer_);
     registry_.Borrow(portrait_);

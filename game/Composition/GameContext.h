@@ -18,6 +18,7 @@
 #include "game/FullVersion/ApplicationScreens.h"
 #include "game/FullVersion/Install.h"
 #include "game/FullVersion/ScreenRegistrar.h"
+#include "game/MainScene/Install.h"
 #include "game/Scene/Location.h"
 
 namespace kiln
@@ -58,10 +59,6 @@ class IPurchaseProcessor;
 namespace Velmora::QuestDialog
 {
 class Context;
-}
-namespace Velmora::DailyBonus
-{
-struct Services;
 }
 namespace Velmora::SettingsDialog
 {
@@ -137,7 +134,7 @@ public:
         std::array<LayerFactory, Scene::kLocationCount> entries_;
     };
 
-    static constexpr std::string_view MainSceneLayout = "Scenes/MainScene/Layer.ksb";
+    static constexpr std::string_view MainSceneLayout = MainScene::Services::kLayout;
 
     // A play-through built, or the refusal that kept it from being built (then nothing of it is left).
     struct Opened
@@ -259,14 +256,12 @@ private:
     // the main tutorial, the ads and the quiz campaign; the main screen, the mini-games', the store's and
     // the garage's with the triggered tutorials and the pause; the finance, victory, permission, wishes
     // and analytics; the alerts and the items with the tutorials' layers over the screens.
-    DailyBonus::Services BuildDaily(const std::shared_ptr<SceneContext>& scenes);
-    void BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scenes, const DailyBonus::Services& daily);
+    void BuildDaily();
+    void BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scenes);
     void BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
                           const std::shared_ptr<Storage::Saver>& saver);
-    void BuildFeatureScreens(const std::shared_ptr<SceneContext>& scenes);
+    void BuildFeatureScreens();
     void BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scenes);
-    // The quiz campaign with its stage screen and the challenges screen, once the ads exist.
-    void BuildCampaign(const DailyBonus::Services& daily);
     // The timed offers over the store, the jobs, the interstitial and the bonus days, with their screens and
     // their notification.
     void BuildOffers(const std::shared_ptr<SceneContext>& scenes,
@@ -274,8 +269,6 @@ private:
     // The nine items screens in the scene factory, over the items context.
     void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes);
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);
-    // The analytics' listeners of the play-through.
-    void BuildStatistics(const std::shared_ptr<SceneContext>& scenes);
     // The interstitial and the victory, registered between the alerts and the mail.
     void AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests);
     // What the features require of the model phase, borrowed into the registry by type: the members

@@ -4,12 +4,18 @@
 #include <utility>
 
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Ads/AdsContext.h"
 #include "game/DailyBonus/Context.h"
 #include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge/Screen.h"
 #include "game/DailyChallenge2/Screen.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/ScreenRegistrar.h"
+#include "game/Game/Context.h"
+#include "game/SceneContext/SceneContext.h"
+#include "game/Storage/Saver.h"
 
 namespace Velmora::DailyBonus
 {
@@ -33,9 +39,52 @@ struct LayoutFactory
 };
 } // namespace
 
+Services Services::From(FullVersion::ServiceLookup& from)
+{
+    // Filled in this order, so that the first one missing is the one named.
+    FullVersion::Required<FullVersion::GameState> record = from.Need<FullVersion::GameState>("game record");
+    FullVersion::Required<Velmora::ApplicationContext> application =
+        from.Need<Velmora::ApplicationContext>("application services");
+    FullVersion::Required<SceneContext> scenes = from.Need<SceneContext>("scenes");
+    const std::shared_ptr<Game::Context> model = from.Find<Game::Context>();
+    FullVersion::Required<Game::ITurnPerformer> turns =
+        from.Need(model ? model->iapTurnPerformer : nullptr, "turns");
+    FullVersion::Required<Game::Context> game = from.Need<Game::Context>("game");
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader =
+        from.Need<QethGames::KilnStudio::NodeLoader>("loader");
+    return {std::move(record), std::move(application), std::move(scenes), std::move(turns), std::move(game),
+            std::move(loader),
+            // No clock of its own: the bonus's days turn on the device clock.
+            nullptr, Storage::SaveNowOf(from.Find<Storage::Saver>())};
+}
+
+CampaignServices CampaignServices::From(FullVersion::ServiceLookup& from)
+{
+    Services services = Services::From(from);
+    FullVersion::Required<FullVersion::DailyFeatures> daily =
+        from.Need<FullVersion::DailyFeatures>("daily features");
+    FullVersion::DailyFeatures::CampaignServices campaign;
+    campaign.rewardedVideo =
+        [ads = std::weak_ptr<FullVersion::AdsContext>(from.Find<FullVersion::AdsContext>())](
+            const std::string& placement, std::function<void()> action)
+    {
+        if (const std::shared_ptr<FullVersion::AdsContext> locked = ads.lock())
+            locked->ActionActivateAds(placement, std::move(action));
+    };
+    campaign.openStage =
+        [transfer = std::weak_ptr<FullVersion::ITransfer>(from.Find<FullVersion::ITransfer>())]
+    {
+        if (const std::shared_ptr<FullVersion::ITransfer> locked = transfer.lock())
+            locked->GoOn(Scene::Location::DailyChallenge2Scene);
+    };
+    if (const std::shared_ptr<CampaignReport> report = from.Find<CampaignReport>())
+        campaign.reportStage = report->stage;
+    return {std::move(services), std::move(daily), std::move(campaign)};
+}
+
 Refusal Install(const Services& services, Registrar& registrar)
 {
-    auto daily = std::make_shared<FullVersion::DailyFeatures>(services.record, Inputs(services));
+    auto daily = std::make_shared<FullVersion::DailyFeatures>(*services.record, Inputs(services));
     if (const auto& bonus = daily->GetLayerFactory())
         registrar.Layouts().Add("Scenes/DailyBonusScene/*.ksb", bonus->GetLoader());
     if (const auto& challenge = daily->GetChallengeFactory())
@@ -43,6 +92,8 @@ Refusal Install(const Services& services, Registrar& registrar)
     // The bonus and the challenge, for the application's features that follow them.
     registrar.Provide(daily->GetDailyBonus());
     registrar.Provide(daily->GetChallenge());
+    // The bonus dialog's launcher, which the main screen and the store open it through.
+    registrar.Provide(daily->GetLauncher());
     registrar.Provide(std::move(daily));
     return {};
 }
@@ -50,7 +101,7 @@ Refusal Install(const Services& services, Registrar& registrar)
 Refusal Install(const CampaignServices& services, Registrar& registrar)
 {
     FullVersion::DailyFeatures& daily = *services.daily;
-    daily.BuildCampaign(services.record, Inputs(services), services.campaign);
+    daily.BuildCampaign(*services.record, Inputs(services), services.campaign);
     const std::shared_ptr<DailyChallenge2::LayerFactory>& stages = daily.GetCampaignScreens();
     if (!stages)
         return {};

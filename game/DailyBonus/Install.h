@@ -3,6 +3,7 @@
 // The play-through's daily features: the daily bonus with its dialog, button and notification, the timed
 // job challenge, and later, once the ads exist, the quiz campaign with its stage and challenges screens.
 
+#include <functional>
 #include <memory>
 
 #include "game/DailyBonus/DailyFeatures.h"
@@ -42,9 +43,11 @@ namespace Velmora::DailyBonus
 struct Services
 {
     static constexpr std::string_view kFeature = "DailyBonus";
+    // The turns are the game model's, the save writes the play-through's saver; the rest by type.
+    static Services From(FullVersion::ServiceLookup& from);
 
     // The game's record, which holds the bonus's and the challenge's records.
-    const FullVersion::GameState& record;
+    FullVersion::Required<FullVersion::GameState> record;
     FullVersion::Required<Velmora::ApplicationContext> application;
     FullVersion::Required<SceneContext> scenes;
     FullVersion::Required<Game::ITurnPerformer> turns;
@@ -59,8 +62,19 @@ struct Services
 // Provides the bonus and the timed challenge over the game's record, the bonus button bound on the loader.
 [[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
 
+// What the analytics are told of the quiz campaign: the number of each completed stage. The analytics
+// provide it; a play-through without them has none.
+struct CampaignReport
+{
+    std::function<void(int)> stage;
+};
+
 struct CampaignServices : Services
 {
+    // The services above and the daily features; the campaign's video, stage screen and report through
+    // the play-through's advertising, transfer and analytics, each when there is one.
+    static CampaignServices From(FullVersion::ServiceLookup& from);
+
     FullVersion::Required<FullVersion::DailyFeatures> daily;
     FullVersion::DailyFeatures::CampaignServices campaign;
 };

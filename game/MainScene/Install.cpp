@@ -2,6 +2,8 @@
 
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Animation/AnimationContext.h"
+#include "game/DailyChallenge/Challenge.h"
+#include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/MainScene/MainSceneContext.h"
 
@@ -19,6 +21,36 @@ struct LayoutFactory
     std::string_view path;
 };
 } // namespace
+
+Services Services::From(FullVersion::ServiceLookup& from)
+{
+    // Filled in this order, so that the first one missing is the one named.
+    FullVersion::Required<Velmora::ApplicationContext> application =
+        from.Need<Velmora::ApplicationContext>("application services");
+    FullVersion::Required<Game::Context> game = from.Need<Game::Context>("game");
+    FullVersion::Required<FullVersion::StoreContext> store = from.Need<FullVersion::StoreContext>("store");
+    FullVersion::Required<FullVersion::IdlePointerContext> idlePointer =
+        from.Need<FullVersion::IdlePointerContext>("idle pointer");
+    FullVersion::Required<FullVersion::GameLoopExecutor> executor =
+        from.Need<FullVersion::GameLoopExecutor>("executor");
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader =
+        from.Need<QethGames::KilnStudio::NodeLoader>("loader");
+    const std::shared_ptr<FullVersion::GameState> record = from.Find<FullVersion::GameState>();
+    return {kLayout,
+            std::move(application),
+            std::move(game),
+            std::move(store),
+            std::move(idlePointer),
+            std::move(executor),
+            std::move(loader),
+            from.Find<AnimationContext>(),
+            record ? record->GetCharacter() : nullptr,
+            from.Find<DailyChallenge::TimedChallenge>(),
+            from.Find<DepositScene::Context>(),
+            from.Find<FullVersion::AdsContext>(),
+            from.Find<DailyBonusScene::DailyBonusSceneLauncher>(),
+            from.Find<TutorialV3::ITutorialContext>()};
+}
 
 Refusal Install(const Services& services, Registrar& registrar)
 {

@@ -59,6 +59,9 @@ namespace Velmora::MainScene
 struct Services
 {
     static constexpr std::string_view kFeature = "MainScene";
+    static constexpr std::string_view kLayout = "Scenes/MainScene/Layer.ksb";
+    // The main screen's layout and the character from the game's record; the rest by type.
+    static Services From(FullVersion::ServiceLookup& from);
 
     // The main screen's layout, loaded at the visible size.
     std::string_view layout;

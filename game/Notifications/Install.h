@@ -36,6 +36,9 @@ namespace Velmora::Notifications
 struct Services : FullVersion::NotificationsGameContext::Sources
 {
     static constexpr std::string_view kFeature = "Notifications";
+    // The jobs from the game model, the permission's outcomes to the analytics when there are some; the
+    // rest by type.
+    static Services From(FullVersion::ServiceLookup& from);
 };
 
 // Provides the play-through's permission; its question joins the play-through's notifications through

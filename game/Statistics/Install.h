@@ -47,6 +47,9 @@ InstallPurchaseReporter(const PurchaseServices& services);
 struct Services
 {
     static constexpr std::string_view kFeature = "Statistics";
+    // The stack from the scenes, the game's number from its record, the store's queue as the application
+    // holds it; the rest by type.
+    static Services From(FullVersion::ServiceLookup& from);
 
     // The application's analytics; without them the play-through reports nothing.
     std::shared_ptr<Context> statistics;
@@ -69,15 +72,18 @@ struct Services
 struct DailyBonusServices
 {
     static constexpr std::string_view kFeature = "Statistics";
-    // The application's analytics and the play-through's bonus.
+    // The application's and the play-through's analytics and the play-through's bonus.
     static DailyBonusServices From(FullVersion::ServiceLookup& from);
 
     // The application's analytics and the play-through's daily bonus; either may be empty.
     std::shared_ptr<FullVersion::StatisticsApplicationContext> application;
     std::shared_ptr<DailyBonus::Context> bonus;
+    // The play-through's analytics; may be empty.
+    std::shared_ptr<Context> statistics;
 };
 
-// The daily bonus of this game is the one the analytics report from now on.
+// The daily bonus of this game is the one the analytics report from now on; with the play-through's
+// analytics, provides the report of the campaign's stages.
 [[nodiscard]] Refusal Install(const DailyBonusServices& services, Registrar& registrar);
 
 } // namespace Velmora::Statistics

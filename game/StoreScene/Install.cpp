@@ -21,13 +21,25 @@ InstallApplicationStore(const FullVersion::Required<FullVersion::ApplicationCont
     return store;
 }
 
+Services Services::From(FullVersion::ServiceLookup& from)
+{
+    // Filled in this order, so that the first one missing is the one named.
+    FullVersion::Required<FullVersion::StoreFeatures> store = from.Need<FullVersion::StoreFeatures>("store");
+    (void)from.Need(store.Get() ? store->GetSceneContext() : nullptr, "store screen");
+    FullVersion::Required<FullVersion::GameState> record = from.Need<FullVersion::GameState>("game record");
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader =
+        from.Need<QethGames::KilnStudio::NodeLoader>("loader");
+    return {std::move(store), std::move(record), std::move(loader),
+            from.Find<DailyBonusScene::DailyBonusSceneLauncher>(), from.Find<TutorialV3::ITutorialContext>()};
+}
+
 Refusal Install(const Services& services, Registrar& registrar)
 {
     FullVersion::StoreFeatures& store = *services.store;
-    store.BuildScreens(services.record,
-                       FullVersion::StoreFeatures::Screens{services.application, services.investments,
-                                                           services.dailyBonus, services.tutorial,
-                                                           services.loader},
+    // The screen's context is the store's own, built with the model: the screens need no application.
+    store.BuildScreens(*services.record,
+                       FullVersion::StoreFeatures::Screens{nullptr, nullptr, services.dailyBonus,
+                                                           services.tutorial, services.loader},
                        registrar.Screens());
     if (const std::shared_ptr<LayerFactory>& layers = store.GetLayerFactory())
         registrar.Layouts().Add("Scenes/StoreScene3/*.ksb", layers->GetLoader());

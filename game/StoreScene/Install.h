@@ -26,7 +26,6 @@ namespace Velmora::FullVersion
 {
 class ApplicationContext;
 class GameState;
-class InvestitionContext;
 class StoreFeatures;
 class StoreSceneContext;
 } // namespace Velmora::FullVersion
@@ -37,12 +36,13 @@ namespace Velmora::StoreScene
 struct Services
 {
     static constexpr std::string_view kFeature = "StoreScene";
+    // The store with its screen's context already built (the play-through builds it with its model), the
+    // rest by type.
+    static Services From(FullVersion::ServiceLookup& from);
 
     // The play-through's purchases and the game's record, which holds the store screen's.
     FullVersion::Required<FullVersion::StoreFeatures> store;
-    const FullVersion::GameState& record;
-    FullVersion::Required<FullVersion::ApplicationContext> application;
-    FullVersion::Required<FullVersion::InvestitionContext> investments;
+    FullVersion::Required<FullVersion::GameState> record;
     FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
     // The daily-bonus dialog the store opens; may be empty.
     std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher> dailyBonus;

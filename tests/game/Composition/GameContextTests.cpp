@@ -34,6 +34,7 @@
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonus/Context.h"
 #include "game/DailyBonus/DailyFeatures.h"
+#include "game/DailyBonus/Install.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge/DailyChallengeDecorator.h"
 #include "game/DailyChallenge/Install.h"
@@ -1292,6 +1293,7 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
     context = Make(state);
     // A loader of the test's own, so that the installers bind nothing on the play-through's.
     const auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*context->GetNodeLoader());
+    const auto idlePointer = std::make_shared<IdlePointerContext>();
     const auto fill = [&](ServiceRegistry& registry)
     {
         registry.Borrow(scenes);
@@ -1309,6 +1311,10 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         registry.Borrow(context->GetFinance().wishes);
         registry.Borrow(context->GetPortrait());
         full->Lend(registry);
+        context->GetFinance().Lend(registry);
+        registry.Borrow(services);
+        registry.Borrow(std::static_pointer_cast<StoreContext>(context->GetStore()));
+        registry.Borrow(idlePointer);
         registry.Borrow(loader);
     };
     using Install = Refusal (*)(Registrar&);
@@ -1324,6 +1330,13 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
     { return registrar.Install<Insurance::LastChanceServices>(); };
     const Install wishesPage = [](Registrar& registrar)
     { return registrar.Install<WishesScene::Services>(); };
+    const Install daily = [](Registrar& registrar) { return registrar.Install<DailyBonus::Services>(); };
+    const Install ads = [](Registrar& registrar) { return registrar.Install<Ads::Services>(); };
+    const Install mainScreen = [](Registrar& registrar) { return registrar.Install<MainScene::Services>(); };
+    const Install finance = [](Registrar& registrar) { return registrar.Install<BusinessScene::Services>(); };
+    const Install permission = [](Registrar& registrar)
+    { return registrar.Install<Notifications::Services>(); };
+    const Install analytics = [](Registrar& registrar) { return registrar.Install<Statistics::Services>(); };
     using Taken = void (*)(ServiceRegistry&);
     struct Case
     {
@@ -1359,6 +1372,23 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         {"WishesScene", "game", wishesPage, &Take<Game::Context>, Location::WishesInfoSection},
         {"WishesScene", "loader", wishesPage, &Take<QethGames::KilnStudio::NodeLoader>,
          Location::WishesInfoSection},
+        {"DailyBonus", "game record", daily, &Take<GameState>, std::nullopt},
+        {"DailyBonus", "application services", daily, &Take<Velmora::ApplicationContext>, std::nullopt},
+        {"DailyBonus", "turns", daily, &Take<Game::Context>, std::nullopt},
+        {"DailyBonus", "loader", daily, &Take<QethGames::KilnStudio::NodeLoader>, std::nullopt},
+        {"Ads", "ad policy", ads, &Take<Ads::Context>, std::nullopt},
+        {"Ads", "executor", ads, &Take<GameLoopExecutor>, std::nullopt},
+        {"Ads", "tables", ads, &Take<const Settings::Library>, std::nullopt},
+        {"MainScene", "store", mainScreen, &Take<StoreContext>, Location::MainScene},
+        {"MainScene", "idle pointer", mainScreen, &Take<IdlePointerContext>, Location::MainScene},
+        {"MainScene", "loader", mainScreen, &Take<QethGames::KilnStudio::NodeLoader>, Location::MainScene},
+        {"BusinessScene", "scenes", finance, &Take<SceneContext>, Location::BusinessScene},
+        {"BusinessScene", "text", finance, &Take<TextContext>, Location::BusinessScene},
+        {"Notifications", "jobs", permission, &Take<Game::Context>, std::nullopt},
+        {"Notifications", "library", permission, &Take<const Settings::Library>, std::nullopt},
+        {"Notifications", "game record", permission, &Take<GameState>, std::nullopt},
+        {"Statistics", "scenes", analytics, &Take<SceneContext>, std::nullopt},
+        {"Statistics", "game", analytics, &Take<Game::Context>, std::nullopt},
     };
     for (const Case& test : cases)
     {
