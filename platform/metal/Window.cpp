@@ -117,8 +117,8 @@ Size Window::drawableSize() const
 
 void Window::setSwapInterval(int interval)
 {
-    if (makeCurrent())
-        SDL_GL_SetSwapInterval(interval);
+    if (makeCurrent() && SDL_GL_SetSwapInterval(interval) == 0)
+        _swapInterval = interval;
 }
 
 void Window::keepPresentedFrame(Size size)
@@ -191,9 +191,10 @@ void Window::present(unsigned int texture, std::size_t width, std::size_t height
                      const std::optional<ScissorRect>& changed)
 {
     const Size target = drawableSize();
-    const bool inPart = changed && _copySubBuffer != nullptr && texture != 0 && texture == _shownTexture &&
-                        _shownTextureSize.width == width && _shownTextureSize.height == height &&
-                        _shownTarget.width == target.width && _shownTarget.height == target.height;
+    const bool inPart = changed && _copySubBuffer != nullptr && _swapInterval == 0 && texture != 0 &&
+                        texture == _shownTexture && _shownTextureSize.width == width &&
+                        _shownTextureSize.height == height && _shownTarget.width == target.width &&
+                        _shownTarget.height == target.height;
     _shownTexture = texture;
     _shownTextureSize = {width, height};
     _shownTarget = target;

@@ -41,7 +41,8 @@ public:
     SDL_Window* handle() const { return _window; }
     // The size of the window's framebuffer in pixels.
     Size drawableSize() const;
-    // 0 presents at once, 1 waits for the display's refresh.
+    // 0 presents at once, 1 waits for the display's refresh (every frame is then shown whole: a part
+    // is copied to the screen without waiting).
     void setSwapInterval(int interval);
 
     // Keep a copy of every presented frame as the window shows it (RGBA8, rows top first), read from the
@@ -78,6 +79,7 @@ private:
     Size _shownTextureSize;
     Size _shownTarget;
     bool _backHoldsShown = false;
+    int _swapInterval = 0;
     std::uint64_t _partsShown = 0;
 
     SDL_Window* _window = nullptr;
