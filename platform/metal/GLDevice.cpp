@@ -1841,13 +1841,14 @@ protected:
         return std::make_shared<GLTexture>(descriptor, GLTexture::WindowSurface{});
     }
 
-    void present(const Texture& texture, Window* window) override
+    void present(const Texture& texture, Window* window, const std::optional<ScissorRect>& changed) override
     {
         if (window == nullptr)
             return;
         // The window's own drawable was drawn where the window shows it: 0 names no texture to copy.
         const auto& drawn = static_cast<const GLTexture&>(texture);
-        window->present(drawn.isWindowSurface() ? 0 : drawn.name(), texture.width(), texture.height());
+        window->present(drawn.isWindowSurface() ? 0 : drawn.name(), texture.width(), texture.height(),
+                        changed);
         StateCache& cache = _context.cache();
         cache.valid = false;
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache.framebuffer);

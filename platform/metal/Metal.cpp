@@ -1043,10 +1043,10 @@ std::shared_ptr<Drawable> MetalLayer::nextDrawable()
     return drawable;
 }
 
-void MetalLayer::present(const Drawable& drawable)
+void MetalLayer::present(const Drawable& drawable, const std::optional<ScissorRect>& changed)
 {
     if (_device && drawable.texture())
-        _device->present(*drawable.texture(), _window.get());
+        _device->present(*drawable.texture(), _window.get(), changed);
 }
 
 // ---- Command buffers, completion and the semaphore ------------------------------------------------------
@@ -1239,7 +1239,8 @@ void CommandBuffer::commit()
             drawable->layer()->frameSkipped();
             continue;
         }
-        drawable->layer()->present(*drawable);
+        // The kept drawable of a frame drawn in part changed in that part alone.
+        drawable->layer()->present(*drawable, drawable->layer() == damaged ? damage : std::nullopt);
         drawable->layer()->framePresented(digest);
     }
     _drawables.clear();

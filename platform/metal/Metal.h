@@ -902,8 +902,9 @@ public:
 
     // The next drawable; null without a device or with a zero drawable size.
     std::shared_ptr<Drawable> nextDrawable();
-    // Called by the command buffer that presents it.
-    void present(const Drawable& drawable);
+    // Called by the command buffer that presents it: `changed` holds every pixel that differs from the
+    // frame this drawable showed when last presented (unset: any may).
+    void present(const Drawable& drawable, const std::optional<ScissorRect>& changed);
 
     // Unchanged frames are skipped: a frame whose passes, states, draws, the bytes those draws read and
     // the contents of the textures they use all equal the last frame presented is neither drawn nor
@@ -924,7 +925,8 @@ public:
 
     // Only what changed is drawn: the frame's draws are compared with the last frame's, and only the box
     // of those that changed, appeared or went (where they were and where they are) is drawn again, under a
-    // scissor, into one drawable kept from frame to frame, which presenting copies whole. Everything is
+    // scissor, into one drawable kept from frame to frame; presenting copies that box to the screen where
+    // the window can show a part (Window::showsParts), the whole drawable elsewhere. Everything is
     // drawn after a new size, setNeedsDisplay, a frame that cannot be compared, or when the box covers
     // more than half of the pixels; the picture equals a whole redraw's. Off by default. While on, the
     // device's command buffers hold their work until commit.
@@ -1117,8 +1119,9 @@ protected:
     makeRenderPipelineState(const RenderPipelineDescriptor& descriptor, std::string* error) = 0;
     virtual std::shared_ptr<DepthStencilState>
     makeDepthStencilState(const DepthStencilDescriptor& descriptor) = 0;
-    // Shows a drawable's texture in a window (nothing headless).
-    virtual void present(const Texture& texture, Window* window) = 0;
+    // Shows a drawable's texture in a window (nothing headless); `changed` as MetalLayer::present.
+    virtual void present(const Texture& texture, Window* window,
+                         const std::optional<ScissorRect>& changed) = 0;
     // A drawable that is the window's own back buffer, of the window's drawable size: passes draw straight
     // into what the window shows and presenting only shows it. Null where the device has no such thing.
     virtual std::shared_ptr<Texture> makeWindowSurface(const TextureDescriptor& descriptor, Window& window)

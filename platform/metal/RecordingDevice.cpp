@@ -415,9 +415,9 @@ protected:
         return state;
     }
 
-    void present(const Texture& texture, Window* window) override
+    void present(const Texture& texture, Window* window, const std::optional<ScissorRect>& changed) override
     {
-        (void)window;
+        (void)window, (void)changed;
         _recording.append(recordOf(RecordKind::PRESENT_DRAWABLE, 0, texture.id()));
     }
 

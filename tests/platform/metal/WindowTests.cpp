@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
+
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -351,6 +355,185 @@ TEST_F(WindowSurface, AFrameDrawnStraightIntoTheWindowShowsWhatTheOffscreenFrame
     commands->commit();
     commands->waitUntilCompleted();
     EXPECT_EQ(texels(*target), offscreen);
+}
+
+// What the X server shows in the window (R, G, B, A bytes, rows top first); empty off X11.
+std::vector<std::uint8_t> onScreen(const Window& window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window.handle(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return {};
+    const Size size = window.drawableSize();
+    XImage* image =
+        XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned int>(size.width),
+                  static_cast<unsigned int>(size.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    std::vector<std::uint8_t> shown;
+    shown.reserve(size.width * size.height * 4);
+    const auto channel = [](unsigned long pixel, unsigned long mask)
+    {
+        if (mask == 0)
+            return std::uint8_t{0};
+        while ((mask & 1) == 0)
+        {
+            mask >>= 1;
+            pixel >>= 1;
+        }
+        return static_cast<std::uint8_t>((pixel & mask) * 255 / mask);
+    };
+    for (std::size_t y = 0; y < size.height; ++y)
+        for (std::size_t x = 0; x < size.width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(image, static_cast<int>(x), static_cast<int>(y));
+            shown.insert(shown.end(), {channel(pixel, image->red_mask), channel(pixel, image->green_mask),
+                                       channel(pixel, image->blue_mask), 255});
+        }
+    XDestroyImage(image);
+    return shown;
+}
+
+// A layer that draws only what changed, in the window: each frame is a clear and some of five quads
+// (each told to the encoder as a piece of its own). A frame that changed in part is shown in that part
+// alone, and the screen then equals, byte for byte, the same frame drawn and shown whole; drawables of
+// the window's size and of three times it (scaled down by a filtering blit).
+TEST(Window, AFrameShownInPartEqualsItShownWhole)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "no display";
+    const std::shared_ptr<Window>& window = shared().window;
+    ASSERT_TRUE(window) << "a display is set but no window opened";
+    const std::shared_ptr<Device>& device = shared().device;
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(window->showsParts()) << "Mesa's GLX copies a part of the back buffer to the screen";
+    ASSERT_FALSE(onScreen(*window).empty());
+
+    RenderPipelineDescriptor pipeline;
+    std::string error;
+    pipeline.vertexFunction = device->newLibrary(kVertex, &error)->newFunction("xlatMtlMain1");
+    pipeline.fragmentFunction = device->newLibrary(test::kColorFragment, &error)->newFunction("xlatMtlMain2");
+    VertexDescriptor vertex;
+    vertex.attributes[0] = {VertexFormat::Float2, 0, 0};
+    vertex.attributes[1] = {VertexFormat::Float4, 8, 0};
+    vertex.layouts[0].stride = sizeof(Vertex);
+    pipeline.vertexDescriptor = vertex;
+    pipeline.colorAttachments[0].pixelFormat = PixelFormat::BGRA8Unorm;
+    std::shared_ptr<RenderPipelineState> state = device->newRenderPipelineState(pipeline, &error);
+    ASSERT_TRUE(state) << error;
+
+    // Quads in clip space (left, bottom, right, top): the moving one in three places, the one removed,
+    // one that stays. Edges off the pixel grid, so the filtering blit mixes them with the clear.
+    struct Quad
+    {
+        std::array<float, 4> box;
+        std::array<float, 4> colour;
+    };
+    const Quad quads[] = {{{-0.83F, 0.47F, -0.52F, 0.81F}, {1, 0, 0, 1}},
+                          {{-0.61F, 0.39F, -0.29F, 0.74F}, {1, 0, 0, 1}},
+                          {{-0.44F, 0.21F, -0.13F, 0.58F}, {1, 0, 0, 1}},
+                          {{0.31F, -0.63F, 0.62F, -0.27F}, {0, 1, 0, 0.6F}},
+                          {{0.28F, 0.37F, 0.71F, 0.79F}, {1, 1, 1, 1}}};
+    std::vector<Vertex> all;
+    for (const Quad& q : quads)
+    {
+        const auto [l, b, r, t] = q.box;
+        const auto [red, green, blue, alpha] = q.colour;
+        for (const auto& [x, y] : {std::pair{l, b}, {r, b}, {l, t}, {r, b}, {r, t}, {l, t}})
+            all.push_back({{x, y}, {red, green, blue, alpha}});
+    }
+    std::shared_ptr<Buffer> vertices =
+        device->newBuffer(all.size() * sizeof(Vertex), ResourceStorageModeShared);
+    std::memcpy(vertices->contents(), all.data(), all.size() * sizeof(Vertex));
+    std::shared_ptr<CommandQueue> queue = device->newCommandQueue();
+
+    struct Frame
+    {
+        const char* name;
+        std::vector<std::size_t> quads;
+    };
+    const Frame frames[] = {{"the first frame", {0, 3, 4}},
+                            {"a move after a whole frame", {1, 3, 4}},
+                            {"a move after a part", {2, 3, 4}},
+                            {"a removal", {2, 4}}};
+    const Size shown = window->drawableSize();
+    for (const std::size_t scale : {1, 3})
+    {
+        SCOPED_TRACE("drawables of " + std::to_string(scale) + "x the window");
+        auto layer = MetalLayer::create();
+        layer->setDevice(device);
+        layer->setWindow(window);
+        layer->setFramebufferOnly(false);
+        layer->setDrawsDamageOnly(true);
+        const Size size{shown.width * scale, shown.height * scale};
+        layer->setDrawableSize(size);
+        const auto draw = [&](const Frame& frame)
+        {
+            std::shared_ptr<Drawable> drawable = layer->nextDrawable();
+            ASSERT_TRUE(drawable);
+            std::shared_ptr<CommandBuffer> commands = queue->commandBuffer();
+            RenderPassDescriptor pass;
+            pass.colorAttachments[0].texture = drawable->texture();
+            pass.colorAttachments[0].loadAction = LoadAction::Clear;
+            pass.colorAttachments[0].clearColor = {0.1, 0.2, 0.7, 1};
+            std::shared_ptr<RenderCommandEncoder> encoder = commands->renderCommandEncoder(pass);
+            encoder->setRenderPipelineState(state);
+            encoder->setVertexBuffer(vertices, 0, 0);
+            for (const std::size_t q : frame.quads)
+            {
+                encoder->addDrawnPiece(quads[q].box, q + 1);
+                encoder->drawPrimitives(PrimitiveType::Triangle, q * 6, 6);
+            }
+            encoder->endEncoding();
+            commands->presentDrawable(drawable);
+            commands->commit();
+            commands->waitUntilCompleted();
+        };
+
+        std::vector<std::vector<std::uint8_t>> inPart;
+        for (const Frame& frame : frames)
+        {
+            SCOPED_TRACE(frame.name);
+            const std::uint64_t parts = window->partsShown();
+            draw(frame);
+            const std::optional<ScissorRect> damage = layer->lastDamage();
+            ASSERT_TRUE(damage);
+            if (&frame == &frames[0])
+            {
+                EXPECT_EQ(*damage, (ScissorRect{0, 0, size.width, size.height}));
+                EXPECT_EQ(window->partsShown(), parts) << "a first frame is shown whole";
+                continue;
+            }
+            EXPECT_GT(damage->width * damage->height, 0U);
+            EXPECT_LE(2 * damage->width * damage->height, size.width * size.height) << "drawn in part";
+            EXPECT_EQ(window->partsShown(), parts + (window->showsParts() ? 1 : 0)) << "shown in part";
+            inPart.push_back(onScreen(*window));
+        }
+        // Each of those frames again, drawn and shown whole.
+        for (std::size_t i = 1; i < std::size(frames); ++i)
+        {
+            SCOPED_TRACE(frames[i].name);
+            const std::uint64_t parts = window->partsShown();
+            layer->setNeedsDisplay();
+            draw(frames[i]);
+            EXPECT_EQ(window->partsShown(), parts) << "shown whole";
+            const std::vector<std::uint8_t> whole = onScreen(*window);
+            ASSERT_EQ(whole.size(), shown.width * shown.height * 4);
+            EXPECT_EQ(inPart[i - 1], whole);
+        }
+        const std::vector<std::uint8_t> last = onScreen(*window);
+        const auto pixel = [&](float x, float y)
+        {
+            const auto column = static_cast<std::size_t>((x + 1) / 2 * static_cast<float>(shown.width));
+            const auto row = static_cast<std::size_t>((1 - y) / 2 * static_cast<float>(shown.height));
+            const std::uint8_t* p = last.data() + (row * shown.width + column) * 4;
+            return std::array<int, 3>{p[0], p[1], p[2]};
+        };
+        EXPECT_EQ(pixel(-0.3F, 0.4F), (std::array<int, 3>{255, 0, 0})) << "the moved quad where it went";
+        EXPECT_EQ(pixel(-0.7F, 0.65F), (std::array<int, 3>{26, 51, 178})) << "the clear where it was";
+        EXPECT_EQ(pixel(0.47F, -0.45F), (std::array<int, 3>{26, 51, 178})) << "the clear where one went";
+        EXPECT_EQ(pixel(0.5F, 0.6F), (std::array<int, 3>{255, 255, 255}));
+    }
 }
 
 } // namespace
