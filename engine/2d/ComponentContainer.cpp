@@ -63,7 +63,8 @@ bool ComponentContainer::add(Component* component)
     {
         return false;
     }
-    _components.push_back(Entry{component->getName(), RefPtr<Component>(component), component->takesUpdates()});
+    _components.push_back(
+        Entry{component->getName(), RefPtr<Component>(component), component->takesUpdates()});
     _updating += component->takesUpdates() ? 1 : 0;
     component->setOwner(_owner);
     component->onAdd();
