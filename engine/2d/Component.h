@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/base/Ref.h"
 
@@ -30,6 +31,9 @@ public:
     Node* getOwner() const { return _owner; }
 
     virtual void update(float delta);
+    // False for a component whose update does nothing: its owner's per-frame visit leaves it out. Read when
+    // the component is added.
+    bool takesUpdates() const { return _takesUpdates; }
     virtual bool deserialize(void* data);
     virtual void onEnter() {}
     virtual void onExit() {}
@@ -38,10 +42,18 @@ public:
 
 protected:
     Component() = default;
+    // Told by the factory of a class that keeps the base update, whose object is of that class exactly.
+    void setTakesUpdates(bool takes) { _takesUpdates = takes; }
+    // Whether T keeps the base update (for a factory's static_assert before it says the object takes none).
+    template <class T> static constexpr bool keepsBaseUpdate()
+    {
+        return std::is_same_v<decltype(&T::update), void (Component::*)(float)>;
+    }
 
     Node* _owner = nullptr;
     std::string _name;
     bool _enabled = true;
+    bool _takesUpdates = true;
 };
 
 } // namespace kiln

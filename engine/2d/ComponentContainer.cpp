@@ -63,7 +63,9 @@ bool ComponentContainer::add(Component* component)
     {
         return false;
     }
-    _components.push_back(Entry{component->getName(), RefPtr<Component>(component)});
+    _components.push_back(
+        Entry{component->getName(), RefPtr<Component>(component), component->takesUpdates()});
+    _updating += component->takesUpdates() ? 1 : 0;
     component->setOwner(_owner);
     component->onAdd();
     return true;
@@ -72,6 +74,7 @@ bool ComponentContainer::add(Component* component)
 void ComponentContainer::detach(Entries::iterator entry)
 {
     RefPtr<Component> component = entry->component;
+    _updating -= entry->updates ? 1 : 0;
     _components.erase(entry);
     component->onRemove();
     component->setOwner(nullptr);
@@ -117,6 +120,7 @@ void ComponentContainer::removeAll()
     }
     const Snapshot components(_components);
     _components.clear();
+    _updating = 0;
     for (const RefPtr<Component>& component : components)
     {
         component->onRemove();
@@ -127,7 +131,17 @@ void ComponentContainer::removeAll()
 
 void ComponentContainer::visit(float delta)
 {
+    if (_updating == 0)
+        return;
     RefPtr<Node> owner(_owner);
+    if (_components.size() == 1)
+    {
+        // Most nodes hold one: the snapshot of it, without the snapshot's array.
+        const RefPtr<Component> component = _components.front().component;
+        if (component->getOwner() == _owner)
+            component->update(delta);
+        return;
+    }
     for (const RefPtr<Component>& component : Snapshot(_components))
     {
         if (component->getOwner() == _owner)

@@ -37,7 +37,7 @@ public:
     bool isEmpty() const { return _components.empty(); }
     std::size_t size() const { return _components.size(); }
 
-    // update(delta) on every component, the owner kept alive meanwhile.
+    // update(delta) on every component, the owner kept alive meanwhile; nothing when none takes updates.
     void visit(float delta);
     void onEnter();
     void onExit();
@@ -48,6 +48,7 @@ private:
     {
         std::string name;
         RefPtr<Component> component;
+        bool updates = true; // takesUpdates() when added
     };
     using Entries = std::vector<Entry>;
     class Snapshot;
@@ -55,6 +56,7 @@ private:
     void detach(Entries::iterator entry);
 
     Entries _components;
+    std::size_t _updating = 0; // the components that take updates
     Node* _owner;
 };
 

@@ -32,6 +32,8 @@ LayoutComponent::SubtreeRefresh LayoutComponent::s_subtreeRefresh = nullptr;
 LayoutComponent* LayoutComponent::create()
 {
     auto* component = new LayoutComponent();
+    static_assert(keepsBaseUpdate<LayoutComponent>());
+    component->setTakesUpdates(false);
     if (!component->init())
     {
         delete component;

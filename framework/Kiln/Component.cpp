@@ -111,6 +111,8 @@ MasterComponent* MasterComponent::create()
     auto* master = new (std::nothrow) MasterComponent();
     if (master == nullptr)
         return nullptr;
+    static_assert(keepsBaseUpdate<MasterComponent>());
+    master->setTakesUpdates(false);
     if (!master->init())
     {
         delete master;

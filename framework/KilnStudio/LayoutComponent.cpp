@@ -13,6 +13,8 @@ LayoutComponent* LayoutComponent::create(kiln::ui::LayoutComponent* engineCompon
     auto* component = new (std::nothrow) LayoutComponent(engineComponent);
     if (component == nullptr)
         return nullptr;
+    static_assert(keepsBaseUpdate<LayoutComponent>());
+    component->setTakesUpdates(false);
     component->autorelease();
     return component;
 }

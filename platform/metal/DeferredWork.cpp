@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -23,10 +24,23 @@ class DeferredWork::Hash
 public:
     Hash() { XXH3_128bits_reset(&_state); }
 
+    // Small pieces gather in a buffer that goes to the hash whole (the digest of the bytes in any chunks is
+    // the same): a call of the hash for every few bytes costs more than hashing them.
     void bytes(const void* data, std::size_t size)
     {
-        if (size > 0)
-            XXH3_128bits_update(&_state, data, size);
+        if (size == 0)
+            return;
+        if (_pendingSize + size > _pending.size())
+        {
+            flush();
+            if (size > _pending.size())
+            {
+                XXH3_128bits_update(&_state, data, size);
+                return;
+            }
+        }
+        std::memcpy(_pending.data() + _pendingSize, data, size);
+        _pendingSize += size;
     }
     template <typename T> void value(const T& v)
     {
@@ -110,12 +124,22 @@ public:
 
     FrameDigest digest() const
     {
+        flush();
         const XXH128_hash_t hash = XXH3_128bits_digest(&_state);
         return {hash.low64, hash.high64};
     }
 
 private:
-    XXH3_state_t _state;
+    void flush() const
+    {
+        if (_pendingSize > 0)
+            XXH3_128bits_update(&_state, _pending.data(), _pendingSize);
+        _pendingSize = 0;
+    }
+
+    mutable XXH3_state_t _state;
+    mutable std::array<std::uint8_t, 1024> _pending;
+    mutable std::size_t _pendingSize = 0;
     std::size_t _passes = 0;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> _defined; // texture id, the pass that cleared it
 };
@@ -134,6 +158,7 @@ struct DeferredWork::Call
     std::vector<std::uint8_t> bytes;
 };
 
+// Kept from frame to frame: its first `count` calls are this frame's, the rest storage for the next.
 struct DeferredWork::Encoding
 {
     bool blit = false;
@@ -141,6 +166,34 @@ struct DeferredWork::Encoding
     std::size_t width = 0;
     std::size_t height = 0;
     std::vector<Call> calls;
+    std::size_t count = 0;
+
+    // The next call, empty (its bytes keep their storage).
+    Call& add()
+    {
+        if (count == calls.size())
+            calls.emplace_back();
+        Call& call = calls[count++];
+        call.kind = RecordKind::END_ENCODING;
+        call.index = 0;
+        call.object.reset();
+        call.other.reset();
+        call.values = {};
+        call.bytes.clear();
+        return call;
+    }
+    std::span<const Call> used() const { return {calls.data(), count}; }
+    // Lets go of what this frame's calls and pass held.
+    void forget()
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            calls[i].object.reset();
+            calls[i].other.reset();
+        }
+        count = 0;
+        pass = {};
+    }
 };
 
 namespace
@@ -153,12 +206,11 @@ struct CopyPlaces
     Origin to;
 };
 
-template <typename T> std::vector<std::uint8_t> bytesOf(const T& value)
+template <typename T> void putBytes(std::vector<std::uint8_t>& bytes, const T& value)
 {
     static_assert(std::is_trivially_copyable_v<T>);
-    std::vector<std::uint8_t> bytes(sizeof(T));
-    std::memcpy(bytes.data(), &value, sizeof(T));
-    return bytes;
+    const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
+    bytes.assign(first, first + sizeof(T));
 }
 
 template <typename T> T valueOf(const std::vector<std::uint8_t>& bytes)
@@ -202,28 +254,12 @@ std::pair<std::size_t, std::size_t> indexRange(const std::uint8_t* indices, std:
 void recordEnd(DeferredWork::Encoding& encoding, DeferredWork::Hash& hash)
 {
     hash.value(RecordKind::END_ENCODING);
-    DeferredWork::Call call;
-    call.kind = RecordKind::END_ENCODING;
-    encoding.calls.push_back(std::move(call));
+    encoding.add().kind = RecordKind::END_ENCODING;
 }
 
 } // namespace
 
 // ---- Recording encoders -------------------------------------------------------------------------------
-
-// What a texture is for a key of a drawn item: its identity and contents; a drawable makes the frame
-// one that cannot be compared.
-void keyTexture(XXH3_state_t& key, const Texture* texture, DeferredWork::Drawn& drawn)
-{
-    std::array<std::uint64_t, 2> value{0, 0};
-    if (texture != nullptr)
-    {
-        value = {texture->id(), texture->contentVersion()};
-        if (texture->drawableLayer() != nullptr)
-            drawn.comparable = false;
-    }
-    XXH3_64bits_update(&key, value.data(), sizeof(value));
-}
 
 template <typename T> void keyValue(XXH3_state_t& key, const T& value)
 {
@@ -257,6 +293,11 @@ ScissorRect pixelsOf(const std::array<float, 4>& box, const Viewport& viewport)
     return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
 }
 
+// The most words a draw's state key packs: the fixed state, then every slot of each stage bound.
+constexpr std::size_t kStateWords = 3 + sizeof(Viewport) / 8 + sizeof(ScissorRect) / 8 + 3 +
+                                    2 * (kMaxBufferBindings * 3 + 1) + 2 * (kMaxTextureBindings * 3 + 1) +
+                                    2 * (kMaxTextureBindings * 2 + 1);
+
 class DeferredWork::RenderEncoder final : public RenderCommandEncoder
 {
 public:
@@ -271,7 +312,7 @@ public:
 protected:
     void recordCall(RecordKind kind, std::size_t index) override
     {
-        Call call;
+        Call& call = _encoding.add();
         call.kind = kind;
         call.index = index;
         _hash.value(kind);
@@ -287,11 +328,11 @@ protected:
             _hash.object(_state.depthStencil);
             break;
         case RecordKind::SET_VIEWPORT:
-            call.bytes = bytesOf(_state.viewport);
+            putBytes(call.bytes, _state.viewport);
             _hash.value(_state.viewport);
             break;
         case RecordKind::SET_SCISSOR_RECT:
-            call.bytes = bytesOf(_state.scissor);
+            putBytes(call.bytes, _state.scissor);
             _hash.value(_state.scissor);
             break;
         case RecordKind::SET_CULL_MODE:
@@ -340,14 +381,13 @@ protected:
         default:
             break;
         }
-        _encoding.calls.push_back(std::move(call));
     }
 
     void draw(PrimitiveType type, std::size_t vertexStart, std::size_t vertexCount, std::size_t indexCount,
               IndexType indexType, const std::shared_ptr<Buffer>& indexBuffer,
               std::size_t indexBufferOffset) override
     {
-        Call call;
+        Call& call = _encoding.add();
         call.kind = indexBuffer ? RecordKind::DRAW_INDEXED_PRIMITIVES : RecordKind::DRAW_PRIMITIVES;
         call.object = indexBuffer;
         call.values = {static_cast<std::size_t>(type), vertexStart, vertexCount, indexCount,
@@ -379,12 +419,17 @@ protected:
                                   indexBufferOffset;
             _hash.bytes(indices, indexCount * indexSize);
             const auto [lowest, highest] = indexRange(indices, indexCount, indexType);
-            for (std::size_t i = 0; keyed && i < indexCount; ++i)
+            // The indices from the lowest, a run at a time into the key.
+            std::array<std::size_t, 96> rebased;
+            for (std::size_t i = 0; keyed && i < indexCount; i += rebased.size())
             {
-                const std::size_t index = indexType == IndexType::UInt16
-                                              ? reinterpret_cast<const std::uint16_t*>(indices)[i]
-                                              : reinterpret_cast<const std::uint32_t*>(indices)[i];
-                keyValue(whole, index - lowest);
+                const std::size_t n = std::min(rebased.size(), indexCount - i);
+                for (std::size_t k = 0; k < n; ++k)
+                    rebased[k] = (indexType == IndexType::UInt16
+                                      ? reinterpret_cast<const std::uint16_t*>(indices)[i + k]
+                                      : reinterpret_cast<const std::uint32_t*>(indices)[i + k]) -
+                                 lowest;
+                XXH3_64bits_update(&whole, rebased.data(), n * sizeof(std::size_t));
             }
             first = lowest;
             count = highest - lowest + 1;
@@ -407,7 +452,6 @@ protected:
                     XXH3_64bits_update(&whole, contents + start, size);
             }
         }
-        _encoding.calls.push_back(std::move(call));
         if (_intoDrawable)
             noteDraw(type, XXH3_64bits_digest(&whole));
     }
@@ -462,32 +506,71 @@ private:
         _drawn.items.push_back({XXH3_64bits_digest(&clear), {0, 0, _width, _height}});
     }
 
-    // A key of everything a draw reads besides its vertices and indices.
+    // A key of everything a draw reads besides its vertices and indices: the state packed into words and
+    // hashed at once (a draw binds few of the slots; an empty slot adds nothing but its stage's count).
     std::uint64_t stateKey()
     {
-        XXH3_state_t key;
-        XXH3_64bits_reset_withSeed(&key, _passSeed);
-        keyValue(key, _state.pipeline ? _state.pipeline->id() : 0);
-        keyValue(key, _state.depthStencil ? _state.depthStencil->id() : 0);
-        keyValue(key, _state.viewport);
-        keyValue(key, _state.scissor);
-        keyValue(key, _state.cullMode);
-        keyValue(key, _state.winding);
-        keyValue(key, _state.stencilFrontReference);
-        keyValue(key, _state.stencilBackReference);
-        for (const auto* stage : {&_state.vertexBytes, &_state.fragmentBytes})
-            for (const std::vector<std::uint8_t>& bytes : *stage)
-            {
-                keyValue(key, bytes.size());
-                XXH3_64bits_update(&key, bytes.data(), bytes.size());
-            }
-        for (const auto* stage : {&_state.vertexTextures, &_state.fragmentTextures})
-            for (const std::shared_ptr<Texture>& texture : *stage)
-                keyTexture(key, texture.get(), _drawn);
-        for (const auto* stage : {&_state.vertexSamplers, &_state.fragmentSamplers})
-            for (const std::shared_ptr<SamplerState>& sampler : *stage)
-                keyValue(key, sampler ? sampler->id() : 0);
-        return XXH3_64bits_digest(&key);
+        std::array<std::uint64_t, kStateWords> words;
+        std::size_t n = 0;
+        const auto put = [&](std::uint64_t word) { words[n++] = word; };
+        const auto putBytes = [&](const auto& value)
+        {
+            static_assert(sizeof(value) % sizeof(std::uint64_t) == 0);
+            std::memcpy(words.data() + n, &value, sizeof(value));
+            n += sizeof(value) / sizeof(std::uint64_t);
+        };
+        put(_passSeed);
+        put(_state.pipeline ? _state.pipeline->id() : 0);
+        put(_state.depthStencil ? _state.depthStencil->id() : 0);
+        putBytes(_state.viewport);
+        putBytes(_state.scissor);
+        put(static_cast<std::uint64_t>(_state.cullMode));
+        put(static_cast<std::uint64_t>(_state.winding));
+        put((static_cast<std::uint64_t>(_state.stencilFrontReference) << 32) | _state.stencilBackReference);
+        // Each bound slot as its index and what it holds; a stage ends with its count of bound slots.
+        const auto stage = [&](const auto& slots, const auto& word)
+        {
+            std::uint64_t bound = 0;
+            for (std::size_t i = 0; i < slots.size(); ++i)
+                if (word(slots[i], i))
+                    ++bound;
+            put(bound);
+        };
+        for (const auto* bytes : {&_state.vertexBytes, &_state.fragmentBytes})
+            stage(*bytes,
+                  [&](const std::vector<std::uint8_t>& held, std::size_t i)
+                  {
+                      if (held.empty())
+                          return false;
+                      put(i);
+                      put(held.size());
+                      put(XXH3_64bits(held.data(), held.size()));
+                      return true;
+                  });
+        for (const auto* textures : {&_state.vertexTextures, &_state.fragmentTextures})
+            stage(*textures,
+                  [&](const std::shared_ptr<Texture>& texture, std::size_t i)
+                  {
+                      if (!texture)
+                          return false;
+                      if (texture->drawableLayer() != nullptr)
+                          _drawn.comparable = false;
+                      put(i);
+                      put(texture->id());
+                      put(texture->contentVersion());
+                      return true;
+                  });
+        for (const auto* samplers : {&_state.vertexSamplers, &_state.fragmentSamplers})
+            stage(*samplers,
+                  [&](const std::shared_ptr<SamplerState>& sampler, std::size_t i)
+                  {
+                      if (!sampler)
+                          return false;
+                      put(i);
+                      put(sampler->id());
+                      return true;
+                  });
+        return XXH3_64bits(words.data(), n * sizeof(std::uint64_t));
     }
 
     // The draw's items: its pieces, or the draw whole over its scissor (`whole` its bytes' key).
@@ -533,33 +616,31 @@ protected:
               Size size, Texture& destination, std::size_t destinationSlice, std::size_t destinationLevel,
               Origin destinationOrigin) override
     {
-        Call call;
+        Call& call = _encoding.add();
         call.kind = RecordKind::COPY_TEXTURE;
         if (source.drawableLayer() != nullptr || destination.drawableLayer() != nullptr)
             _drawn.comparable = false;
         call.object = held(source);
         call.other = held(destination);
         call.values = {sourceSlice, sourceLevel, destinationSlice, destinationLevel, 0};
-        call.bytes = bytesOf(CopyPlaces{sourceOrigin, size, destinationOrigin});
+        putBytes(call.bytes, CopyPlaces{sourceOrigin, size, destinationOrigin});
         _hash.value(call.kind);
         _hash.texture(&source);
         _hash.texture(&destination);
         _hash.value(call.values);
         _hash.bytes(call.bytes.data(), call.bytes.size());
-        _encoding.calls.push_back(std::move(call));
         _used.clear();
     }
 
     void mipmaps(Texture& texture) override
     {
-        Call call;
+        Call& call = _encoding.add();
         call.kind = RecordKind::GENERATE_MIPMAPS;
         if (texture.drawableLayer() != nullptr)
             _drawn.comparable = false;
         call.object = held(texture);
         _hash.value(call.kind);
         _hash.texture(&texture);
-        _encoding.calls.push_back(std::move(call));
         _used.clear();
     }
 
@@ -589,7 +670,9 @@ DeferredWork::~DeferredWork() = default;
 
 void DeferredWork::clear()
 {
-    _encodings.clear();
+    for (std::size_t i = 0; i < _encodingCount; ++i)
+        _encodings[i]->forget();
+    _encodingCount = 0;
     *_hash = Hash();
     _drawn.layer = nullptr;
     _drawn.comparable = true;
@@ -599,20 +682,30 @@ void DeferredWork::clear()
 std::shared_ptr<RenderCommandEncoder> DeferredWork::renderEncoder(const RenderPassDescriptor& descriptor,
                                                                   std::size_t width, std::size_t height)
 {
-    auto encoding = std::make_unique<Encoding>();
-    encoding->pass = descriptor;
-    encoding->width = width;
-    encoding->height = height;
-    _encodings.push_back(std::move(encoding));
-    return std::make_shared<RenderEncoder>(*_encodings.back(), *_hash, _drawn);
+    Encoding& encoding = nextEncoding();
+    encoding.blit = false;
+    encoding.pass = descriptor;
+    encoding.width = width;
+    encoding.height = height;
+    return std::make_shared<RenderEncoder>(encoding, *_hash, _drawn);
 }
 
 std::shared_ptr<BlitCommandEncoder> DeferredWork::blitEncoder()
 {
-    auto encoding = std::make_unique<Encoding>();
-    encoding->blit = true;
-    _encodings.push_back(std::move(encoding));
-    return std::make_shared<BlitEncoder>(*_encodings.back(), *_hash, _drawn);
+    Encoding& encoding = nextEncoding();
+    encoding.blit = true;
+    encoding.width = 0;
+    encoding.height = 0;
+    return std::make_shared<BlitEncoder>(encoding, *_hash, _drawn);
+}
+
+DeferredWork::Encoding& DeferredWork::nextEncoding()
+{
+    if (_encodingCount == _encodings.size())
+        _encodings.push_back(std::make_unique<Encoding>());
+    Encoding& encoding = *_encodings[_encodingCount++];
+    encoding.forget();
+    return encoding;
 }
 
 FrameDigest DeferredWork::digest() const
@@ -721,13 +814,14 @@ void replayBlit(BlitCommandEncoder& encoder, const DeferredWork::Call& call)
 void DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit,
                           const std::optional<ScissorRect>& area) const
 {
-    for (const std::unique_ptr<Encoding>& encoding : _encodings)
+    for (std::size_t i = 0; i < _encodingCount; ++i)
     {
+        const Encoding* encoding = _encodings[i].get();
         if (encoding->blit)
         {
             if (std::shared_ptr<BlitCommandEncoder> encoder = makeBlit())
             {
-                for (const Call& call : encoding->calls)
+                for (const Call& call : encoding->used())
                     replayBlit(*encoder, call);
             }
         }
@@ -739,14 +833,14 @@ void DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncode
             if (std::shared_ptr<RenderCommandEncoder> encoder =
                     makeRender(pass, encoding->width, encoding->height))
             {
-                for (const Call& call : encoding->calls)
+                for (const Call& call : encoding->used())
                     replayRender(*encoder, call);
             }
         }
         else if (std::shared_ptr<RenderCommandEncoder> encoder =
                      makeRender(encoding->pass, encoding->width, encoding->height))
         {
-            for (const Call& call : encoding->calls)
+            for (const Call& call : encoding->used())
                 replayRender(*encoder, call);
         }
     }

@@ -72,7 +72,11 @@ private:
     class RenderEncoder;
     class BlitEncoder;
 
+    // The next encoding of this frame, empty; kept for the next frame after clear().
+    Encoding& nextEncoding();
+
     std::vector<std::unique_ptr<Encoding>> _encodings;
+    std::size_t _encodingCount = 0; // the encodings of this frame, from the first
     std::unique_ptr<Hash> _hash;
     Drawn _drawn;
 };

@@ -24,6 +24,8 @@ ComExtensionData::ComExtensionData()
 ComExtensionData* ComExtensionData::create()
 {
     auto* component = new ComExtensionData();
+    static_assert(keepsBaseUpdate<ComExtensionData>());
+    component->setTakesUpdates(false);
     if (!component->init())
     {
         delete component;

@@ -32,6 +32,13 @@ public:
     void onEnter() override { record("enter"); }
     void onExit() override { record("exit"); }
     void update(float) override { record("update"); }
+    // One that says it takes no updates (its update still logs, so that a visit of it shows).
+    static RecordingComponent* still(std::vector<std::string>* log, const std::string& name)
+    {
+        RecordingComponent* component = create(log, name);
+        component->setTakesUpdates(false);
+        return component;
+    }
 
 private:
     explicit RecordingComponent(std::vector<std::string>* log) : _log(log) {}
@@ -175,6 +182,33 @@ TEST_F(NodeLifecycleTest, EveryComponentIsToldOnceHoweverManyTheNodeHas)
                     << count << " components: c" << i << "." << what;
         EXPECT_EQ(log.size(), static_cast<std::size_t>(count) * 5);
     }
+}
+
+TEST_F(NodeLifecycleTest, ANodeWhoseComponentsTakeNoUpdatesIsVisitedOnlyWhileOneDoes)
+{
+    RefPtr<Node> node(Node::create());
+    node->onEnter();
+    node->addComponent(RecordingComponent::still(&log, "s"));
+    const auto updated = [&]
+    {
+        log.clear();
+        frame();
+        return log;
+    };
+    EXPECT_THAT(updated(), ::testing::IsEmpty());
+    EXPECT_TRUE(director->getScheduler()->hasUpdate(node.get())) << "the update stays scheduled";
+    // One that takes updates: the visit runs again, every component in order.
+    node->addComponent(RecordingComponent::create(&log, "u"));
+    EXPECT_THAT(updated(), ElementsAre("s.update", "u.update"));
+    EXPECT_TRUE(node->removeComponent("u"));
+    EXPECT_THAT(updated(), ::testing::IsEmpty());
+    node->addComponent(RecordingComponent::create(&log, "u"));
+    node->removeAllComponents();
+    node->addComponent(RecordingComponent::still(&log, "s"));
+    EXPECT_THAT(updated(), ::testing::IsEmpty()) << "removeAll forgets the count";
+    node->addComponent(RecordingComponent::create(&log, "u"));
+    EXPECT_THAT(updated(), ElementsAre("s.update", "u.update"));
+    node->onExit();
 }
 
 TEST_F(NodeLifecycleTest, ComponentsAreToldInTheOrderTheyWereAdded)

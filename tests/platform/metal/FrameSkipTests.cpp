@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -253,6 +254,8 @@ TEST_F(FrameSkipTest, WorkClearedForTheNextFrameHoldsNothingOfTheFrameBefore)
     record(reused, before);
     const FrameDigest digestBefore = reused.digest();
     reused.clear();
+    // The calls' storage stays for the next frame, but not what they bound.
+    EXPECT_EQ(before.offscreen.use_count(), 1);
     record(reused, _scene);
     DeferredWork fresh;
     record(fresh, _scene);
@@ -266,6 +269,30 @@ TEST_F(FrameSkipTest, WorkClearedForTheNextFrameHoldsNothingOfTheFrameBefore)
     // The drawable's clear and its one draw.
     EXPECT_EQ(freshItems->size(), 2u);
     EXPECT_EQ(*reusedItems, *freshItems);
+
+    // Replayed, the reused work runs this frame's calls only, as the fresh one does.
+    const auto replayed = [&](const DeferredWork& work)
+    {
+        _recording.clear();
+        std::shared_ptr<CommandBuffer> commands = _queue->commandBuffer();
+        commands->setSkippable(false);
+        work.replay([&](const RenderPassDescriptor& pass, std::size_t, std::size_t)
+                    { return commands->renderCommandEncoder(pass); },
+                    [&] { return commands->blitCommandEncoder(); });
+        commands->commit();
+        std::vector<std::string> calls;
+        for (Record record : _recording.records())
+        {
+            record.commandBuffer = 0; // each replay is a buffer of its own
+            calls.push_back(record.describe());
+        }
+        return calls;
+    };
+    const std::vector<std::string> fromFresh = replayed(fresh);
+    EXPECT_EQ(std::count_if(fromFresh.begin(), fromFresh.end(),
+                            [](const std::string& call) { return call.find("DRAW") != std::string::npos; }),
+              1);
+    EXPECT_EQ(replayed(reused), fromFresh);
 }
 
 } // namespace
