@@ -46,6 +46,8 @@ Refusal Install(const Services& services, Registrar& registrar)
     }
     registrar.Layouts().AddMadeBy(std::string(JournalScene::kDialogLayout),
                                   alerts->GetJournalDialogFactory());
+    // The queue the features after the alerts add their notifications to.
+    registrar.Provide(alerts->GetFeatures().notifications);
     registrar.Provide(std::move(alerts));
     return {};
 }

@@ -356,7 +356,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     BuildMainScreens(scenes, saver);
     BuildFeatureScreens();
     BuildAlertsAndItems(scenes);
-    BuildOffers(scenes, applicationContext_->GetApplicationContext());
+    BuildOffers();
     Install<InfoScene::Services>();
 }
 
@@ -503,30 +503,9 @@ void GameContext::BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scene
                                                *alerts_->GetFeatures().notifications});
 }
 
-void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
-                              const std::shared_ptr<Velmora::ApplicationContext>& services)
+void GameContext::BuildOffers()
 {
-    const auto& storeScene = store_->GetSceneContext();
-    Offers::Services inputs{
-        *gameState_,
-        *alerts_->GetFeatures().notifications,
-        {services, "Offers", "application"},
-        {store_, "Offers", "store"},
-        {game_->job, "Offers", "jobs"},
-        {Require(scenes, "Offers", "scenes").presenter, "Offers", "presenter"},
-        {nodeLoader_, "Offers", "loader"},
-        {Require(Require(services, "Offers", "application").text, "Offers", "text").GetLocalization(),
-         "Offers", "localization"},
-        Require(storeScene, "Offers", "store screen").GetStore(),
-        ads_->GetInterstitial(),
-        {},
-        daily_->GetDays(),
-        [store = store_, postponer = purchasePostponer_,
-         performer = std::weak_ptr<Game::ITurnPerformer>(game_->iapTurnPerformer)]
-        { return store->MakePostponerTrigger(postponer, performer); }};
-    if (const std::shared_ptr<Ads::Context> ads = applicationContext_->adsContext)
-        inputs.adsEnabled = [ads] { return ads->GetAdsEnabledValue(); };
-    Run(inputs);
+    Install<Offers::Services>();
     offers_ = registry_.Find<OfferFeatures>();
     promotedDialog_ = registry_.Find<PromotedDialog::LayerFactory>();
 }
@@ -688,6 +667,7 @@ void GameContext::ProvideModel(const std::shared_ptr<SceneContext>& scenes)
     registry_.Borrow(scenes->presenter);
     registry_.Borrow(scenes->animationContext);
     registry_.Borrow(gameState_);
+    registry_.Borrow(purchasePostponer_);
     registry_.Borrow(saver_.lock());
     registry_.Borrow(game_);
     finance_->Lend(registry_);

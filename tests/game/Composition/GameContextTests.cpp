@@ -1294,6 +1294,7 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
     // A loader of the test's own, so that the installers bind nothing on the play-through's.
     const auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*context->GetNodeLoader());
     const auto idlePointer = std::make_shared<IdlePointerContext>();
+    const std::shared_ptr<Game::Context>& game = context->GetGame();
     const auto fill = [&](ServiceRegistry& registry)
     {
         registry.Borrow(scenes);
@@ -1316,6 +1317,9 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         registry.Borrow(std::static_pointer_cast<StoreContext>(context->GetStore()));
         registry.Borrow(idlePointer);
         registry.Borrow(loader);
+        // A queue of each case's own, away from the play-through's.
+        registry.Provide(
+            NotificationsManager::Create([] { return std::optional<Location>(); }, game->loop, game->job));
     };
     using Install = Refusal (*)(Registrar&);
     const Install info = [](Registrar& registrar) { return registrar.Install<InfoScene::Services>(); };
@@ -1337,6 +1341,7 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
     const Install permission = [](Registrar& registrar)
     { return registrar.Install<Notifications::Services>(); };
     const Install analytics = [](Registrar& registrar) { return registrar.Install<Statistics::Services>(); };
+    const Install offers = [](Registrar& registrar) { return registrar.Install<Offers::Services>(); };
     using Taken = void (*)(ServiceRegistry&);
     struct Case
     {
@@ -1389,6 +1394,15 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         {"Notifications", "game record", permission, &Take<GameState>, std::nullopt},
         {"Statistics", "scenes", analytics, &Take<SceneContext>, std::nullopt},
         {"Statistics", "game", analytics, &Take<Game::Context>, std::nullopt},
+        {"Offers", "game record", offers, &Take<GameState>, Location::OffersScene},
+        {"Offers", "notifications", offers, &Take<NotificationsManager>, Location::OffersScene},
+        {"Offers", "application", offers, &Take<Velmora::ApplicationContext>, Location::OffersScene},
+        {"Offers", "store", offers, &Take<StoreContext>, Location::OffersScene},
+        {"Offers", "jobs", offers, &Take<Game::Context>, Location::OffersScene},
+        {"Offers", "presenter", offers, &Take<Scene::Presenter>, Location::OffersScene},
+        {"Offers", "loader", offers, &Take<QethGames::KilnStudio::NodeLoader>, Location::OffersScene},
+        {"Offers", "localization", offers, &Take<TextContext>, Location::OffersScene},
+        {"Offers", "store screen", offers, &Take<StoreFeatures>, Location::OffersScene},
     };
     for (const Case& test : cases)
     {
@@ -1514,8 +1528,8 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
     {
         return Offers::Install(
             Offers::Services{
-                *state,
-                *queue,
+                {state, "Offers", "game record"},
+                {queue, "Offers", "notifications"},
                 {but(missing, "application", services), "Offers", "application"},
                 {but(missing, "store", std::make_shared<StoreContext>()), "Offers", "store"},
                 {but(missing, "jobs", game->job), "Offers", "jobs"},
