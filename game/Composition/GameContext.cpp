@@ -88,7 +88,6 @@
 #include "game/Storage/Saver.h"
 #include "game/StoreScene/Install.h"
 #include "game/StoreScene/StoreFeatures.h"
-#include "game/StoreScene/StoreSceneContext.h"
 #include "game/TestersDialog/DialogFactory.h"
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/Context.h"
@@ -318,19 +317,7 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
                                 const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory)
 {
     Bind(nodeLoader_, scenes, settingsDialogFactory);
-    Run(MiniGames::Services{
-        *gameState_,
-        MiniGamesFeatures::Services{
-            applicationContext_->GetApplicationContext(), game_->balance, game_->income, scenes->presenter,
-            nodeLoader_, transfer_, game_, finance_->achievements,
-            applicationContext_->adsContext->GetRewardedVideo(),
-            applicationContext_->adsContext->GetInterstitial(), scenes, applicationContext_->olSlotsContext,
-            applicationContext_->miniGameInfoSceneContext,
-            // The analytics are optional: the slots play without a reporter.
-            applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetSlotReporter()
-                                                   : nullptr,
-            Require(store_->GetSceneContext(), "MiniGames", "store screen").GetStore(),
-            Storage::SaveNowOf(saver_), store_}});
+    Install<MiniGames::Services>();
     miniGames_ = registry_.Find<MiniGamesFeatures>();
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,

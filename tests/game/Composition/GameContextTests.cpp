@@ -74,6 +74,7 @@
 #include "game/ItemsScene/QuestBadge.h"
 #include "game/MainScene/Install.h"
 #include "game/MessageScene/AlertDialog.h"
+#include "game/MiniGames/Install.h"
 #include "game/MiniGames/MiniGameContexts.h"
 #include "game/MiniGames/MiniGamesFeatures.h"
 #include "game/Notifications/Install.h"
@@ -1342,6 +1343,7 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
     { return registrar.Install<Notifications::Services>(); };
     const Install analytics = [](Registrar& registrar) { return registrar.Install<Statistics::Services>(); };
     const Install offers = [](Registrar& registrar) { return registrar.Install<Offers::Services>(); };
+    const Install miniGames = [](Registrar& registrar) { return registrar.Install<MiniGames::Services>(); };
     using Taken = void (*)(ServiceRegistry&);
     struct Case
     {
@@ -1403,6 +1405,9 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         {"Offers", "loader", offers, &Take<QethGames::KilnStudio::NodeLoader>, Location::OffersScene},
         {"Offers", "localization", offers, &Take<TextContext>, Location::OffersScene},
         {"Offers", "store screen", offers, &Take<StoreFeatures>, Location::OffersScene},
+        {"MiniGames", "game record", miniGames, &Take<GameState>, std::nullopt},
+        {"MiniGames", "application services", miniGames, &Take<Velmora::ApplicationContext>, std::nullopt},
+        {"MiniGames", "store screen", miniGames, &Take<StoreFeatures>, std::nullopt},
     };
     for (const Case& test : cases)
     {
