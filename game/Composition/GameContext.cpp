@@ -483,11 +483,8 @@ void GameContext::BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scene
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     Install<Ads::TriggerTutorialServices>();
     Install<Insurance::LastChanceServices>();
-    Run(MiniGames::NotificationServices{{miniGames_, "MiniGames", "mini-games"},
-                                        *alerts_->GetFeatures().notifications});
-    if (alerts_->GetFeatures().notifications)
-        Run(GarageDialog::NotificationServices{{garageContext_, "GarageDialog", "garage"},
-                                               *alerts_->GetFeatures().notifications});
+    Install<MiniGames::NotificationServices>();
+    Install<GarageDialog::NotificationServices>();
 }
 
 void GameContext::BuildOffers()

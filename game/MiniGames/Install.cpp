@@ -99,9 +99,16 @@ Refusal Install(const ScreenServices& services, Registrar& registrar)
     return {};
 }
 
+NotificationServices NotificationServices::From(FullVersion::ServiceLookup& from)
+{
+    FullVersion::Required<FullVersion::MiniGamesFeatures> games =
+        from.Need<FullVersion::MiniGamesFeatures>("mini-games");
+    return {std::move(games), from.Need<FullVersion::NotificationsManager>("notifications")};
+}
+
 Refusal Install(const NotificationServices& services, Registrar&)
 {
-    services.games->RegisterNotifications(services.notifications);
+    services.games->RegisterNotifications(*services.notifications);
     return {};
 }
 

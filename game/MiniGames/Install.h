@@ -61,9 +61,10 @@ struct ScreenServices
 struct NotificationServices
 {
     static constexpr std::string_view kFeature = "MiniGames";
+    static NotificationServices From(FullVersion::ServiceLookup& from);
 
     FullVersion::Required<FullVersion::MiniGamesFeatures> games;
-    FullVersion::NotificationsManager& notifications;
+    FullVersion::Required<FullVersion::NotificationsManager> notifications;
 };
 
 // The rate-app request among the notifications.

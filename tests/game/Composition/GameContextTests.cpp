@@ -1344,6 +1344,15 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
     const Install analytics = [](Registrar& registrar) { return registrar.Install<Statistics::Services>(); };
     const Install offers = [](Registrar& registrar) { return registrar.Install<Offers::Services>(); };
     const Install miniGames = [](Registrar& registrar) { return registrar.Install<MiniGames::Services>(); };
+    // The mini-games' own, installed first: the play-through lends none.
+    const Install miniGamesNotifications = [](Registrar& registrar)
+    {
+        if (const Refusal refusal = registrar.Install<MiniGames::Services>())
+            return refusal;
+        return registrar.Install<MiniGames::NotificationServices>();
+    };
+    const Install garageNotifications = [](Registrar& registrar)
+    { return registrar.Install<GarageDialog::NotificationServices>(); };
     using Taken = void (*)(ServiceRegistry&);
     struct Case
     {
@@ -1408,6 +1417,9 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         {"MiniGames", "game record", miniGames, &Take<GameState>, std::nullopt},
         {"MiniGames", "application services", miniGames, &Take<Velmora::ApplicationContext>, std::nullopt},
         {"MiniGames", "store screen", miniGames, &Take<StoreFeatures>, std::nullopt},
+        {"MiniGames", "notifications", miniGamesNotifications, &Take<NotificationsManager>, std::nullopt},
+        {"GarageDialog", "garage", garageNotifications, &Take<GarageContext>, std::nullopt},
+        {"GarageDialog", "notifications", garageNotifications, &Take<NotificationsManager>, std::nullopt},
     };
     for (const Case& test : cases)
     {
