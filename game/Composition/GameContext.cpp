@@ -14,7 +14,6 @@
 #include "game/Ads/Context.h"
 #include "game/Ads/Cooldown.h"
 #include "game/Ads/Install.h"
-#include "game/AlertSystem/AlertsComposition.h"
 #include "game/AlertSystem/AlertsScreens.h"
 #include "game/AlertSystem/Install.h"
 #include "game/Animation/AnimationContext.h"
@@ -75,7 +74,6 @@
 #include "game/Offers/OfferFeatures.h"
 #include "game/PauseDialog/Install.h"
 #include "game/PromotedDialog/PromotedDialog.h"
-#include "game/QuestDialog/Context.h"
 #include "game/RateApp/Dialog.h"
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/Scene/Presenter.h"
@@ -322,6 +320,7 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
+    registry_.Borrow(predicateFactory_);
 }
 
 namespace
@@ -440,8 +439,7 @@ void GameContext::BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scene
 {
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
-    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
-    const std::shared_ptr<SettingsContext>& settings = app.settings;
+    (void)Require(services.get(), "DailyBonus", "application services");
     Run(AlertSystem::Services{
         *gameState_,
         {services, "AlertSystem", "application"},
@@ -470,13 +468,7 @@ void GameContext::BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scene
     // The items come after the message screen and the quests they are built with: a purchase that would
     // leave the player without money waits for the message screen's question, the quest badges follow the
     // quests. Their screens come before the tutorials decorate the screens.
-    Run(ItemsScene::Services{alerts_->GetBalanceAlert(),
-                             {settings, "ItemsScene", "settings"},
-                             {game_, "ItemsScene", "game"},
-                             {predicateFactory_, "ItemsScene", "predicates"},
-                             {alerts_->GetFeatures().quests, "ItemsScene", "quests"},
-                             {nodeLoader_, "ItemsScene", "loader"},
-                             finance_->wishes});
+    Install<ItemsScene::Services>();
     itemsContext_ = registry_.Find<ItemsContext>();
     BuildItemsScreens(scenes);
     mainTutorial_->DecorateScreens(*sceneFactory_, registrar_.Layouts());

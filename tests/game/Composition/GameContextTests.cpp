@@ -1318,6 +1318,10 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         registry.Borrow(std::static_pointer_cast<StoreContext>(context->GetStore()));
         registry.Borrow(idlePointer);
         registry.Borrow(loader);
+        registry.Borrow(context->GetPredicates());
+        registry.Borrow(context->GetAlerts()->GetFeatures().quests);
+        registry.Provide(
+            std::make_shared<ItemsScene::Services::Confirmation>(context->GetAlerts()->GetBalanceAlert()));
         // A queue of each case's own, away from the play-through's.
         registry.Provide(
             NotificationsManager::Create([] { return std::optional<Location>(); }, game->loop, game->job));
@@ -1353,6 +1357,7 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
     };
     const Install garageNotifications = [](Registrar& registrar)
     { return registrar.Install<GarageDialog::NotificationServices>(); };
+    const Install items = [](Registrar& registrar) { return registrar.Install<ItemsScene::Services>(); };
     using Taken = void (*)(ServiceRegistry&);
     struct Case
     {
@@ -1420,6 +1425,13 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         {"MiniGames", "notifications", miniGamesNotifications, &Take<NotificationsManager>, std::nullopt},
         {"GarageDialog", "garage", garageNotifications, &Take<GarageContext>, std::nullopt},
         {"GarageDialog", "notifications", garageNotifications, &Take<NotificationsManager>, std::nullopt},
+        {"ItemsScene", "purchase confirmation", items, &Take<ItemsScene::Services::Confirmation>,
+         std::nullopt},
+        {"ItemsScene", "settings", items, &Take<SettingsContext>, std::nullopt},
+        {"ItemsScene", "game", items, &Take<Game::Context>, std::nullopt},
+        {"ItemsScene", "predicates", items, &Take<Game::PredicateFactory>, std::nullopt},
+        {"ItemsScene", "quests", items, &Take<QuestDialog::Context>, std::nullopt},
+        {"ItemsScene", "loader", items, &Take<QethGames::KilnStudio::NodeLoader>, std::nullopt},
     };
     for (const Case& test : cases)
     {
