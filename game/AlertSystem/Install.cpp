@@ -6,6 +6,7 @@
 #include "game/JournalScene/LayerFactory.h"
 #include "game/MailScene/LayerFactory.h"
 #include "game/MessageScene/AlertDialog.h"
+#include "game/QuestDialog/Context.h"
 #include "game/QuestDialog/LayerFactory.h"
 
 namespace Velmora::AlertSystem
@@ -46,6 +47,12 @@ Refusal Install(const Services& services, Registrar& registrar)
     }
     registrar.Layouts().AddMadeBy(std::string(JournalScene::kDialogLayout),
                                   alerts->GetJournalDialogFactory());
+    // What the features after the alerts use of them: the queue their notifications join, the quests and
+    // the question before a purchase that would leave the player without money.
+    registrar.Provide(alerts->GetFeatures().notifications);
+    registrar.Provide(alerts->GetFeatures().quests);
+    registrar.Provide(
+        std::make_shared<FullVersion::AlertsScreens::PurchaseQuestion>(alerts->GetBalanceAlert()));
     registrar.Provide(std::move(alerts));
     return {};
 }

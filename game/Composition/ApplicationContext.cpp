@@ -149,6 +149,8 @@ void ApplicationContext::Lend(ServiceRegistry& registry) const
     registry.Borrow(notificationsApplicationContext);
     registry.Borrow(dailyChallengeDecorator);
     registry.Borrow(wishesSceneContext);
+    registry.Borrow(olSlotsContext);
+    registry.Borrow(miniGameInfoSceneContext);
     // Parts of the application's contexts, by the types the installers require them as.
     if (gameApplicationContext)
         registry.Borrow(gameApplicationContext->GetLibrary());

@@ -14,7 +14,6 @@
 #include "game/Ads/Context.h"
 #include "game/Ads/Cooldown.h"
 #include "game/Ads/Install.h"
-#include "game/AlertSystem/AlertsComposition.h"
 #include "game/AlertSystem/AlertsScreens.h"
 #include "game/AlertSystem/Install.h"
 #include "game/Animation/AnimationContext.h"
@@ -75,7 +74,6 @@
 #include "game/Offers/OfferFeatures.h"
 #include "game/PauseDialog/Install.h"
 #include "game/PromotedDialog/PromotedDialog.h"
-#include "game/QuestDialog/Context.h"
 #include "game/RateApp/Dialog.h"
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/Scene/Presenter.h"
@@ -88,7 +86,6 @@
 #include "game/Storage/Saver.h"
 #include "game/StoreScene/Install.h"
 #include "game/StoreScene/StoreFeatures.h"
-#include "game/StoreScene/StoreSceneContext.h"
 #include "game/TestersDialog/DialogFactory.h"
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/Context.h"
@@ -318,23 +315,12 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
                                 const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory)
 {
     Bind(nodeLoader_, scenes, settingsDialogFactory);
-    Run(MiniGames::Services{
-        *gameState_,
-        MiniGamesFeatures::Services{
-            applicationContext_->GetApplicationContext(), game_->balance, game_->income, scenes->presenter,
-            nodeLoader_, transfer_, game_, finance_->achievements,
-            applicationContext_->adsContext->GetRewardedVideo(),
-            applicationContext_->adsContext->GetInterstitial(), scenes, applicationContext_->olSlotsContext,
-            applicationContext_->miniGameInfoSceneContext,
-            // The analytics are optional: the slots play without a reporter.
-            applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetSlotReporter()
-                                                   : nullptr,
-            Require(store_->GetSceneContext(), "MiniGames", "store screen").GetStore(),
-            Storage::SaveNowOf(saver_), store_}});
+    Install<MiniGames::Services>();
     miniGames_ = registry_.Find<MiniGamesFeatures>();
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
+    registry_.Borrow(predicateFactory_);
 }
 
 namespace
@@ -356,7 +342,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     BuildMainScreens(scenes, saver);
     BuildFeatureScreens();
     BuildAlertsAndItems(scenes);
-    BuildOffers(scenes, applicationContext_->GetApplicationContext());
+    BuildOffers();
     Install<InfoScene::Services>();
 }
 
@@ -453,8 +439,7 @@ void GameContext::BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scene
 {
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
-    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
-    const std::shared_ptr<SettingsContext>& settings = app.settings;
+    (void)Require(services.get(), "DailyBonus", "application services");
     Run(AlertSystem::Services{
         *gameState_,
         {services, "AlertSystem", "application"},
@@ -483,50 +468,20 @@ void GameContext::BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scene
     // The items come after the message screen and the quests they are built with: a purchase that would
     // leave the player without money waits for the message screen's question, the quest badges follow the
     // quests. Their screens come before the tutorials decorate the screens.
-    Run(ItemsScene::Services{alerts_->GetBalanceAlert(),
-                             {settings, "ItemsScene", "settings"},
-                             {game_, "ItemsScene", "game"},
-                             {predicateFactory_, "ItemsScene", "predicates"},
-                             {alerts_->GetFeatures().quests, "ItemsScene", "quests"},
-                             {nodeLoader_, "ItemsScene", "loader"},
-                             finance_->wishes});
+    Install<ItemsScene::Services>();
     itemsContext_ = registry_.Find<ItemsContext>();
     BuildItemsScreens(scenes);
     mainTutorial_->DecorateScreens(*sceneFactory_, registrar_.Layouts());
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     Install<Ads::TriggerTutorialServices>();
     Install<Insurance::LastChanceServices>();
-    Run(MiniGames::NotificationServices{{miniGames_, "MiniGames", "mini-games"},
-                                        *alerts_->GetFeatures().notifications});
-    if (alerts_->GetFeatures().notifications)
-        Run(GarageDialog::NotificationServices{{garageContext_, "GarageDialog", "garage"},
-                                               *alerts_->GetFeatures().notifications});
+    Install<MiniGames::NotificationServices>();
+    Install<GarageDialog::NotificationServices>();
 }
 
-void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
-                              const std::shared_ptr<Velmora::ApplicationContext>& services)
+void GameContext::BuildOffers()
 {
-    const auto& storeScene = store_->GetSceneContext();
-    Offers::Services inputs{
-        *gameState_,
-        *alerts_->GetFeatures().notifications,
-        {services, "Offers", "application"},
-        {store_, "Offers", "store"},
-        {game_->job, "Offers", "jobs"},
-        {Require(scenes, "Offers", "scenes").presenter, "Offers", "presenter"},
-        {nodeLoader_, "Offers", "loader"},
-        {Require(Require(services, "Offers", "application").text, "Offers", "text").GetLocalization(),
-         "Offers", "localization"},
-        Require(storeScene, "Offers", "store screen").GetStore(),
-        ads_->GetInterstitial(),
-        {},
-        daily_->GetDays(),
-        [store = store_, postponer = purchasePostponer_,
-         performer = std::weak_ptr<Game::ITurnPerformer>(game_->iapTurnPerformer)]
-        { return store->MakePostponerTrigger(postponer, performer); }};
-    if (const std::shared_ptr<Ads::Context> ads = applicationContext_->adsContext)
-        inputs.adsEnabled = [ads] { return ads->GetAdsEnabledValue(); };
-    Run(inputs);
+    Install<Offers::Services>();
     offers_ = registry_.Find<OfferFeatures>();
     promotedDialog_ = registry_.Find<PromotedDialog::LayerFactory>();
 }
@@ -688,6 +643,7 @@ void GameContext::ProvideModel(const std::shared_ptr<SceneContext>& scenes)
     registry_.Borrow(scenes->presenter);
     registry_.Borrow(scenes->animationContext);
     registry_.Borrow(gameState_);
+    registry_.Borrow(purchasePostponer_);
     registry_.Borrow(saver_.lock());
     registry_.Borrow(game_);
     finance_->Lend(registry_);

@@ -264,8 +264,7 @@ private:
     void BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scenes);
     // The timed offers over the store, the jobs, the interstitial and the bonus days, with their screens and
     // their notification.
-    void BuildOffers(const std::shared_ptr<SceneContext>& scenes,
-                     const std::shared_ptr<Velmora::ApplicationContext>& services);
+    void BuildOffers();
     // The nine items screens in the scene factory, over the items context.
     void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes);
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);

@@ -1,5 +1,7 @@
 #include "game/GarageDialog/Install.h"
 
+#include <utility>
+
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/Game/Context.h"
@@ -52,9 +54,16 @@ Refusal Install(const ScreenServices& services, Registrar& registrar)
     return {};
 }
 
+NotificationServices NotificationServices::From(FullVersion::ServiceLookup& from)
+{
+    FullVersion::Required<FullVersion::GarageContext> context =
+        from.Need<FullVersion::GarageContext>("garage");
+    return {std::move(context), from.Need<FullVersion::NotificationsManager>("notifications")};
+}
+
 Refusal Install(const NotificationServices& services, Registrar&)
 {
-    services.notifications.Add(std::make_shared<FullVersion::GarageNotification>(services.context.Get()), 0);
+    services.notifications->Add(std::make_shared<FullVersion::GarageNotification>(services.context.Get()), 0);
     return {};
 }
 

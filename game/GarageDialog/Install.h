@@ -73,9 +73,10 @@ struct ScreenServices : Services
 struct NotificationServices
 {
     static constexpr std::string_view kFeature = "GarageDialog";
+    static NotificationServices From(FullVersion::ServiceLookup& from);
 
     FullVersion::Required<FullVersion::GarageContext> context;
-    FullVersion::NotificationsManager& notifications;
+    FullVersion::Required<FullVersion::NotificationsManager> notifications;
 };
 
 // The garage hint at level 0.

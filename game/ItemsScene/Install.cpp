@@ -1,5 +1,7 @@
 #include "game/ItemsScene/Install.h"
 
+#include <utility>
+
 #include "game/FullVersion/InvestitionContext.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/GarageDialog/GarageContext.h"
@@ -10,6 +12,26 @@
 
 namespace Velmora::ItemsScene
 {
+
+Services Services::From(FullVersion::ServiceLookup& from)
+{
+    // Filled in this order, so that the first one missing is the one named.
+    const FullVersion::Required<Confirmation> confirmation = from.Need<Confirmation>("purchase confirmation");
+    FullVersion::Required<SettingsContext> settings = from.Need<SettingsContext>("settings");
+    FullVersion::Required<Game::Context> game = from.Need<Game::Context>("game");
+    FullVersion::Required<Game::PredicateFactory> predicates =
+        from.Need<Game::PredicateFactory>("predicates");
+    FullVersion::Required<QuestDialog::Context> quests = from.Need<QuestDialog::Context>("quests");
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader =
+        from.Need<QethGames::KilnStudio::NodeLoader>("loader");
+    return {confirmation.Get() ? *confirmation : Confirmation(),
+            std::move(settings),
+            std::move(game),
+            std::move(predicates),
+            std::move(quests),
+            std::move(loader),
+            from.Find<WishesSystem::Context>()};
+}
 
 Refusal Install(const Services& services, Registrar& registrar)
 {

@@ -76,11 +76,15 @@ class ApplicationContext;
 struct Services
 {
     static constexpr std::string_view kFeature = "ItemsScene";
-
     // The message screen's question before a purchase that would leave the player without money within
-    // three months, called with the item's id and the decision; required.
-    QethGames::Utils::Factory<Scene::PresentableNode*, std::string_view, const std::function<void(bool)>&>
-        confirmation;
+    // three months, called with the item's id and the decision; the alerts provide it by this type.
+    using Confirmation = QethGames::Utils::Factory<Scene::PresentableNode*, std::string_view,
+                                                   const std::function<void(bool)>&>;
+    // Each by type.
+    static Services From(FullVersion::ServiceLookup& from);
+
+    // Required.
+    Confirmation confirmation;
     FullVersion::Required<SettingsContext> settings;
     FullVersion::Required<Game::Context> game;
     FullVersion::Required<Game::PredicateFactory> predicates;

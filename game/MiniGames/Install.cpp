@@ -2,19 +2,64 @@
 
 #include <utility>
 
+#include "game/Ads/Context.h"
 #include "game/FindGirl/LayerFactory.h"
+#include "game/Game/Context.h"
 #include "game/RateApp/Dialog.h"
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/Slots/SlotScreen.h"
+#include "game/Statistics/Context.h"
+#include "game/Storage/Saver.h"
+#include "game/StoreScene/StoreFeatures.h"
+#include "game/StoreScene/StoreSceneContext.h"
 #include "game/TutorialV3/Context.h"
 #include "game/WaitingScene/LayerFactory.h"
 
 namespace Velmora::MiniGames
 {
 
+Services Services::From(FullVersion::ServiceLookup& from)
+{
+    // Filled in this order, so that the first one missing is the one named.
+    FullVersion::Required<FullVersion::GameState> record = from.Need<FullVersion::GameState>("game record");
+    const FullVersion::Required<Velmora::ApplicationContext> application =
+        from.Need<Velmora::ApplicationContext>("application services");
+    const std::shared_ptr<FullVersion::StoreFeatures> store = from.Find<FullVersion::StoreFeatures>();
+    const FullVersion::Required<FullVersion::StoreSceneContext> storeScreen =
+        from.Need(store ? store->GetSceneContext() : nullptr, "store screen");
+    FullVersion::MiniGamesFeatures::Services features;
+    features.application = application;
+    features.game = from.Find<Game::Context>();
+    if (features.game)
+    {
+        features.balance = features.game->balance;
+        features.income = features.game->income;
+    }
+    features.presenter = from.Find<Scene::Presenter>();
+    features.loader = from.Find<QethGames::KilnStudio::NodeLoader>();
+    features.transfer = from.Find<FullVersion::ITransfer>();
+    features.achievements = from.Find<Achievements::Context>();
+    if (const std::shared_ptr<Ads::Context> ads = from.Find<Ads::Context>())
+    {
+        features.rewardedVideo = ads->GetRewardedVideo();
+        features.interstitial = ads->GetInterstitial();
+    }
+    features.scenes = from.Find<SceneContext>();
+    features.slotsApplication = from.Find<OLSlots::ApplicationContext>();
+    features.miniGameInfoApplication = from.Find<MiniGameInfoScene::ApplicationContext>();
+    // The analytics are optional: the slots play without a reporter.
+    if (const std::shared_ptr<Statistics::Context> statistics = from.Find<Statistics::Context>())
+        features.slotReporter = statistics->GetSlotReporter();
+    if (storeScreen.Get())
+        features.store = storeScreen->GetStore();
+    features.save = Storage::SaveNowOf(from.Find<Storage::Saver>());
+    features.premium = from.Find<FullVersion::StoreContext>();
+    return {std::move(record), std::move(features)};
+}
+
 Refusal Install(const Services& services, Registrar& registrar)
 {
-    registrar.Provide(std::make_shared<FullVersion::MiniGamesFeatures>(services.record, services.features));
+    registrar.Provide(std::make_shared<FullVersion::MiniGamesFeatures>(*services.record, services.features));
     return {};
 }
 
@@ -54,9 +99,16 @@ Refusal Install(const ScreenServices& services, Registrar& registrar)
     return {};
 }
 
+NotificationServices NotificationServices::From(FullVersion::ServiceLookup& from)
+{
+    FullVersion::Required<FullVersion::MiniGamesFeatures> games =
+        from.Need<FullVersion::MiniGamesFeatures>("mini-games");
+    return {std::move(games), from.Need<FullVersion::NotificationsManager>("notifications")};
+}
+
 Refusal Install(const NotificationServices& services, Registrar&)
 {
-    services.games->RegisterNotifications(services.notifications);
+    services.games->RegisterNotifications(*services.notifications);
     return {};
 }
 

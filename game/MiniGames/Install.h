@@ -21,9 +21,12 @@ namespace Velmora::MiniGames
 struct Services
 {
     static constexpr std::string_view kFeature = "MiniGames";
+    // The balance and the income from the game model, the store screen's model from the store, the ads
+    // from the ad policy, the slot reporter from the analytics when there are some; the rest by type.
+    static Services From(FullVersion::ServiceLookup& from);
 
     // The game's record, which holds the mini-games' records.
-    const FullVersion::GameState& record;
+    FullVersion::Required<FullVersion::GameState> record;
     FullVersion::MiniGamesFeatures::Services features;
 };
 
@@ -58,9 +61,10 @@ struct ScreenServices
 struct NotificationServices
 {
     static constexpr std::string_view kFeature = "MiniGames";
+    static NotificationServices From(FullVersion::ServiceLookup& from);
 
     FullVersion::Required<FullVersion::MiniGamesFeatures> games;
-    FullVersion::NotificationsManager& notifications;
+    FullVersion::Required<FullVersion::NotificationsManager> notifications;
 };
 
 // The rate-app request among the notifications.

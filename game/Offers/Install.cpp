@@ -4,13 +4,22 @@
 #include <vector>
 
 #include "engine/math/Vec2.h"
+#include "game/Ads/AdsContext.h"
+#include "game/Ads/Context.h"
+#include "game/DailyBonus/DailyFeatures.h"
+#include "game/FullVersion/GameState.h"
 #include "game/FullVersion/Notifications.h"
+#include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/ScreenRegistrar.h"
+#include "game/Game/Context.h"
 #include "game/Offers/OfferFeatures.h"
 #include "game/Offers/OfferScene.h"
 #include "game/Offers/PurchasePostponedNotification.h"
 #include "game/PromotedDialog/PromotedDialog.h"
 #include "game/Scene/Location.h"
+#include "game/StoreScene/StoreFeatures.h"
+#include "game/StoreScene/StoreSceneContext.h"
+#include "game/Text/TextContext.h"
 
 namespace Velmora::Offers
 {
@@ -25,9 +34,58 @@ struct OffersScreen
 };
 } // namespace
 
+Services Services::From(FullVersion::ServiceLookup& from)
+{
+    // Filled in this order, so that the first one missing is the one named.
+    FullVersion::Required<FullVersion::GameState> record = from.Need<FullVersion::GameState>("game record");
+    FullVersion::Required<FullVersion::NotificationsManager> notifications =
+        from.Need<FullVersion::NotificationsManager>("notifications");
+    FullVersion::Required<Velmora::ApplicationContext> application =
+        from.Need<Velmora::ApplicationContext>("application");
+    FullVersion::Required<FullVersion::StoreContext> store = from.Need<FullVersion::StoreContext>("store");
+    const std::shared_ptr<Game::Context> game = from.Find<Game::Context>();
+    FullVersion::Required<Game::IJob> jobs = from.Need(game ? game->job : nullptr, "jobs");
+    FullVersion::Required<Scene::Presenter> presenter = from.Need<Scene::Presenter>("presenter");
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader =
+        from.Need<QethGames::KilnStudio::NodeLoader>("loader");
+    const std::shared_ptr<TextContext> text = from.Find<TextContext>();
+    FullVersion::Required<Text::Localization> localization =
+        from.Need(text ? text->GetLocalization() : nullptr, "localization");
+    const std::shared_ptr<FullVersion::StoreFeatures> features = from.Find<FullVersion::StoreFeatures>();
+    const FullVersion::Required<FullVersion::StoreSceneContext> storeScreen =
+        from.Need(features ? features->GetSceneContext() : nullptr, "store screen");
+    Services services{std::move(record),
+                      std::move(notifications),
+                      std::move(application),
+                      std::move(store),
+                      std::move(jobs),
+                      std::move(presenter),
+                      std::move(loader),
+                      std::move(localization),
+                      nullptr,
+                      nullptr,
+                      {},
+                      nullptr,
+                      {}};
+    if (storeScreen.Get())
+        services.storeModel = storeScreen->GetStore();
+    if (const std::shared_ptr<FullVersion::AdsContext> ads = from.Find<FullVersion::AdsContext>())
+        services.interstitial = ads->GetInterstitial();
+    if (const std::shared_ptr<Ads::Context> policy = from.Find<Ads::Context>())
+        services.adsEnabled = [policy] { return policy->GetAdsEnabledValue(); };
+    if (const std::shared_ptr<FullVersion::DailyFeatures> daily = from.Find<FullVersion::DailyFeatures>())
+        services.days = daily->GetDays();
+    if (features)
+        services.postponed =
+            [features, postponer = from.Find<FullVersion::PurchasePostponer>(),
+             performer = std::weak_ptr<Game::ITurnPerformer>(game ? game->iapTurnPerformer : nullptr)]
+        { return features->MakePostponerTrigger(postponer, performer); };
+    return services;
+}
+
 Refusal Install(const Services& services, Registrar& registrar)
 {
-    FullVersion::NotificationsManager& notifications = services.notifications;
+    FullVersion::NotificationsManager& notifications = *services.notifications;
     FullVersion::OfferFeatures::Services inputs;
     inputs.application = services.application;
     inputs.store = services.store;
@@ -39,7 +97,7 @@ Refusal Install(const Services& services, Registrar& registrar)
     inputs.presenter = services.presenter;
     inputs.loader = services.loader;
 
-    auto offers = std::make_shared<FullVersion::OfferFeatures>(services.record, inputs);
+    auto offers = std::make_shared<FullVersion::OfferFeatures>(*services.record, inputs);
     registrar.Screens().Register(Scene::Location::OffersScene, OffersScreen{offers->GetScreenFactory()});
     offers->RegisterNotifications(notifications);
     if (const auto& layers = offers->GetLayerFactory())

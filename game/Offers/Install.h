@@ -31,10 +31,15 @@ namespace Velmora::Offers
 struct Services
 {
     static constexpr std::string_view kFeature = "Offers";
+    // The jobs from the game model, the presenter from the scenes, the localization from the text, the
+    // store's products from the store screen, the interstitial from the ads, the days from the daily
+    // bonus and the postponed purchases' trigger over the store and the purchase postponer; the rest by
+    // type.
+    static Services From(FullVersion::ServiceLookup& from);
 
     // The game's record, which holds the offers' record, and the queue the offers' notifications join.
-    const FullVersion::GameState& record;
-    FullVersion::NotificationsManager& notifications;
+    FullVersion::Required<FullVersion::GameState> record;
+    FullVersion::Required<FullVersion::NotificationsManager> notifications;
     FullVersion::Required<Velmora::ApplicationContext> application;
     FullVersion::Required<FullVersion::StoreContext> store;
     FullVersion::Required<Game::IJob> jobs;

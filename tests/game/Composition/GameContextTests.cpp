@@ -74,6 +74,7 @@
 #include "game/ItemsScene/QuestBadge.h"
 #include "game/MainScene/Install.h"
 #include "game/MessageScene/AlertDialog.h"
+#include "game/MiniGames/Install.h"
 #include "game/MiniGames/MiniGameContexts.h"
 #include "game/MiniGames/MiniGamesFeatures.h"
 #include "game/Notifications/Install.h"
@@ -1294,6 +1295,7 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
     // A loader of the test's own, so that the installers bind nothing on the play-through's.
     const auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*context->GetNodeLoader());
     const auto idlePointer = std::make_shared<IdlePointerContext>();
+    const std::shared_ptr<Game::Context>& game = context->GetGame();
     const auto fill = [&](ServiceRegistry& registry)
     {
         registry.Borrow(scenes);
@@ -1316,6 +1318,13 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         registry.Borrow(std::static_pointer_cast<StoreContext>(context->GetStore()));
         registry.Borrow(idlePointer);
         registry.Borrow(loader);
+        registry.Borrow(context->GetPredicates());
+        registry.Borrow(context->GetAlerts()->GetFeatures().quests);
+        registry.Provide(
+            std::make_shared<ItemsScene::Services::Confirmation>(context->GetAlerts()->GetBalanceAlert()));
+        // A queue of each case's own, away from the play-through's.
+        registry.Provide(
+            NotificationsManager::Create([] { return std::optional<Location>(); }, game->loop, game->job));
     };
     using Install = Refusal (*)(Registrar&);
     const Install info = [](Registrar& registrar) { return registrar.Install<InfoScene::Services>(); };
@@ -1337,6 +1346,18 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
     const Install permission = [](Registrar& registrar)
     { return registrar.Install<Notifications::Services>(); };
     const Install analytics = [](Registrar& registrar) { return registrar.Install<Statistics::Services>(); };
+    const Install offers = [](Registrar& registrar) { return registrar.Install<Offers::Services>(); };
+    const Install miniGames = [](Registrar& registrar) { return registrar.Install<MiniGames::Services>(); };
+    // The mini-games' own, installed first: the play-through lends none.
+    const Install miniGamesNotifications = [](Registrar& registrar)
+    {
+        if (const Refusal refusal = registrar.Install<MiniGames::Services>())
+            return refusal;
+        return registrar.Install<MiniGames::NotificationServices>();
+    };
+    const Install garageNotifications = [](Registrar& registrar)
+    { return registrar.Install<GarageDialog::NotificationServices>(); };
+    const Install items = [](Registrar& registrar) { return registrar.Install<ItemsScene::Services>(); };
     using Taken = void (*)(ServiceRegistry&);
     struct Case
     {
@@ -1389,6 +1410,28 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         {"Notifications", "game record", permission, &Take<GameState>, std::nullopt},
         {"Statistics", "scenes", analytics, &Take<SceneContext>, std::nullopt},
         {"Statistics", "game", analytics, &Take<Game::Context>, std::nullopt},
+        {"Offers", "game record", offers, &Take<GameState>, Location::OffersScene},
+        {"Offers", "notifications", offers, &Take<NotificationsManager>, Location::OffersScene},
+        {"Offers", "application", offers, &Take<Velmora::ApplicationContext>, Location::OffersScene},
+        {"Offers", "store", offers, &Take<StoreContext>, Location::OffersScene},
+        {"Offers", "jobs", offers, &Take<Game::Context>, Location::OffersScene},
+        {"Offers", "presenter", offers, &Take<Scene::Presenter>, Location::OffersScene},
+        {"Offers", "loader", offers, &Take<QethGames::KilnStudio::NodeLoader>, Location::OffersScene},
+        {"Offers", "localization", offers, &Take<TextContext>, Location::OffersScene},
+        {"Offers", "store screen", offers, &Take<StoreFeatures>, Location::OffersScene},
+        {"MiniGames", "game record", miniGames, &Take<GameState>, std::nullopt},
+        {"MiniGames", "application services", miniGames, &Take<Velmora::ApplicationContext>, std::nullopt},
+        {"MiniGames", "store screen", miniGames, &Take<StoreFeatures>, std::nullopt},
+        {"MiniGames", "notifications", miniGamesNotifications, &Take<NotificationsManager>, std::nullopt},
+        {"GarageDialog", "garage", garageNotifications, &Take<GarageContext>, std::nullopt},
+        {"GarageDialog", "notifications", garageNotifications, &Take<NotificationsManager>, std::nullopt},
+        {"ItemsScene", "purchase confirmation", items, &Take<ItemsScene::Services::Confirmation>,
+         std::nullopt},
+        {"ItemsScene", "settings", items, &Take<SettingsContext>, std::nullopt},
+        {"ItemsScene", "game", items, &Take<Game::Context>, std::nullopt},
+        {"ItemsScene", "predicates", items, &Take<Game::PredicateFactory>, std::nullopt},
+        {"ItemsScene", "quests", items, &Take<QuestDialog::Context>, std::nullopt},
+        {"ItemsScene", "loader", items, &Take<QethGames::KilnStudio::NodeLoader>, std::nullopt},
     };
     for (const Case& test : cases)
     {
@@ -1514,8 +1557,8 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
     {
         return Offers::Install(
             Offers::Services{
-                *state,
-                *queue,
+                {state, "Offers", "game record"},
+                {queue, "Offers", "notifications"},
                 {but(missing, "application", services), "Offers", "application"},
                 {but(missing, "store", std::make_shared<StoreContext>()), "Offers", "store"},
                 {but(missing, "jobs", game->job), "Offers", "jobs"},
