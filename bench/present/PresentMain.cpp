@@ -13,52 +13,19 @@
 #include <GL/glext.h>
 
 #include <SDL.h>
-#include <sys/resource.h>
-#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "bench/support/ProcessClock.h"
+#include "bench/support/RunOptions.h"
 
 namespace
 {
 
 constexpr int kWidth = 414;
 constexpr int kHeight = 896;
-
-double seconds(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// The CPU time of every thread of the process, in seconds.
-double processCpu()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto of = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return of(usage.ru_utime) + of(usage.ru_stime);
-}
-
-// Sleeps until the monotonic clock reaches `at` seconds.
-void sleepUntil(double at)
-{
-    timespec until{};
-    until.tv_sec = static_cast<time_t>(at);
-    until.tv_nsec = static_cast<long>((at - static_cast<double>(until.tv_sec)) * 1e9);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0)
-    {
-    }
-}
-
-bool number(const char* text, double low, double high, double& value)
-{
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return end != text && *end == '\0' && value >= low && value <= high;
-}
 
 } // namespace
 
@@ -77,7 +44,7 @@ int main(int argc, char** argv)
                          : arg == "--rate"    ? &rate
                          : arg == "--seconds" ? &measured
                                               : &warmup;
-        if (!known || !number(argv[i + 1], arg == "--warmup" ? 0 : 0.1, 1000, *target))
+        if (!known || !velmora::bench::parseNumber(argv[i + 1], arg == "--warmup" ? 0 : 0.1, 1000, *target))
         {
             std::fputs("usage: bench_present_floor [--scale S] [--rate HZ] [--seconds N] [--warmup N]\n",
                        stderr);
@@ -121,7 +88,7 @@ int main(int argc, char** argv)
     const GLenum filter = shownWidth == width && shownHeight == height ? GL_NEAREST : GL_LINEAR;
 
     const double period = 1.0 / rate;
-    double next = seconds(CLOCK_MONOTONIC);
+    double next = velmora::bench::clockSeconds(CLOCK_MONOTONIC);
     const double start = next + warmup;
     double cpuAtStart = 0;
     double wallAtStart = 0;
@@ -143,11 +110,11 @@ int main(int argc, char** argv)
         glBlitNamedFramebuffer(framebuffer, 0, 0, 0, width, height, 0, shownHeight, shownWidth, 0,
                                GL_COLOR_BUFFER_BIT, filter);
         SDL_GL_SwapWindow(window);
-        const double now = seconds(CLOCK_MONOTONIC);
+        const double now = velmora::bench::clockSeconds(CLOCK_MONOTONIC);
         if (!counting && now >= start)
         {
             counting = true;
-            cpuAtStart = processCpu();
+            cpuAtStart = velmora::bench::processCpuSeconds();
             wallAtStart = now;
         }
         else if (counting)
@@ -162,10 +129,10 @@ int main(int argc, char** argv)
         next += period;
         if (next < now)
             next = now;
-        sleepUntil(next);
+        velmora::bench::sleepUntil(next);
     }
     const double wall = wallAtEnd - wallAtStart;
-    const double cores = (processCpu() - cpuAtStart) / wall;
+    const double cores = (velmora::bench::processCpuSeconds() - cpuAtStart) / wall;
     std::printf("present-floor scale=%g frames=%ld fps=%.1f cores_at_rest=%.3f\n", scale, frames,
                 static_cast<double>(frames) / wall, cores);
     glDeleteFramebuffers(1, &framebuffer);

@@ -12,8 +12,6 @@
 // Prints one line: "rest screen=SCREEN scale=S frames=N fps=F cores_at_rest=C". Exit status 1 when the
 // screen is not reached.
 
-#include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +24,8 @@
 #include "app/linux/Screens.h"
 #include "app/play/Player.h"
 #include "app/play/Session.h"
+#include "bench/support/ProcessClock.h"
+#include "bench/support/RunOptions.h"
 #include "engine/2d/Scene.h"
 #include "game/Composition/GameContext.h"
 #include "game/Composition/MultiApplicationContext.h"
@@ -44,31 +44,6 @@ namespace
 {
 
 using Velmora::Scene::Location;
-
-double seconds(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double processCpu()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto of = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return of(usage.ru_utime) + of(usage.ru_stime);
-}
-
-void sleepUntil(double at)
-{
-    timespec until{};
-    until.tv_sec = static_cast<time_t>(at);
-    until.tv_nsec = static_cast<long>((at - static_cast<double>(until.tv_sec)) * 1e9);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0)
-    {
-    }
-}
 
 Velmora::RootWidget* findRoot(kiln::Node* scene)
 {
@@ -97,13 +72,6 @@ bool open(Velmora::Play::Player& player, Velmora::RootWidget& root, const char* 
     return true;
 }
 
-bool number(const char* text, double low, double high, double& value)
-{
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return end != text && *end == '\0' && value >= low && value <= high;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -126,7 +94,7 @@ int main(int argc, char** argv)
         }
         double* target = arg == "--scale" ? &scale : arg == "--seconds" ? &measured : &warmup;
         usage = i + 1 >= argc || (arg != "--scale" && arg != "--seconds" && arg != "--warmup") ||
-                !number(argv[i + 1], arg == "--warmup" ? 0 : 0.1, 1000, *target);
+                !velmora::bench::parseNumber(argv[i + 1], arg == "--warmup" ? 0 : 0.1, 1000, *target);
     }
     if (usage)
     {
@@ -183,7 +151,7 @@ int main(int argc, char** argv)
     }
 
     const double period = 1.0 / 60.0;
-    double next = seconds(CLOCK_MONOTONIC);
+    double next = velmora::bench::clockSeconds(CLOCK_MONOTONIC);
     const double start = next + warmup;
     double cpuAtStart = 0;
     double wallAtStart = 0;
@@ -193,11 +161,11 @@ int main(int argc, char** argv)
     for (;;)
     {
         player->Step();
-        const double now = seconds(CLOCK_MONOTONIC);
+        const double now = velmora::bench::clockSeconds(CLOCK_MONOTONIC);
         if (!counting && now >= start)
         {
             counting = true;
-            cpuAtStart = processCpu();
+            cpuAtStart = velmora::bench::processCpuSeconds();
             wallAtStart = now;
         }
         else if (counting)
@@ -212,11 +180,11 @@ int main(int argc, char** argv)
         next += period;
         if (next < now)
             next = now;
-        sleepUntil(next);
+        velmora::bench::sleepUntil(next);
     }
     std::printf("rest screen=%s%s scale=%g frames=%ld fps=%.1f cores_at_rest=%.3f\n", screen.c_str(),
                 wholeFrames ? " whole-frames" : "", scale, frames, static_cast<double>(frames) / wall,
-                (processCpu() - cpuAtStart) / wall);
+                (velmora::bench::processCpuSeconds() - cpuAtStart) / wall);
     std::fflush(stdout);
     leave(0);
 }

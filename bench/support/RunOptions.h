@@ -34,6 +34,14 @@ inline bool parseCount(const char* text, int& value)
     return true;
 }
 
+// A decimal number from `low` to `high`.
+inline bool parseNumber(const char* text, double low, double high, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && *end == '\0' && value >= low && value <= high;
+}
+
 // "WxH", each side over 64 pixels.
 inline bool parseSize(const char* text, int& width, int& height)
 {
