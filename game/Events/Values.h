@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Game/InventoryCategory.h"
 #include "game/Quantities/Coins.h"
+#include "game/Quantities/InventoryCategory.h"
 #include "game/Quantities/Level.h"
 
 #include <memory>

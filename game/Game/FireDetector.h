@@ -3,9 +3,9 @@
 #include "base/HandlerList.h"
 #include "framework/Utils/EnumSet.h"
 #include "game/Game/IJob.h"
-#include "game/Game/InventoryCategory.h"
 #include "game/Game/Loop.h"
 #include "game/Game/PropertyManager.h"
+#include "game/Quantities/InventoryCategory.h"
 
 #include <memory>
 

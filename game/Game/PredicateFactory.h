@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Game/InventoryCategory.h"
 #include "game/Quantities/Coins.h"
+#include "game/Quantities/InventoryCategory.h"
 #include "game/Quantities/Parameter.h"
 #include "game/Quantities/Property.h"
 

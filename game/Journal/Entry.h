@@ -3,8 +3,8 @@
 #include "base/Date.h"
 #include "framework/Utils/EnumSet.h"
 #include "game/Game/DependencyCategory.h"
-#include "game/Game/InventoryCategory.h"
 #include "game/Quantities/Coins.h"
+#include "game/Quantities/InventoryCategory.h"
 
 #include <cstdint>
 #include <optional>

@@ -14,9 +14,9 @@
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/Factory.h"
 #include "framework/Utils/Value.h"
-#include "game/Game/InventoryCategory.h"
 #include "game/Game/Portrait.h"
 #include "game/Quantities/Coins.h"
+#include "game/Quantities/InventoryCategory.h"
 
 namespace kiln
 {

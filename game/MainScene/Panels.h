@@ -11,9 +11,9 @@
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/SpriteAtlas.h"
 #include "framework/Utils/Value.h"
-#include "game/Game/InventoryCategory.h"
 #include "game/Game/Loop.h"
 #include "game/Quantities/Coins.h"
+#include "game/Quantities/InventoryCategory.h"
 #include "game/Quantities/ItemCategory.h"
 
 namespace kiln::ui

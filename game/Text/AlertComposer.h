@@ -3,7 +3,7 @@
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/EnumSet.h"
-#include "game/Game/InventoryCategory.h"
+#include "game/Quantities/InventoryCategory.h"
 #include "game/Quantities/ItemCategory.h"
 #include "game/Quantities/Parameter.h"
 #include "game/Text/ILocalization.h"

@@ -14,8 +14,8 @@
 #include "framework/Utils/List.h"
 #include "framework/Utils/Value.h"
 #include "game/FullVersion/Install.h"
-#include "game/Game/InventoryCategory.h"
 #include "game/Game/Portrait.h"
+#include "game/Quantities/InventoryCategory.h"
 
 namespace kiln::ui
 {
