@@ -18,8 +18,8 @@
 #include "game/Ads/ForwardingDecorators.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/FullVersion/Notifications.h"
+#include "game/Game/IPremium.h"
 #include "game/Storage/SaveNow.h"
-#include "game/Store/IPremium.h"
 #include "game/TutorialV3/Stage.h"
 
 namespace QethGames::System

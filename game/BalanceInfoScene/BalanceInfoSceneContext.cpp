@@ -6,8 +6,8 @@
 #include "game/Game/Context.h"
 #include "game/Game/Expenses.h"
 #include "game/Game/IJob.h"
+#include "game/Game/IPremium.h"
 #include "game/Game/Investition.h"
-#include "game/Store/IPremium.h"
 
 #include <limits>
 

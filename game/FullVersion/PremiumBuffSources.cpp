@@ -1,8 +1,8 @@
 #include "game/FullVersion/PremiumBuffSources.h"
 
 #include "game/FullVersion/BuffManager.h"
+#include "game/Game/IPremium.h"
 #include "game/Quantities/MakeValue.h"
-#include "game/Store/IPremium.h"
 
 #include <utility>
 

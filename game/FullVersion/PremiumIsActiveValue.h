@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/HandlerRegistration.h"
-#include "game/Store/IPremium.h"
+#include "game/Game/IPremium.h"
 #include "game/Utils/ValueDispatcher.h"
 
 #include <memory>

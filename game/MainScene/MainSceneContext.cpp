@@ -6,10 +6,10 @@
 #include "game/FullVersion/PremiumIsActiveValue.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/Game/Context.h"
+#include "game/Game/IPremium.h"
 #include "game/Game/Income.h"
 #include "game/Game/ModelValues.h"
 #include "game/MainScene/DepositValue.h"
-#include "game/Store/IPremium.h"
 #include "game/Utils/ValueDispatcherComposition.h"
 
 #include <functional>

@@ -7,8 +7,8 @@
 #include "engine/base/Log.h"
 
 #include "game/FullVersion/StoreContext.h"
+#include "game/Game/IPremium.h"
 #include "game/Offers/OfferLauncher.h"
-#include "game/Store/IPremium.h"
 #include "game/Store/Store.h"
 #include "game/StoreScene/Store.h"
 

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "game/FullVersion/StoreContext.h"
+#include "game/Game/IPremium.h"
 #include "game/Game/JobItem.h"
 #include "game/Offers/Predicate.h"
-#include "game/Store/IPremium.h"
 #include "game/Store/Store.h"
 
 namespace Velmora::FullVersion

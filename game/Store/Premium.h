@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/HandlerList.h"
-#include "game/Store/IPremium.h"
+#include "game/Game/IPremium.h"
 
 namespace QethGames::System
 {

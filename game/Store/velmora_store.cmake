@@ -3,7 +3,7 @@
 # queue decorators of the purchase chain.
 velmora_library(velmora_store
   SOURCES Queue.cpp Catalog.cpp State.cpp Premium.cpp Grants.cpp Decorators.cpp ProductsLoader.cpp Billing.h
-    Store.h IPremium.h
+    Store.h
   DEPS kiln_core qeth_billing qeth_system qeth_scheduler velmora_base velmora_storage velmora_settings_context)
 
 # The store's composition over the store service's stand-in, with the activity indicator.

@@ -14,7 +14,7 @@
 #include "base/HandlerRegistration.h"
 #include "framework/BillingLib/Billing.h"
 #include "framework/Utils/Value.h"
-#include "game/Store/IPremium.h"
+#include "game/Game/IPremium.h"
 #include "game/StoreScene/Context.h"
 #include "game/StoreScene/Store.h"
 

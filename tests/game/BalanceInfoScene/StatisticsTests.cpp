@@ -5,7 +5,7 @@
 #include "game/FullVersion/StoreContext.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"
-#include "game/Store/IPremium.h"
+#include "game/Game/IPremium.h"
 #include "tests/game/Events/EventsTestSupport.h"
 #include "tests/game/Game/DomainTestSupport.h"
 #include "tests/game/RefusedService.h"

@@ -7,6 +7,7 @@
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Balance.h"
 #include "game/Game/Context.h"
+#include "game/Game/IPremium.h"
 #include "game/Game/JobComponent.h"
 #include "game/Game/LifeTime.h"
 #include "game/Game/LifeTimeComponent.h"
@@ -14,7 +15,6 @@
 #include "game/Game/TurnPerformer.h"
 #include "game/Game/WelfareComponent.h"
 #include "game/Quantities/MakeValue.h"
-#include "game/Store/IPremium.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "base/HandlerList.h"
 #include "game/FullVersion/StoreContext.h"
-#include "game/Store/IPremium.h"
+#include "game/Game/IPremium.h"
 
 #include <memory>
 #include <set>

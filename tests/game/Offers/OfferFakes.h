@@ -16,7 +16,7 @@
 #include "game/Ads/IInterstitial.h"
 #include "game/DailyBonusScene/DailyBonus.h"
 #include "game/FullVersion/StoreContext.h"
-#include "game/Store/IPremium.h"
+#include "game/Game/IPremium.h"
 #include "game/Store/Store.h"
 #include "tests/game/HeldJobs.h"
 

@@ -11,9 +11,9 @@
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/PurchasePostponer.h"
+#include "game/Game/IPremium.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Store/ApplicationContext.h"
-#include "game/Store/IPremium.h"
 #include "game/StoreScene/StoreSceneContext.h"
 #include "tests/game/SceneContextTest.h"
 
