@@ -22,10 +22,10 @@
 #include "game/Kiln/IListItemsSource.h"
 #include "game/Kiln/List.h"
 #include "game/Storage/Saver.h"
+#include "game/Tutorial/MainTutorialState.h"
 #include "game/TutorialV3/Context.h"
 #include "game/TutorialV3/ListComponents.h"
 #include "game/TutorialV3/Progress.h"
-#include "game/TutorialV3/State.h"
 
 namespace
 {

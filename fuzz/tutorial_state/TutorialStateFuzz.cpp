@@ -2,8 +2,8 @@
 // written back reads as the same flags, and a progress made from it only ever gains finished stages.
 #include "engine/platform/FileUtils.h"
 #include "game/Storage/Storage.h"
+#include "game/Tutorial/MainTutorialState.h"
 #include "game/TutorialV3/Progress.h"
-#include "game/TutorialV3/State.h"
 
 #include <cstdint>
 #include <cstdlib>

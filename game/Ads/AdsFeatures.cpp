@@ -38,7 +38,7 @@
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/ITutorialContext.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 #include "game/TutorialV3/Progress.h"
 #include "game/Utils/ValueDispatcher.h"
 #include "platform/ads/AppLovinHelper.h"

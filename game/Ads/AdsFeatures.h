@@ -20,7 +20,7 @@
 #include "game/FullVersion/Notifications.h"
 #include "game/Game/IPremium.h"
 #include "game/Storage/SaveNow.h"
-#include "game/TutorialV3/Stage.h"
+#include "game/Tutorial/MainTutorialStage.h"
 
 namespace QethGames::System
 {

@@ -8,8 +8,8 @@
 #include "game/FullVersion/SpeedUpComponent.h"
 #include "game/TestersDialog/DialogFactory.h"
 #include "game/TestersDialog/IDialogFactory.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 #include "game/TutorialV3/Context.h"
-#include "game/TutorialV3/ITutorialContext.h"
 #include "game/TutorialV3/Progress.h"
 
 namespace Velmora::FullVersion

@@ -16,7 +16,7 @@
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TriggerTutorial/ScriptManager.h"
 #include "game/TriggerTutorial/State.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 #include "game/Game/State.h"
 #include "game/Storage/Conversions.h"
 #include "game/Storage/Storage.h"
-#include "game/TutorialV3/State.h"
+#include "game/Tutorial/MainTutorialState.h"
 
 #include <algorithm>
 #include <array>

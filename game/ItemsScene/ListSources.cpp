@@ -7,7 +7,7 @@
 #include "game/Kiln/List.h"
 #include "game/Kiln/NodeCache.h"
 #include "game/TriggerTutorial/Components.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 #include "game/TutorialV3/ListComponents.h"
 
 #include <string>

@@ -17,7 +17,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Kiln/Creation.h"
 #include "game/Quantities/Coins.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 
 namespace Velmora::MainScene
 {

@@ -6,7 +6,7 @@
 #include "game/Game/IBalance.h"
 #include "game/Quantities/Coins.h"
 #include "game/Slots/GameContext.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 
 namespace Velmora::OLSlots
 {

@@ -11,7 +11,7 @@
 #include "game/Statistics/Context.h"
 #include "game/Statistics/IGameReporter.h"
 #include "game/Statistics/StatisticsAppListeners.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 #include "game/WinGame/Victory.h"
 
 namespace Velmora::Statistics

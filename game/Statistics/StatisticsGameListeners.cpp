@@ -7,7 +7,7 @@
 
 #include "game/Game/EducationQueries.h"
 #include "game/Quantities/ItemCategory.h"
-#include "game/TutorialV3/Stage.h"
+#include "game/Tutorial/MainTutorialStage.h"
 
 namespace Velmora::FullVersion
 {

@@ -29,7 +29,7 @@
 #include "game/Statistics/IDailyChallengeReporter.h"
 #include "game/Statistics/IGameReporter.h"
 #include "game/Statistics/IReporter.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 #include "game/TutorialV3/Progress.h"
 
 namespace Velmora::FullVersion

@@ -20,7 +20,7 @@
 #include "game/StoreScene/Store.h"
 #include "game/StoreScene/StoreSceneContext.h"
 #include "game/StoreScene/TemporalyItemsManager.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 
 namespace Velmora::FullVersion
 {

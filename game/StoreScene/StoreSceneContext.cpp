@@ -10,7 +10,7 @@
 #include "game/Store/Premium.h"
 #include "game/Store/Store.h"
 #include "game/StoreScene/StoreTutorialTrigger.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 
 namespace Velmora::FullVersion
 {

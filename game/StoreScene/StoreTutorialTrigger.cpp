@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/StoreScene/TemporalyItemsManager.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 
 namespace Velmora::FullVersion
 {

@@ -14,7 +14,7 @@
 #include "game/TriggerTutorial/MessageLayer.h"
 #include "game/TriggerTutorial/PointerAndShadow.h"
 #include "game/TriggerTutorial/ScriptManagerComponent.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 
 #include <utility>
 

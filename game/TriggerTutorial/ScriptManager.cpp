@@ -12,8 +12,8 @@
 #include "game/TriggerTutorial/Script.h"
 #include "game/TriggerTutorial/ScriptManagerComponent.h"
 #include "game/TriggerTutorial/TutorialScriptFactory.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 #include "game/Tutorial/ScriptSteps.h"
-#include "game/TutorialV3/ITutorialContext.h"
 
 #include <utility>
 

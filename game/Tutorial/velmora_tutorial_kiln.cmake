@@ -1,6 +1,8 @@
 # What the main and the triggered tutorials share of their model: the stages' finished flags, the record's
-# reading of them and the live progress with its handlers.
+# reading of them and the live progress with its handlers; and the main tutorial's stages, its saved record
+# and the query interface through which the core and the features see it.
 velmora_library(velmora_tutorial SOURCES StageFlags.h StageQueries.h StoredStages.cpp Progress.h
+    MainTutorialStage.cpp MainTutorialState.cpp IMainTutorialContext.h
   DEPS velmora_base velmora_storage kiln_core)
 
 # What the main and the triggered tutorials share on the screens: node handles that let go of a node that

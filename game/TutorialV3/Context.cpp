@@ -4,9 +4,9 @@
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Loop.h"
+#include "game/Tutorial/MainTutorialState.h"
 #include "game/TutorialV3/Feature.h"
 #include "game/TutorialV3/Progress.h"
-#include "game/TutorialV3/State.h"
 
 #include <utility>
 

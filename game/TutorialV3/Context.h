@@ -7,7 +7,7 @@
 #include "base/HandlerList.h"
 #include "game/Storage/State.h"
 #include "game/Text/Localization.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 #include "game/TutorialV3/ScriptManager.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 // the player's touch on them. Each holds the progress and nothing else of the tutorial. Main thread only.
 
 #include "framework/Kiln/Component.h"
-#include "game/TutorialV3/Stage.h"
+#include "game/Tutorial/MainTutorialStage.h"
 #include "game/TutorialV3/WeakNode.h"
 
 #include <functional>

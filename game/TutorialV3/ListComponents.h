@@ -3,8 +3,8 @@
 // The items screen's lists while the main tutorial is active: their scrolling is off while a stage runs,
 // so the player cannot scroll away from the row the tutorial points at, and back on when none runs.
 
+#include "game/Tutorial/IMainTutorialContext.h"
 #include "game/Tutorial/ListFreeze.h"
-#include "game/TutorialV3/ITutorialContext.h"
 #include "game/TutorialV3/Progress.h"
 
 #include <memory>

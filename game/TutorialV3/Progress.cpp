@@ -1,6 +1,6 @@
 #include "game/TutorialV3/Progress.h"
 
-#include "game/TutorialV3/State.h"
+#include "game/Tutorial/MainTutorialState.h"
 
 #include <utility>
 

@@ -6,8 +6,8 @@
 // holds a second one. Saves asked for during a frame are written once, at its end.
 
 #include "base/HandlerList.h"
+#include "game/Tutorial/MainTutorialStage.h"
 #include "game/TutorialV3/Progress.h"
-#include "game/TutorialV3/Stage.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 // item inserter that marks the item cells the stage scripts point at.
 
 #include "game/Scene/Location.h"
-#include "game/TutorialV3/Stage.h"
+#include "game/Tutorial/MainTutorialStage.h"
 
 #include <functional>
 #include <memory>

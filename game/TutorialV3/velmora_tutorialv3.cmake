@@ -1,4 +1,3 @@
-# The main tutorial's stages, saved record and progress, as the game model reads them, and the query
-# interface through which the rest of the game sees the tutorial.
-velmora_library(velmora_tutorialv3 SOURCES Stage.cpp State.cpp Progress.cpp Feature.h ITutorialContext.h
+# The main tutorial's progress, as the game model reads it, over its stages (game/Tutorial).
+velmora_library(velmora_tutorialv3 SOURCES Progress.cpp Feature.h
   DEPS velmora_tutorial velmora_base velmora_storage kiln_core)

@@ -15,8 +15,8 @@
 #include "game/Composition/GameContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/Context.h"
+#include "game/Tutorial/MainTutorialStage.h"
 #include "game/TutorialV3/Progress.h"
-#include "game/TutorialV3/Stage.h"
 #include "tests/play/PlayThroughSupport.h"
 
 namespace Velmora::Play::Testing

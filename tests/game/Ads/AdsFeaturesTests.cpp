@@ -35,7 +35,7 @@
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/TriggerTutorial/ITutorialContext.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 #include "game/TutorialV3/Progress.h"
 #include "tests/engine/ui/UITestSupport.h"
 #include "tests/game/Ads/AdsFakes.h"

@@ -11,7 +11,7 @@
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Statistics/IPurchaseReporter.h"
 #include "game/StoreScene/TemporalyItemsManager.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 #include "game/TutorialV3/Progress.h"
 #include "tests/game/Store/StoreSettings.h"
 

@@ -12,8 +12,8 @@
 #include "game/Game/Calendar.h"
 #include "game/Game/Context.h"
 #include "game/Game/Loop.h"
+#include "game/Tutorial/MainTutorialState.h"
 #include "game/TutorialV3/Progress.h"
-#include "game/TutorialV3/State.h"
 #include "tests/game/Events/EventsTestSupport.h"
 
 namespace Velmora::FullVersion

@@ -8,7 +8,7 @@
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 #include "game/Storage/Storage.h"
-#include "game/TutorialV3/State.h"
+#include "game/Tutorial/MainTutorialState.h"
 #include "tests/engine/base/SameValue.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/Game/ModelCoreFixtures.h"

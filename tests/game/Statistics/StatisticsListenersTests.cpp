@@ -19,7 +19,7 @@
 #include "game/Statistics/Context.h"
 #include "game/Statistics/State.h"
 #include "game/Statistics/UserIdentifier.h"
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 #include "platform/analytics/Device.h"
 #include "platform/http/Http.h"
 #include "tests/game/Game/ModelCoreFixtures.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/TutorialV3/ITutorialContext.h"
+#include "game/Tutorial/IMainTutorialContext.h"
 #include "game/TutorialV3/Progress.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/TutorialV3/Stage.h"
+#include "game/Tutorial/MainTutorialStage.h"
 
 #include "base/NameTable.h"
 

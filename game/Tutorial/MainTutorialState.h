@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/Storage/State.h"
+#include "game/Tutorial/MainTutorialStage.h"
 #include "game/Tutorial/StageFlags.h"
-#include "game/TutorialV3/Stage.h"
 
 #include <array>
 #include <memory>

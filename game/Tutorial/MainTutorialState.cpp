@@ -1,4 +1,4 @@
-#include "game/TutorialV3/State.h"
+#include "game/Tutorial/MainTutorialState.h"
 
 #include "game/Storage/Storage.h"
 #include "game/Tutorial/StoredStages.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/Tutorial/MainTutorialStage.h"
 #include "game/Tutorial/StageQueries.h"
-#include "game/TutorialV3/Stage.h"
 
 #include <memory>
 
