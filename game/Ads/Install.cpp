@@ -4,7 +4,6 @@
 #include "game/Ads/AudioAdsPerformer.h"
 #include "game/Ads/Context.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationSoundContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/ApplicationContext.h"
