@@ -9,16 +9,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Ads/AdsComponents.h"
 #include "game/Ads/AdsFeatures.h"
 #include "game/Ads/Context.h"
-#include "game/Ads/Cooldown.h"
 #include "game/Ads/Install.h"
-#include "game/AlertSystem/AlertsScreens.h"
 #include "game/AlertSystem/Install.h"
 #include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/BalanceInfoScene/Statistics.h"
 #include "game/BusinessScene/Install.h"
 #include "game/Composition/DevelopmentInstrumentsContext.h"
 #include "game/Composition/InapObserver.h"
@@ -27,14 +23,10 @@
 #include "game/Composition/TransferContext.h"
 #include "game/Composition/TriggerTutorialComposition.h"
 #include "game/Composition/TutorialNotification.h"
-#include "game/DailyBonus/Context.h"
 #include "game/DailyBonus/DailyFeatures.h"
 #include "game/DailyBonus/Install.h"
 #include "game/DailyBonusScene/LayerFactory.h"
-#include "game/DailyChallenge/DailyChallengeDecorator.h"
 #include "game/DailyChallenge/Install.h"
-#include "game/DailyChallenge2/Screen.h"
-#include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
 #include "game/FullVersion/CharactersContext.h"
@@ -46,54 +38,37 @@
 #include "game/FullVersion/IdlePointerContext.h"
 #include "game/FullVersion/InvestitionContext.h"
 #include "game/FullVersion/LoopGameover.h"
+#include "game/FullVersion/NotificationOrder.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PremiumBuffSources.h"
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/FullVersion/TransferBackActionHandler.h"
-#include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/PredicateFactory.h"
-#include "game/GarageDialog/GarageContext.h"
 #include "game/GarageDialog/Install.h"
 #include "game/InfoScene/Install.h"
 #include "game/Insurance/Install.h"
-#include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/Install.h"
-#include "game/ItemsScene/ItemsContext.h"
-#include "game/ItemsScene/ItemsSceneContext.h"
-#include "game/ItemsScene/ItemsScreens.h"
-#include "game/ItemsScene/Sections.h"
-#include "game/MainScene/Install.h"
 #include "game/MiniGames/Install.h"
 #include "game/Notifications/Install.h"
-#include "game/Notifications/LocalNotifications.h"
 #include "game/Offers/Install.h"
-#include "game/Offers/OfferDialogContext.h"
-#include "game/Offers/OfferFeatures.h"
 #include "game/PauseDialog/Install.h"
-#include "game/PromotedDialog/PromotedDialog.h"
-#include "game/RateApp/Dialog.h"
-#include "game/RurirodeScene/LayerFactory.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/ScreenMemory.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
-#include "game/Slots/SlotScreen.h"
 #include "game/Statistics/Context.h"
 #include "game/Statistics/Install.h"
 #include "game/Storage/Saver.h"
 #include "game/StoreScene/Install.h"
 #include "game/StoreScene/StoreFeatures.h"
-#include "game/TestersDialog/DialogFactory.h"
+#include "game/TestersDialog/Install.h"
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/Context.h"
-#include "game/TriggerTutorial/Progress.h"
 #include "game/TutorialV3/Context.h"
-#include "game/WaitingScene/LayerFactory.h"
 #include "game/WinGame/Install.h"
-#include "game/WinGame/Victory.h"
 #include "game/WishesScene/Install.h"
 
 namespace Velmora::FullVersion
@@ -199,7 +174,7 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
     ProvideModel(scenes);
     BuildFeatures(scenes, settingsDialogFactory);
     BuildScreens(scenes, saver);
-    BuildTools(scenes);
+    BuildTools();
 }
 
 GameContext::Opened
@@ -341,7 +316,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     BuildTutorialAndAds(scenes);
     BuildMainScreens(scenes, saver);
     BuildFeatureScreens();
-    BuildAlertsAndItems(scenes);
+    BuildAlertsAndItems();
     BuildOffers();
     Install<InfoScene::Services>();
 }
@@ -378,6 +353,15 @@ void GameContext::BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scene
             }});
     registry_.Borrow(mainTutorial_->GetContext());
     registry_.Borrow(std::shared_ptr<TutorialV3::ITutorialContext>(mainTutorial_->GetContext()));
+    // The tutorial holds the queue from its first showing until its end.
+    registry_.Find<NotificationOrder>()->first.push_back(
+        [tutorial =
+             std::weak_ptr<TutorialV3::Context>(mainTutorial_->GetContext())](NotificationsManager& manager)
+        {
+            if (const std::shared_ptr<TutorialV3::Context> locked = tutorial.lock();
+                locked && locked->IsActive())
+                manager.Add(std::make_shared<TutorialNotification>(locked), 2);
+        });
     Install<Ads::Services>();
     ads_ = registry_.Find<AdsFeatures>();
     Install<MiniGames::TutorialServices>();
@@ -411,6 +395,7 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
                          scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
                          nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
     registry_.Borrow(triggerTutorial_->GetContext());
+    registry_.Find<NotificationOrder>()->guard = TriggerTutorialGuard(triggerTutorial_->GetContext());
     Install<PauseDialog::Services>();
     pause_ = registry_.Find<PauseDialog::Context>();
     purchases_ = registry_.Find<StoreScene::IPurchaseProcessor>();
@@ -428,6 +413,7 @@ void GameContext::BuildFeatureScreens()
     winGameDialog_ = registry_.Find<WinGame::DialogFactory>();
     Install<Notifications::Services>();
     notifications_ = registry_.Find<NotificationsGameContext>();
+    Install<WinGame::NotificationServices>();
     Install<WishesScene::Services>();
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
@@ -435,42 +421,16 @@ void GameContext::BuildFeatureScreens()
     statistics_ = registry_.Find<StatisticsGameContext>();
 }
 
-void GameContext::BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scenes)
+void GameContext::BuildAlertsAndItems()
 {
-    const std::shared_ptr<Velmora::ApplicationContext> services =
-        applicationContext_->GetApplicationContext();
-    (void)Require(services.get(), "DailyBonus", "application services");
-    Run(AlertSystem::Services{
-        *gameState_,
-        {services, "AlertSystem", "application"},
-        {scenes, "AlertSystem", "scenes"},
-        {game_, "AlertSystem", "game"},
-        {predicateFactory_, "AlertSystem", "predicates"},
-        {portrait_, "AlertSystem", "portrait"},
-        {finance_->wishes, "AlertSystem", "wishes"},
-        {transfer_, "AlertSystem", "transfer"},
-        {nodeLoader_, "AlertSystem", "loader"},
-        {applicationContext_->journalSceneContext, "AlertSystem", "journal"},
-        character_ ? ToString(character_->GetModel()) : "Jordan",
-        Journal::Context::Features{daily_->GetDailyBonus(), finance_->achievements, finance_->events},
-        Storage::SaveNowOf(saver_),
-        std::weak_ptr<AdsContext>(ads_),
-        [tutorial = mainTutorial_->GetContext()](NotificationsManager& manager)
-        {
-            // The tutorial holds the queue from its first showing until its end.
-            if (tutorial && tutorial->IsActive())
-                manager.Add(std::make_shared<TutorialNotification>(tutorial), 2);
-        },
-        [this](NotificationsManager& manager, const QuestDialog::Context& quests)
-        { AddFeatureNotifications(manager, quests); },
-        TriggerTutorialGuard(triggerTutorial_->GetContext())});
+    Install<AlertSystem::Services>();
     alerts_ = registry_.Find<AlertsScreens>();
     // The items come after the message screen and the quests they are built with: a purchase that would
     // leave the player without money waits for the message screen's question, the quest badges follow the
     // quests. Their screens come before the tutorials decorate the screens.
     Install<ItemsScene::Services>();
     itemsContext_ = registry_.Find<ItemsContext>();
-    BuildItemsScreens(scenes);
+    Install<ItemsScene::ScreenServices>();
     mainTutorial_->DecorateScreens(*sceneFactory_, registrar_.Layouts());
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     Install<Ads::TriggerTutorialServices>();
@@ -486,63 +446,15 @@ void GameContext::BuildOffers()
     promotedDialog_ = registry_.Find<PromotedDialog::LayerFactory>();
 }
 
-void GameContext::AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests)
+void GameContext::BuildTools()
 {
-    if (daily_)
-        daily_->RegisterNotifications(manager);
-    if (ads_)
-        ads_->RegisterNotifications(manager);
-    if (notifications_)
-        notifications_->RegisterNotifications(manager);
-    Run(WinGame::NotificationServices{finance_->victory, transfer_, winGameDialog_, quests, manager});
-}
-
-void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes)
-{
-    const ItemsScene::ScreenServices items{
-        {applicationContext_->itemsSceneContext, "ItemsScene", "items tables"},
-        {scenes, "ItemsScene", "scenes"},
-        {game_, "ItemsScene", "game"},
-        {itemsContext_, "ItemsScene", "items"},
-        {store_, "ItemsScene", "store"},
-        {investitionContext_, "ItemsScene", "investments"},
-        {garageContext_, "ItemsScene", "garage"},
-        {portrait_, "ItemsScene", "portrait"},
-        {nodeLoader_, "ItemsScene", "loader"},
-        std::weak_ptr<AdsContext>(ads_),
-        // Either tutorial's context is empty in a play-through without it.
-        mainTutorial_->GetContext(),
-        triggerTutorial_->GetContext(),
-        mainTutorial_->GetItemInserter()};
-    triggerTutorial_->SetTransportList(items.application->GetIds(ItemsScene::Section::Transport));
-    Run(items);
-}
-
-void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
-{
-    TestersDialog::DialogFactory::Services testers{
-        applicationContext_->adsContext,       scenes, daily_->GetChallenge(), game_, nodeLoader_, gameState_,
-        applicationContext_->statisticsContext};
-    if (offers_ != nullptr)
-        testers.offers = offers_->GetContext();
-    testers.campaign = daily_->GetCampaign();
-    if (applicationContext_->notificationsApplicationContext != nullptr)
-        testers.testNotification = [weak = std::weak_ptr<NotificationsApplicationContext>(
-                                        applicationContext_->notificationsApplicationContext)]
-        {
-            if (const std::shared_ptr<NotificationsApplicationContext> notifications = weak.lock())
-                notifications->ScheduleTest();
-        };
-    std::shared_ptr<TestersDialog::DialogFactory> testersDialogs;
+    Install<TestersDialog::Services>();
     developmentInstruments_ = DevelopmentInstrumentsContext::Create(
-        [&testers, &testersDialogs](DevelopmentInstrumentsContext&)
-        {
-            testersDialogs = std::make_shared<TestersDialog::DialogFactory>(testers);
-            return testersDialogs;
+        [this](DevelopmentInstrumentsContext&) {
+            return std::shared_ptr<TestersDialog::IDialogFactory>(
+                registry_.Find<TestersDialog::DialogFactory>());
         },
         executor_, mainTutorial_->GetContext());
-    if (testersDialogs)
-        registrar_.Layouts().Add("Scenes/TestersDialog/*.ksb", testersDialogs->GetLoader());
     if (developmentInstruments_)
         (void)developmentInstruments_->BindNodeLoader(nodeLoader_, gameState_->IsDevelopmentMode());
 }
@@ -653,6 +565,9 @@ void GameContext::ProvideModel(const std::shared_ptr<SceneContext>& scenes)
     registry_.Borrow(nodeLoader_);
     registry_.Borrow(transfer_);
     registry_.Borrow(portrait_);
+    registry_.Borrow(investitionContext_);
+    // The notification queue's order, which the features installed before the alerts join.
+    registrar_.Provide(std::make_shared<NotificationOrder>());
 }
 
 void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,

@@ -261,15 +261,11 @@ private:
     void BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
                           const std::shared_ptr<Storage::Saver>& saver);
     void BuildFeatureScreens();
-    void BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scenes);
+    void BuildAlertsAndItems();
     // The timed offers over the store, the jobs, the interstitial and the bonus days, with their screens and
     // their notification.
     void BuildOffers();
-    // The nine items screens in the scene factory, over the items context.
-    void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes);
-    void BuildTools(const std::shared_ptr<SceneContext>& scenes);
-    // The interstitial and the victory, registered between the alerts and the mail.
-    void AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests);
+    void BuildTools();
     // What the features require of the model phase, borrowed into the registry by type: the members
     // above own it.
     void ProvideModel(const std::shared_ptr<SceneContext>& scenes);
