@@ -7,7 +7,6 @@
 #include "base/ReleaseWatch.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "engine/base/Scheduler.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/AdsFeatures.h"
 #include "game/Ads/Context.h"
@@ -22,10 +21,7 @@
 #include "game/Composition/PlayThroughBindings.h"
 #include "game/Composition/TransferContext.h"
 #include "game/Composition/TriggerTutorialComposition.h"
-#include "game/Composition/TutorialNotification.h"
-#include "game/DailyBonus/DailyFeatures.h"
 #include "game/DailyBonus/Install.h"
-#include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Install.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
@@ -173,7 +169,7 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
     BuildModel(scenes, onLeave);
     ProvideModel(scenes);
     BuildFeatures(scenes, settingsDialogFactory);
-    BuildScreens(scenes, saver);
+    BuildScreens(scenes);
     BuildTools();
 }
 
@@ -298,23 +294,11 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
     registry_.Borrow(predicateFactory_);
 }
 
-namespace
-{
-// While a triggered-tutorial stage runs, no notification shows; nothing holds them back without one.
-std::shared_ptr<TutorialProgress>
-TriggerTutorialGuard(const std::shared_ptr<TriggerTutorial::Context>& trigger)
-{
-    return trigger && trigger->HasUnfinishedStages() ? trigger->GetProgress() : nullptr;
-}
-
-} // namespace
-
-void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
-                               const std::shared_ptr<Storage::Saver>& saver)
+void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
 {
     BuildDaily();
-    BuildTutorialAndAds(scenes);
-    BuildMainScreens(scenes, saver);
+    BuildTutorialAndAds();
+    BuildMainScreens(scenes);
     BuildFeatureScreens();
     BuildAlertsAndItems();
     BuildOffers();
@@ -330,50 +314,21 @@ void GameContext::BuildDaily()
     Install<Notifications::LocalServices>();
 }
 
-void GameContext::BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scenes)
+void GameContext::BuildTutorialAndAds()
 {
-    const std::shared_ptr<Velmora::ApplicationContext> services =
-        applicationContext_->GetApplicationContext();
-    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
-    mainTutorial_ = std::make_unique<MainTutorialComposition>(
-        *gameState_,
-        MainTutorialComposition::Inputs{
-            scenes, game_, app.text, portrait_, nodeLoader_, executor_, Storage::SaveNowOf(saver_),
-            [launcher = std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher>(daily_->GetLauncher())]
-            {
-                if (const auto locked = launcher.lock())
-                    (void)locked->Create();
-            },
-            [](std::function<void()> save)
-            {
-                if (kiln::Director* director = kiln::Director::getInstance())
-                    director->getScheduler()->runOnMainThread(std::move(save));
-                else
-                    save();
-            }});
+    mainTutorial_ =
+        std::make_unique<MainTutorialComposition>(*gameState_, Fill<MainTutorialComposition::Inputs>());
     registry_.Borrow(mainTutorial_->GetContext());
     registry_.Borrow(std::shared_ptr<TutorialV3::ITutorialContext>(mainTutorial_->GetContext()));
-    // The tutorial holds the queue from its first showing until its end.
-    registry_.Find<NotificationOrder>()->first.push_back(
-        [tutorial =
-             std::weak_ptr<TutorialV3::Context>(mainTutorial_->GetContext())](NotificationsManager& manager)
-        {
-            if (const std::shared_ptr<TutorialV3::Context> locked = tutorial.lock();
-                locked && locked->IsActive())
-                manager.Add(std::make_shared<TutorialNotification>(locked), 2);
-        });
+    mainTutorial_->JoinNotifications(*registry_.Find<NotificationOrder>());
     Install<Ads::Services>();
     ads_ = registry_.Find<AdsFeatures>();
     Install<MiniGames::TutorialServices>();
     Install<DailyBonus::CampaignServices>();
 }
 
-void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
-                                   const std::shared_ptr<Storage::Saver>& saver)
+void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes)
 {
-    const std::shared_ptr<Velmora::ApplicationContext> services =
-        applicationContext_->GetApplicationContext();
-    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
     // The main screen's idle pointer over the loop, the ads and the scenes.
     registrar_.Provide(std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(ads_),
                                                             scenes, IdlePointerContext::kIdleLimit));
@@ -384,18 +339,11 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
     Install<GarageDialog::Services>();
     garageContext_ = registry_.Find<GarageContext>();
     // The triggered tutorials come before the screens that tag their rows for them; the host screens
-    // get the tutorial layer once they are all registered.
-    std::function<void()> save;
-    if (saver)
-        save = Storage::SaveNowOf(saver);
-    // The main tutorial's context is empty in a play-through without it; no host screens here, since
-    // they are decorated once registered (DecorateScreens below).
-    triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
-        *gameState_, TriggerTutorialComposition::Inputs{
-                         scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
-                         nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
+    // get the tutorial layer once they are all registered (DecorateScreens below).
+    triggerTutorial_ =
+        std::make_unique<TriggerTutorialComposition>(*gameState_, Fill<TriggerTutorialComposition::Inputs>());
     registry_.Borrow(triggerTutorial_->GetContext());
-    registry_.Find<NotificationOrder>()->guard = TriggerTutorialGuard(triggerTutorial_->GetContext());
+    triggerTutorial_->GuardNotifications(*registry_.Find<NotificationOrder>());
     Install<PauseDialog::Services>();
     pause_ = registry_.Find<PauseDialog::Context>();
     purchases_ = registry_.Find<StoreScene::IPurchaseProcessor>();
@@ -531,10 +479,10 @@ GameContext::~GameContext()
     }
 }
 
-template <class Services> void GameContext::Run(const Services& services)
+template <class Inputs> Inputs GameContext::Fill()
 {
-    if (const Refusal refusal = Installing::Run(services, registrar_))
-        throw MissingService(refusal.GetFeature(), refusal.GetService());
+    ServiceLookup lookup(registry_, "play-through");
+    return Inputs::From(lookup);
 }
 
 template <class Services> void GameContext::Install()
