@@ -6,6 +6,7 @@
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/ApplicationSoundContext.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/NotificationOrder.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Storage/Saver.h"
 #include "game/TriggerTutorial/Context.h"
@@ -56,6 +57,7 @@ Refusal Install(const Services& services, Registrar& registrar)
     (void)ads->BindNodeLoader(services.loader);
     // The screens that observe the ads reach them as the advertising context.
     registrar.Provide(std::shared_ptr<FullVersion::AdsContext>(ads));
+    FullVersion::JoinNotifications(registrar.Services(), ads);
     registrar.Provide(std::move(ads));
     return {};
 }

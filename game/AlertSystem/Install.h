@@ -21,9 +21,12 @@ namespace Velmora::AlertSystem
 struct Services
 {
     static constexpr std::string_view kFeature = "AlertSystem";
+    // Each by type; the notifications before the alerts and between them and the mail, and the guard, from
+    // the queue's order (none without one), the model's name from the record's character.
+    static Services From(FullVersion::ServiceLookup& from);
 
     // The game's record, which holds the alerts', the journal's, the mail's and the quests' records.
-    const FullVersion::GameState& record;
+    FullVersion::Required<FullVersion::GameState> record;
     FullVersion::Required<Velmora::ApplicationContext> application;
     FullVersion::Required<SceneContext> scenes;
     FullVersion::Required<Game::Context> game;

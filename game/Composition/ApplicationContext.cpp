@@ -151,6 +151,8 @@ void ApplicationContext::Lend(ServiceRegistry& registry) const
     registry.Borrow(wishesSceneContext);
     registry.Borrow(olSlotsContext);
     registry.Borrow(miniGameInfoSceneContext);
+    registry.Borrow(itemsSceneContext);
+    registry.Borrow(journalSceneContext);
     // Parts of the application's contexts, by the types the installers require them as.
     if (gameApplicationContext)
         registry.Borrow(gameApplicationContext->GetLibrary());

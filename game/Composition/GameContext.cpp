@@ -7,18 +7,13 @@
 #include "base/ReleaseWatch.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "engine/base/Scheduler.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Ads/AdsComponents.h"
 #include "game/Ads/AdsFeatures.h"
 #include "game/Ads/Context.h"
-#include "game/Ads/Cooldown.h"
 #include "game/Ads/Install.h"
-#include "game/AlertSystem/AlertsScreens.h"
 #include "game/AlertSystem/Install.h"
 #include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/BalanceInfoScene/Statistics.h"
 #include "game/BusinessScene/Install.h"
 #include "game/Composition/DevelopmentInstrumentsContext.h"
 #include "game/Composition/InapObserver.h"
@@ -26,15 +21,8 @@
 #include "game/Composition/PlayThroughBindings.h"
 #include "game/Composition/TransferContext.h"
 #include "game/Composition/TriggerTutorialComposition.h"
-#include "game/Composition/TutorialNotification.h"
-#include "game/DailyBonus/Context.h"
-#include "game/DailyBonus/DailyFeatures.h"
 #include "game/DailyBonus/Install.h"
-#include "game/DailyBonusScene/LayerFactory.h"
-#include "game/DailyChallenge/DailyChallengeDecorator.h"
 #include "game/DailyChallenge/Install.h"
-#include "game/DailyChallenge2/Screen.h"
-#include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
 #include "game/FullVersion/CharactersContext.h"
@@ -46,54 +34,37 @@
 #include "game/FullVersion/IdlePointerContext.h"
 #include "game/FullVersion/InvestitionContext.h"
 #include "game/FullVersion/LoopGameover.h"
+#include "game/FullVersion/NotificationOrder.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PremiumBuffSources.h"
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/FullVersion/TransferBackActionHandler.h"
-#include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/PredicateFactory.h"
-#include "game/GarageDialog/GarageContext.h"
 #include "game/GarageDialog/Install.h"
 #include "game/InfoScene/Install.h"
 #include "game/Insurance/Install.h"
-#include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/Install.h"
-#include "game/ItemsScene/ItemsContext.h"
-#include "game/ItemsScene/ItemsSceneContext.h"
-#include "game/ItemsScene/ItemsScreens.h"
-#include "game/ItemsScene/Sections.h"
-#include "game/MainScene/Install.h"
 #include "game/MiniGames/Install.h"
 #include "game/Notifications/Install.h"
-#include "game/Notifications/LocalNotifications.h"
 #include "game/Offers/Install.h"
-#include "game/Offers/OfferDialogContext.h"
-#include "game/Offers/OfferFeatures.h"
 #include "game/PauseDialog/Install.h"
-#include "game/PromotedDialog/PromotedDialog.h"
-#include "game/RateApp/Dialog.h"
-#include "game/RurirodeScene/LayerFactory.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/ScreenMemory.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
-#include "game/Slots/SlotScreen.h"
 #include "game/Statistics/Context.h"
 #include "game/Statistics/Install.h"
 #include "game/Storage/Saver.h"
 #include "game/StoreScene/Install.h"
 #include "game/StoreScene/StoreFeatures.h"
-#include "game/TestersDialog/DialogFactory.h"
+#include "game/TestersDialog/Install.h"
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/Context.h"
-#include "game/TriggerTutorial/Progress.h"
 #include "game/TutorialV3/Context.h"
-#include "game/WaitingScene/LayerFactory.h"
 #include "game/WinGame/Install.h"
-#include "game/WinGame/Victory.h"
 #include "game/WishesScene/Install.h"
 
 namespace Velmora::FullVersion
@@ -198,8 +169,8 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
     BuildModel(scenes, onLeave);
     ProvideModel(scenes);
     BuildFeatures(scenes, settingsDialogFactory);
-    BuildScreens(scenes, saver);
-    BuildTools(scenes);
+    BuildScreens(scenes);
+    BuildTools();
 }
 
 GameContext::Opened
@@ -323,25 +294,13 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
     registry_.Borrow(predicateFactory_);
 }
 
-namespace
-{
-// While a triggered-tutorial stage runs, no notification shows; nothing holds them back without one.
-std::shared_ptr<TutorialProgress>
-TriggerTutorialGuard(const std::shared_ptr<TriggerTutorial::Context>& trigger)
-{
-    return trigger && trigger->HasUnfinishedStages() ? trigger->GetProgress() : nullptr;
-}
-
-} // namespace
-
-void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
-                               const std::shared_ptr<Storage::Saver>& saver)
+void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
 {
     BuildDaily();
-    BuildTutorialAndAds(scenes);
-    BuildMainScreens(scenes, saver);
+    BuildTutorialAndAds();
+    BuildMainScreens(scenes);
     BuildFeatureScreens();
-    BuildAlertsAndItems(scenes);
+    BuildAlertsAndItems();
     BuildOffers();
     Install<InfoScene::Services>();
 }
@@ -355,41 +314,21 @@ void GameContext::BuildDaily()
     Install<Notifications::LocalServices>();
 }
 
-void GameContext::BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scenes)
+void GameContext::BuildTutorialAndAds()
 {
-    const std::shared_ptr<Velmora::ApplicationContext> services =
-        applicationContext_->GetApplicationContext();
-    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
-    mainTutorial_ = std::make_unique<MainTutorialComposition>(
-        *gameState_,
-        MainTutorialComposition::Inputs{
-            scenes, game_, app.text, portrait_, nodeLoader_, executor_, Storage::SaveNowOf(saver_),
-            [launcher = std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher>(daily_->GetLauncher())]
-            {
-                if (const auto locked = launcher.lock())
-                    (void)locked->Create();
-            },
-            [](std::function<void()> save)
-            {
-                if (kiln::Director* director = kiln::Director::getInstance())
-                    director->getScheduler()->runOnMainThread(std::move(save));
-                else
-                    save();
-            }});
+    mainTutorial_ =
+        std::make_unique<MainTutorialComposition>(*gameState_, Fill<MainTutorialComposition::Inputs>());
     registry_.Borrow(mainTutorial_->GetContext());
     registry_.Borrow(std::shared_ptr<TutorialV3::ITutorialContext>(mainTutorial_->GetContext()));
+    mainTutorial_->JoinNotifications(*registry_.Find<NotificationOrder>());
     Install<Ads::Services>();
     ads_ = registry_.Find<AdsFeatures>();
     Install<MiniGames::TutorialServices>();
     Install<DailyBonus::CampaignServices>();
 }
 
-void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
-                                   const std::shared_ptr<Storage::Saver>& saver)
+void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes)
 {
-    const std::shared_ptr<Velmora::ApplicationContext> services =
-        applicationContext_->GetApplicationContext();
-    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
     // The main screen's idle pointer over the loop, the ads and the scenes.
     registrar_.Provide(std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(ads_),
                                                             scenes, IdlePointerContext::kIdleLimit));
@@ -400,17 +339,11 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
     Install<GarageDialog::Services>();
     garageContext_ = registry_.Find<GarageContext>();
     // The triggered tutorials come before the screens that tag their rows for them; the host screens
-    // get the tutorial layer once they are all registered.
-    std::function<void()> save;
-    if (saver)
-        save = Storage::SaveNowOf(saver);
-    // The main tutorial's context is empty in a play-through without it; no host screens here, since
-    // they are decorated once registered (DecorateScreens below).
-    triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
-        *gameState_, TriggerTutorialComposition::Inputs{
-                         scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
-                         nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
+    // get the tutorial layer once they are all registered (DecorateScreens below).
+    triggerTutorial_ =
+        std::make_unique<TriggerTutorialComposition>(*gameState_, Fill<TriggerTutorialComposition::Inputs>());
     registry_.Borrow(triggerTutorial_->GetContext());
+    triggerTutorial_->GuardNotifications(*registry_.Find<NotificationOrder>());
     Install<PauseDialog::Services>();
     pause_ = registry_.Find<PauseDialog::Context>();
     purchases_ = registry_.Find<StoreScene::IPurchaseProcessor>();
@@ -428,6 +361,7 @@ void GameContext::BuildFeatureScreens()
     winGameDialog_ = registry_.Find<WinGame::DialogFactory>();
     Install<Notifications::Services>();
     notifications_ = registry_.Find<NotificationsGameContext>();
+    Install<WinGame::NotificationServices>();
     Install<WishesScene::Services>();
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
@@ -435,42 +369,16 @@ void GameContext::BuildFeatureScreens()
     statistics_ = registry_.Find<StatisticsGameContext>();
 }
 
-void GameContext::BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scenes)
+void GameContext::BuildAlertsAndItems()
 {
-    const std::shared_ptr<Velmora::ApplicationContext> services =
-        applicationContext_->GetApplicationContext();
-    (void)Require(services.get(), "DailyBonus", "application services");
-    Run(AlertSystem::Services{
-        *gameState_,
-        {services, "AlertSystem", "application"},
-        {scenes, "AlertSystem", "scenes"},
-        {game_, "AlertSystem", "game"},
-        {predicateFactory_, "AlertSystem", "predicates"},
-        {portrait_, "AlertSystem", "portrait"},
-        {finance_->wishes, "AlertSystem", "wishes"},
-        {transfer_, "AlertSystem", "transfer"},
-        {nodeLoader_, "AlertSystem", "loader"},
-        {applicationContext_->journalSceneContext, "AlertSystem", "journal"},
-        character_ ? ToString(character_->GetModel()) : "Jordan",
-        Journal::Context::Features{daily_->GetDailyBonus(), finance_->achievements, finance_->events},
-        Storage::SaveNowOf(saver_),
-        std::weak_ptr<AdsContext>(ads_),
-        [tutorial = mainTutorial_->GetContext()](NotificationsManager& manager)
-        {
-            // The tutorial holds the queue from its first showing until its end.
-            if (tutorial && tutorial->IsActive())
-                manager.Add(std::make_shared<TutorialNotification>(tutorial), 2);
-        },
-        [this](NotificationsManager& manager, const QuestDialog::Context& quests)
-        { AddFeatureNotifications(manager, quests); },
-        TriggerTutorialGuard(triggerTutorial_->GetContext())});
+    Install<AlertSystem::Services>();
     alerts_ = registry_.Find<AlertsScreens>();
     // The items come after the message screen and the quests they are built with: a purchase that would
     // leave the player without money waits for the message screen's question, the quest badges follow the
     // quests. Their screens come before the tutorials decorate the screens.
     Install<ItemsScene::Services>();
     itemsContext_ = registry_.Find<ItemsContext>();
-    BuildItemsScreens(scenes);
+    Install<ItemsScene::ScreenServices>();
     mainTutorial_->DecorateScreens(*sceneFactory_, registrar_.Layouts());
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     Install<Ads::TriggerTutorialServices>();
@@ -486,63 +394,15 @@ void GameContext::BuildOffers()
     promotedDialog_ = registry_.Find<PromotedDialog::LayerFactory>();
 }
 
-void GameContext::AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests)
+void GameContext::BuildTools()
 {
-    if (daily_)
-        daily_->RegisterNotifications(manager);
-    if (ads_)
-        ads_->RegisterNotifications(manager);
-    if (notifications_)
-        notifications_->RegisterNotifications(manager);
-    Run(WinGame::NotificationServices{finance_->victory, transfer_, winGameDialog_, quests, manager});
-}
-
-void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes)
-{
-    const ItemsScene::ScreenServices items{
-        {applicationContext_->itemsSceneContext, "ItemsScene", "items tables"},
-        {scenes, "ItemsScene", "scenes"},
-        {game_, "ItemsScene", "game"},
-        {itemsContext_, "ItemsScene", "items"},
-        {store_, "ItemsScene", "store"},
-        {investitionContext_, "ItemsScene", "investments"},
-        {garageContext_, "ItemsScene", "garage"},
-        {portrait_, "ItemsScene", "portrait"},
-        {nodeLoader_, "ItemsScene", "loader"},
-        std::weak_ptr<AdsContext>(ads_),
-        // Either tutorial's context is empty in a play-through without it.
-        mainTutorial_->GetContext(),
-        triggerTutorial_->GetContext(),
-        mainTutorial_->GetItemInserter()};
-    triggerTutorial_->SetTransportList(items.application->GetIds(ItemsScene::Section::Transport));
-    Run(items);
-}
-
-void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
-{
-    TestersDialog::DialogFactory::Services testers{
-        applicationContext_->adsContext,       scenes, daily_->GetChallenge(), game_, nodeLoader_, gameState_,
-        applicationContext_->statisticsContext};
-    if (offers_ != nullptr)
-        testers.offers = offers_->GetContext();
-    testers.campaign = daily_->GetCampaign();
-    if (applicationContext_->notificationsApplicationContext != nullptr)
-        testers.testNotification = [weak = std::weak_ptr<NotificationsApplicationContext>(
-                                        applicationContext_->notificationsApplicationContext)]
-        {
-            if (const std::shared_ptr<NotificationsApplicationContext> notifications = weak.lock())
-                notifications->ScheduleTest();
-        };
-    std::shared_ptr<TestersDialog::DialogFactory> testersDialogs;
+    Install<TestersDialog::Services>();
     developmentInstruments_ = DevelopmentInstrumentsContext::Create(
-        [&testers, &testersDialogs](DevelopmentInstrumentsContext&)
-        {
-            testersDialogs = std::make_shared<TestersDialog::DialogFactory>(testers);
-            return testersDialogs;
+        [this](DevelopmentInstrumentsContext&) {
+            return std::shared_ptr<TestersDialog::IDialogFactory>(
+                registry_.Find<TestersDialog::DialogFactory>());
         },
         executor_, mainTutorial_->GetContext());
-    if (testersDialogs)
-        registrar_.Layouts().Add("Scenes/TestersDialog/*.ksb", testersDialogs->GetLoader());
     if (developmentInstruments_)
         (void)developmentInstruments_->BindNodeLoader(nodeLoader_, gameState_->IsDevelopmentMode());
 }
@@ -619,10 +479,10 @@ GameContext::~GameContext()
     }
 }
 
-template <class Services> void GameContext::Run(const Services& services)
+template <class Inputs> Inputs GameContext::Fill()
 {
-    if (const Refusal refusal = Installing::Run(services, registrar_))
-        throw MissingService(refusal.GetFeature(), refusal.GetService());
+    ServiceLookup lookup(registry_, "play-through");
+    return Inputs::From(lookup);
 }
 
 template <class Services> void GameContext::Install()
@@ -653,6 +513,9 @@ void GameContext::ProvideModel(const std::shared_ptr<SceneContext>& scenes)
     registry_.Borrow(nodeLoader_);
     registry_.Borrow(transfer_);
     registry_.Borrow(portrait_);
+    registry_.Borrow(investitionContext_);
+    // The notification queue's order, which the features installed before the alerts join.
+    registrar_.Provide(std::make_shared<NotificationOrder>());
 }
 
 void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,

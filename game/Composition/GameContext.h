@@ -56,10 +56,6 @@ namespace Velmora::StoreScene
 {
 class IPurchaseProcessor;
 } // namespace Velmora::StoreScene
-namespace Velmora::QuestDialog
-{
-class Context;
-}
 namespace Velmora::SettingsDialog
 {
 class DialogFactory;
@@ -250,33 +246,28 @@ private:
     void BuildModel(const std::shared_ptr<SceneContext>& scenes, const std::function<void()>& onLeave);
     void BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
                        const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory);
-    void BuildScreens(const std::shared_ptr<SceneContext>& scenes,
-                      const std::shared_ptr<Storage::Saver>& saver);
+    void BuildScreens(const std::shared_ptr<SceneContext>& scenes);
     // The steps of the screens' phase, in their order: the daily bonus and the application's links to it;
     // the main tutorial, the ads and the quiz campaign; the main screen, the mini-games', the store's and
     // the garage's with the triggered tutorials and the pause; the finance, victory, permission, wishes
     // and analytics; the alerts and the items with the tutorials' layers over the screens.
     void BuildDaily();
-    void BuildTutorialAndAds(const std::shared_ptr<SceneContext>& scenes);
-    void BuildMainScreens(const std::shared_ptr<SceneContext>& scenes,
-                          const std::shared_ptr<Storage::Saver>& saver);
+    void BuildTutorialAndAds();
+    void BuildMainScreens(const std::shared_ptr<SceneContext>& scenes);
     void BuildFeatureScreens();
-    void BuildAlertsAndItems(const std::shared_ptr<SceneContext>& scenes);
+    void BuildAlertsAndItems();
     // The timed offers over the store, the jobs, the interstitial and the bonus days, with their screens and
     // their notification.
     void BuildOffers();
-    // The nine items screens in the scene factory, over the items context.
-    void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes);
-    void BuildTools(const std::shared_ptr<SceneContext>& scenes);
-    // The interstitial and the victory, registered between the alerts and the mail.
-    void AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests);
+    void BuildTools();
     // What the features require of the model phase, borrowed into the registry by type: the members
     // above own it.
     void ProvideModel(const std::shared_ptr<SceneContext>& scenes);
-    // Runs a feature's installer; a refusal stops the play-through (MissingService naming both).
-    template <class Services> void Run(const Services& services);
-    // The same with the feature's services filled from the registry.
+    // Runs a feature's installer with its services filled from the registry; a refusal stops the
+    // play-through (MissingService naming both).
     template <class Services> void Install();
+    // A composition's inputs filled from the registry, each optional.
+    template <class Inputs> Inputs Fill();
 
     // Members of the play-through; the destructor releases them in the reverse order of their construction.
     std::shared_ptr<ApplicationContext> applicationContext_;

@@ -1,13 +1,20 @@
 #include "game/Composition/MainTutorialComposition.h"
 
 #include "base/Required.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
+#include "game/Composition/TutorialNotification.h"
+#include "game/DailyBonusScene/LayerFactory.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/NotificationOrder.h"
+#include "game/FullVersion/Notifications.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/Game/Context.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/SceneContext.h"
+#include "game/Storage/Saver.h"
 #include "game/Text/TextContext.h"
 #include "game/TutorialV3/Context.h"
 #include "game/TutorialV3/LayerFactory.h"
@@ -17,6 +24,30 @@
 
 namespace Velmora::FullVersion
 {
+
+MainTutorialComposition::Inputs MainTutorialComposition::Inputs::From(ServiceLookup& from)
+{
+    return {from.Find<SceneContext>(),
+            from.Find<Game::Context>(),
+            from.Find<TextContext>(),
+            from.Find<PortraitValue>(),
+            from.Find<QethGames::KilnStudio::NodeLoader>(),
+            from.Find<GameLoopExecutor>(),
+            Storage::SaveNowOf(std::weak_ptr<Storage::Saver>(from.Find<Storage::Saver>())),
+            [launcher = std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher>(
+                 from.Find<DailyBonusScene::DailyBonusSceneLauncher>())]
+            {
+                if (const auto locked = launcher.lock())
+                    (void)locked->Create();
+            },
+            [](std::function<void()> write)
+            {
+                if (kiln::Director* director = kiln::Director::getInstance())
+                    director->getScheduler()->runOnMainThread(std::move(write));
+                else
+                    write();
+            }};
+}
 
 MainTutorialComposition::MainTutorialComposition(const GameState& gameState, Inputs inputs)
     : inputs_(std::move(inputs))
@@ -64,6 +95,17 @@ MainTutorialComposition::~MainTutorialComposition()
     if (inputs_.executor && gone.expired() && before - inputs_.executor->GetPauseCount() != held)
         kiln::log("TutorialV3: the game loop's pauses are out of balance ({} held, {} given back)", held,
                   before - inputs_.executor->GetPauseCount());
+}
+
+void MainTutorialComposition::JoinNotifications(NotificationOrder& order) const
+{
+    order.first.push_back(
+        [tutorial = std::weak_ptr<TutorialV3::Context>(context_)](NotificationsManager& manager)
+        {
+            if (const std::shared_ptr<TutorialV3::Context> locked = tutorial.lock();
+                locked && locked->IsActive())
+                manager.Add(std::make_shared<TutorialNotification>(locked), 2);
+        });
 }
 
 std::function<void(kiln::Node*, std::string)> MainTutorialComposition::GetItemInserter() const

@@ -26,6 +26,7 @@ namespace Velmora::FullVersion
 
 class GameLoopExecutor;
 class GameState;
+struct NotificationOrder;
 class PortraitValue;
 
 class MainTutorialComposition
@@ -33,6 +34,10 @@ class MainTutorialComposition
 public:
     struct Inputs
     {
+        // Each by type, none required: the daily bonus through its launcher, the save through the saver,
+        // deferred to the end of the frame while the engine runs.
+        static Inputs From(ServiceLookup& from);
+
         std::shared_ptr<SceneContext> scenes;
         std::shared_ptr<Game::Context> game;
         std::shared_ptr<TextContext> text;
@@ -62,6 +67,10 @@ public:
 
     // Puts the tutorial layer over the host screens registered so far; nothing without an active context.
     void DecorateScreens(GameContext::SceneFactory& screens, LayoutLoaders& layouts) const;
+
+    // The tutorial's notification first in the queue: it holds the queue from its first showing until its
+    // end.
+    void JoinNotifications(NotificationOrder& order) const;
 
     // What the items screen hands each cell and dialog it builds; empty without an active tutorial.
     std::function<void(kiln::Node*, std::string)> GetItemInserter() const;

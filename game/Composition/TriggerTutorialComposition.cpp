@@ -1,12 +1,15 @@
 #include "game/Composition/TriggerTutorialComposition.h"
 
+#include "game/Application/ApplicationContext.h"
 #include "game/BusinessScene/Context.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/NotificationOrder.h"
 #include "game/Game/Context.h"
 #include "game/GarageDialog/GarageContext.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Storage/KeptRecord.h"
+#include "game/Storage/Saver.h"
 #include "game/Storage/Storage.h"
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/CoalescedSave.h"
@@ -62,6 +65,25 @@ std::function<void(kiln::Node*)> FreezeWhileRunning(const std::shared_ptr<Trigge
     };
 }
 } // namespace
+
+TriggerTutorialComposition::Inputs TriggerTutorialComposition::Inputs::From(ServiceLookup& from)
+{
+    const std::shared_ptr<Velmora::ApplicationContext> application = from.Find<Velmora::ApplicationContext>();
+    std::function<void()> save;
+    if (const std::shared_ptr<Storage::Saver> saver = from.Find<Storage::Saver>())
+        save = Storage::SaveNowOf(saver);
+    return {from.Find<SceneContext>(),
+            from.Find<Game::Context>(),
+            from.Find<TextContext>(),
+            from.Find<PortraitValue>(),
+            from.Find<QethGames::KilnStudio::NodeLoader>(),
+            from.Find<TutorialV3::ITutorialContext>(),
+            nullptr,
+            from.Find<BusinessScene::Context>(),
+            from.Find<GarageContext>(),
+            application ? application->scheduler : nullptr,
+            std::move(save)};
+}
 
 TriggerTutorialComposition::TriggerTutorialComposition(const GameState& gameState, const Inputs& inputs)
     : inputs_(inputs), record_(gameState.GetKeptRecord("TriggerTutoruailKey"))
@@ -134,6 +156,11 @@ TriggerTutorialComposition::~TriggerTutorialComposition()
     // The last write happens while the context still feeds the record.
     writer_.reset();
     context_.reset();
+}
+
+void TriggerTutorialComposition::GuardNotifications(NotificationOrder& order) const
+{
+    order.guard = context_ && context_->HasUnfinishedStages() ? context_->GetProgress() : nullptr;
 }
 
 void TriggerTutorialComposition::SetTransportList(

@@ -50,6 +50,7 @@ namespace Velmora::FullVersion
 
 class GameState;
 class GarageContext;
+struct NotificationOrder;
 class PortraitValue;
 
 class TriggerTutorialComposition
@@ -57,6 +58,10 @@ class TriggerTutorialComposition
 public:
     struct Inputs
     {
+        // Each by type, none required; no host screens (they are decorated once registered), the
+        // scheduler the application's, a save through the saver when there is one.
+        static Inputs From(ServiceLookup& from);
+
         std::shared_ptr<SceneContext> scenes;
         std::shared_ptr<Game::Context> game;
         std::shared_ptr<TextContext> text;
@@ -90,6 +95,9 @@ public:
 
     // Puts the tutorial layer over the host screens registered so far; nothing without a context.
     void DecorateScreens(GameContext::SceneFactory& screens) const;
+
+    // While a stage is unfinished the queue shows nothing while one runs; nothing holds it back without one.
+    void GuardNotifications(NotificationOrder& order) const;
 
     // The transport list's ids in list order, where the transport tutorial looks its rows up.
     void SetTransportList(std::shared_ptr<const QethGames::Utils::IList<std::string_view>> ids) const;

@@ -9,9 +9,11 @@
 #include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge/Screen.h"
+#include "game/DailyChallenge2/Context.h"
 #include "game/DailyChallenge2/Screen.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
+#include "game/FullVersion/NotificationOrder.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Game/Context.h"
 #include "game/SceneContext/SceneContext.h"
@@ -94,6 +96,8 @@ Refusal Install(const Services& services, Registrar& registrar)
     registrar.Provide(daily->GetChallenge());
     // The bonus dialog's launcher, which the main screen and the store open it through.
     registrar.Provide(daily->GetLauncher());
+    // Its notifications join the queue first after the alerts'.
+    FullVersion::JoinNotifications(registrar.Services(), daily);
     registrar.Provide(std::move(daily));
     return {};
 }
@@ -102,6 +106,9 @@ Refusal Install(const CampaignServices& services, Registrar& registrar)
 {
     FullVersion::DailyFeatures& daily = *services.daily;
     daily.BuildCampaign(*services.record, Inputs(services), services.campaign);
+    // The campaign for the testers' dialog, which cuts its wait.
+    if (const std::shared_ptr<DailyChallenge2::Context>& campaign = daily.GetCampaign())
+        registrar.Provide(campaign);
     const std::shared_ptr<DailyChallenge2::LayerFactory>& stages = daily.GetCampaignScreens();
     if (!stages)
         return {};

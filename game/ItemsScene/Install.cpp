@@ -1,5 +1,7 @@
 #include "game/ItemsScene/Install.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "game/FullVersion/InvestitionContext.h"
@@ -9,6 +11,11 @@
 #include "game/ItemsScene/ItemsContext.h"
 #include "game/ItemsScene/ItemsSceneContext.h"
 #include "game/ItemsScene/ItemsScreens.h"
+#include "game/ItemsScene/Sections.h"
+#include "game/TriggerTutorial/Context.h"
+#include "game/TriggerTutorial/ScriptManager.h"
+#include "game/TutorialV3/Context.h"
+#include "game/TutorialV3/ScriptManager.h"
 
 namespace Velmora::ItemsScene
 {
@@ -45,8 +52,53 @@ Refusal Install(const Services& services, Registrar& registrar)
     return {};
 }
 
+ScreenServices ScreenServices::From(FullVersion::ServiceLookup& from)
+{
+    std::function<void(kiln::Node*, std::string)> itemInserter;
+    if (const std::shared_ptr<TutorialV3::Context> tutorial = from.Find<TutorialV3::Context>();
+        tutorial && tutorial->IsActive())
+        itemInserter = tutorial->GetScriptManager()->GetItemInserter();
+    // Filled in this order, so that the first one missing is the one named.
+    FullVersion::Required<ApplicationContext> application = from.Need<ApplicationContext>("items tables");
+    FullVersion::Required<SceneContext> scenes = from.Need<SceneContext>("scenes");
+    FullVersion::Required<Game::Context> game = from.Need<Game::Context>("game");
+    FullVersion::Required<FullVersion::ItemsContext> items = from.Need<FullVersion::ItemsContext>("items");
+    FullVersion::Required<FullVersion::StoreContext> store = from.Need<FullVersion::StoreContext>("store");
+    FullVersion::Required<FullVersion::InvestitionContext> investments =
+        from.Need<FullVersion::InvestitionContext>("investments");
+    FullVersion::Required<FullVersion::GarageContext> garage =
+        from.Need<FullVersion::GarageContext>("garage");
+    FullVersion::Required<FullVersion::PortraitValue> portrait =
+        from.Need<FullVersion::PortraitValue>("portrait");
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader =
+        from.Need<QethGames::KilnStudio::NodeLoader>("loader");
+    return {std::move(application),
+            std::move(scenes),
+            std::move(game),
+            std::move(items),
+            std::move(store),
+            std::move(investments),
+            std::move(garage),
+            std::move(portrait),
+            std::move(loader),
+            from.Find<FullVersion::AdsContext>(),
+            from.Find<TutorialV3::ITutorialContext>(),
+            from.Find<TriggerTutorial::Context>(),
+            std::move(itemInserter)};
+}
+
 Refusal Install(const ScreenServices& services, Registrar& registrar)
 {
+    if (std::shared_ptr<const IdList> ids = services.application->GetIds(Section::Transport);
+        services.triggerTutorial && ids)
+        services.triggerTutorial->GetScriptManager()->SetTransportCatalogue(
+            [ids = std::move(ids)](const std::string& id) -> std::optional<int>
+            {
+                for (int i = 0; i < ids->GetCount(); ++i)
+                    if (ids->Get(i) == id)
+                        return i;
+                return std::nullopt;
+            });
     FullVersion::ItemsScreenSources sources;
     sources.sceneContext = services.scenes.Get();
     sources.adsContext = services.ads;

@@ -102,6 +102,8 @@ struct Services
 struct ScreenServices
 {
     static constexpr std::string_view kFeature = "ItemsScene";
+    // Each by type; the item inserter is the main tutorial's while it is active.
+    static ScreenServices From(FullVersion::ServiceLookup& from);
 
     FullVersion::Required<ApplicationContext> application;
     FullVersion::Required<SceneContext> scenes;
@@ -121,7 +123,8 @@ struct ScreenServices
     std::function<void(kiln::Node*, std::string)> itemInserter;
 };
 
-// The nine items screens by location, and the loaders their layouts load with.
+// The nine items screens by location, and the loaders their layouts load with; the triggered tutorials
+// look the transport list's rows up in the list's order.
 [[nodiscard]] Refusal Install(const ScreenServices& services, Registrar& registrar);
 
 } // namespace Velmora::ItemsScene

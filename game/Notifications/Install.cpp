@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/FullVersion/NotificationOrder.h"
 #include "game/Game/Context.h"
 #include "game/Notifications/LocalNotifications.h"
 #include "game/Statistics/Context.h"
@@ -30,7 +31,9 @@ Services Services::From(FullVersion::ServiceLookup& from)
 
 Refusal Install(const Services& services, Registrar& registrar)
 {
-    registrar.Provide(std::make_shared<FullVersion::NotificationsGameContext>(services));
+    auto permission = std::make_shared<FullVersion::NotificationsGameContext>(services);
+    FullVersion::JoinNotifications(registrar.Services(), permission);
+    registrar.Provide(std::move(permission));
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Game/Context.h"
+#include "game/Offers/OfferDialogContext.h"
 #include "game/Offers/OfferFeatures.h"
 #include "game/Offers/OfferScene.h"
 #include "game/Offers/PurchasePostponedNotification.h"
@@ -123,6 +124,9 @@ Refusal Install(const Services& services, Registrar& registrar)
                           },
                           services.presenter),
                       1);
+    // The offers' context for the testers' dialog, which starts every offer.
+    if (const std::shared_ptr<FullVersion::OfferDialogContext>& context = offers->GetContext())
+        registrar.Provide(std::shared_ptr<Offers::Context>(context));
     registrar.Provide(std::move(offers));
     registrar.Provide(std::move(promotedDialog));
     return {};

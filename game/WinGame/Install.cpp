@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "game/Character/CharacterComponent.h"
 #include "game/FullVersion/ITransfer.h"
+#include "game/FullVersion/NotificationOrder.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/GameOverScene/GamePreviewComposer.h"
 #include "game/QuestDialog/Context.h"
@@ -75,24 +76,41 @@ Refusal Install(const Services& services, Registrar& registrar)
     return {};
 }
 
+NotificationServices NotificationServices::From(FullVersion::ServiceLookup& from)
+{
+    FullVersion::Required<FullVersion::NotificationOrder> order =
+        from.Need<FullVersion::NotificationOrder>("notification order");
+    return {from.Find<Context>(), from.Find<FullVersion::ITransfer>(), from.Find<DialogFactory>(),
+            std::move(order)};
+}
+
 Refusal Install(const NotificationServices& services, Registrar&)
 {
     if (services.victory == nullptr)
         return {};
-    if (services.quests.winQuests.empty())
-    {
-        logger.warning("no win quest: the victory is never offered");
-        return {};
-    }
-    services.notifications.Add(std::make_shared<FullVersion::WinGameDialogNotification>(
-                                   services.transfer, services.victory,
-                                   [weak = std::weak_ptr<DialogFactory>(services.dialog)]
-                                   {
-                                       const std::shared_ptr<DialogFactory> locked = weak.lock();
-                                       return locked != nullptr && locked->Create() != nullptr;
-                                   },
-                                   services.quests.winQuests.front()),
-                               1);
+    services.order->features.push_back(
+        [victory = std::weak_ptr<Context>(services.victory), transfer = services.transfer,
+         dialog = std::weak_ptr<DialogFactory>(services.dialog)](
+            FullVersion::NotificationsManager& notifications, const QuestDialog::Context& quests)
+        {
+            const std::shared_ptr<Context> locked = victory.lock();
+            if (locked == nullptr)
+                return;
+            if (quests.winQuests.empty())
+            {
+                logger.warning("no win quest: the victory is never offered");
+                return;
+            }
+            notifications.Add(std::make_shared<FullVersion::WinGameDialogNotification>(
+                                  transfer, locked,
+                                  [dialog]
+                                  {
+                                      const std::shared_ptr<DialogFactory> opened = dialog.lock();
+                                      return opened != nullptr && opened->Create() != nullptr;
+                                  },
+                                  quests.winQuests.front()),
+                              1);
+        });
     return {};
 }
 

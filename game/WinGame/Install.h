@@ -27,7 +27,7 @@ namespace Velmora::FullVersion
 {
 class GamePreviewComposer;
 class ITransfer;
-class NotificationsManager;
+struct NotificationOrder;
 } // namespace Velmora::FullVersion
 
 namespace Velmora::Scene
@@ -72,16 +72,18 @@ struct Services
 struct NotificationServices
 {
     static constexpr std::string_view kFeature = "WinGame";
+    // The victory, the transfer and the win dialog's factory by type; the queue's order required.
+    static NotificationServices From(FullVersion::ServiceLookup& from);
 
     std::shared_ptr<Context> victory;
     std::weak_ptr<FullVersion::ITransfer> transfer;
     std::shared_ptr<DialogFactory> dialog;
-    const QuestDialog::Context& quests;
-    FullVersion::NotificationsManager& notifications;
+    // The offer joins the queue between the alerts and the mail, after the features installed before it.
+    FullVersion::Required<FullVersion::NotificationOrder> order;
 };
 
-// The victory's offer at level 1, behind the first win quest, opening the given dialog; nothing without a
-// victory or a win quest.
+// The victory's offer at level 1, behind the first win quest, opening the given dialog, added when the
+// alerts build the queue; nothing without a victory or a win quest.
 [[nodiscard]] Refusal Install(const NotificationServices& services, Registrar& registrar);
 
 } // namespace Velmora::WinGame

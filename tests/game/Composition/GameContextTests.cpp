@@ -50,6 +50,8 @@
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/IdlePointerContext.h"
+#include "game/FullVersion/InvestitionContext.h"
+#include "game/FullVersion/NotificationOrder.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StoreContext.h"
@@ -68,11 +70,13 @@
 #include "game/GarageDialog/Install.h"
 #include "game/InfoScene/Install.h"
 #include "game/Insurance/Install.h"
+#include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/ExpensesAnalyzer.h"
 #include "game/ItemsScene/Install.h"
 #include "game/ItemsScene/ItemsContext.h"
 #include "game/ItemsScene/JobBadge.h"
 #include "game/ItemsScene/QuestBadge.h"
+#include "game/JournalScene/ApplicationContext.h"
 #include "game/MainScene/Install.h"
 #include "game/MessageScene/AlertDialog.h"
 #include "game/MiniGames/Install.h"
@@ -776,6 +780,8 @@ TEST_F(GameContextTest, OpeningWithoutARequiredServiceIsRefusedByValueNamingFeat
          [](ApplicationContext& application) { application.itemsSceneContext = nullptr; }},
         {"WishesScene", "application",
          [](ApplicationContext& application) { application.wishesSceneContext = nullptr; }},
+        {"AlertSystem", "journal",
+         [](ApplicationContext& application) { application.journalSceneContext = nullptr; }},
     };
     const std::size_t handlersBefore = scenes->sceneBackActionDispatcher->GetHandlers().size();
     for (const Case& test : cases)
@@ -1325,6 +1331,9 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         // A queue of each case's own, away from the play-through's.
         registry.Provide(
             NotificationsManager::Create([] { return std::optional<Location>(); }, game->loop, game->job));
+        registry.Borrow(context->GetInvestitions());
+        registry.Borrow(context->GetItems());
+        registry.Provide(std::make_shared<NotificationOrder>());
     };
     using Install = Refusal (*)(Registrar&);
     const Install info = [](Registrar& registrar) { return registrar.Install<InfoScene::Services>(); };
@@ -1358,6 +1367,11 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
     const Install garageNotifications = [](Registrar& registrar)
     { return registrar.Install<GarageDialog::NotificationServices>(); };
     const Install items = [](Registrar& registrar) { return registrar.Install<ItemsScene::Services>(); };
+    const Install itemsScreens = [](Registrar& registrar)
+    { return registrar.Install<ItemsScene::ScreenServices>(); };
+    const Install alerts = [](Registrar& registrar) { return registrar.Install<AlertSystem::Services>(); };
+    const Install victoryOffer = [](Registrar& registrar)
+    { return registrar.Install<WinGame::NotificationServices>(); };
     using Taken = void (*)(ServiceRegistry&);
     struct Case
     {
@@ -1432,6 +1446,16 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
         {"ItemsScene", "predicates", items, &Take<Game::PredicateFactory>, std::nullopt},
         {"ItemsScene", "quests", items, &Take<QuestDialog::Context>, std::nullopt},
         {"ItemsScene", "loader", items, &Take<QethGames::KilnStudio::NodeLoader>, std::nullopt},
+        {"ItemsScene", "items tables", itemsScreens, &Take<ItemsScene::ApplicationContext>,
+         Location::TransportScene},
+        {"ItemsScene", "items", itemsScreens, &Take<ItemsContext>, Location::TransportScene},
+        {"ItemsScene", "investments", itemsScreens, &Take<InvestitionContext>, Location::TransportScene},
+        {"ItemsScene", "garage", itemsScreens, &Take<GarageContext>, Location::TransportScene},
+        {"AlertSystem", "game record", alerts, &Take<GameState>, std::nullopt},
+        {"AlertSystem", "wishes", alerts, &Take<WishesSystem::Context>, std::nullopt},
+        {"AlertSystem", "journal", alerts, &Take<JournalScene::ApplicationContext>, std::nullopt},
+        // The victory's offer joins the queue's order, which the composition provides.
+        {"WinGame", "notification order", victoryOffer, &Take<NotificationOrder>, std::nullopt},
     };
     for (const Case& test : cases)
     {
@@ -1601,7 +1625,7 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
     {
         return AlertSystem::Install(
             AlertSystem::Services{
-                *state,
+                {state, "AlertSystem", "game record"},
                 {but(missing, "application", services), "AlertSystem", "application"},
                 {but(missing, "scenes", scenes), "AlertSystem", "scenes"},
                 {but(missing, "game", game), "AlertSystem", "game"},

@@ -1,0 +1,42 @@
+#include "game/TestersDialog/Install.h"
+
+#include <memory>
+#include <utility>
+
+#include "game/FullVersion/GameState.h"
+#include "game/Notifications/LocalNotifications.h"
+
+namespace Velmora::TestersDialog
+{
+
+Services Services::From(FullVersion::ServiceLookup& from)
+{
+    DialogFactory::Services dialog{from.Find<Ads::Context>(),
+                                   from.Find<SceneContext>(),
+                                   from.Find<DailyChallenge::TimedChallenge>(),
+                                   from.Find<Game::Context>(),
+                                   from.Find<QethGames::KilnStudio::NodeLoader>(),
+                                   from.Find<FullVersion::GameState>(),
+                                   from.Find<Statistics::Context>()};
+    dialog.offers = from.Find<Offers::Context>();
+    dialog.campaign = from.Find<DailyChallenge2::Context>();
+    if (const std::shared_ptr<FullVersion::NotificationsApplicationContext> notifications =
+            from.Find<FullVersion::NotificationsApplicationContext>())
+        dialog.testNotification =
+            [weak = std::weak_ptr<FullVersion::NotificationsApplicationContext>(notifications)]
+        {
+            if (const std::shared_ptr<FullVersion::NotificationsApplicationContext> locked = weak.lock())
+                locked->ScheduleTest();
+        };
+    return {std::move(dialog)};
+}
+
+Refusal Install(const Services& services, Registrar& registrar)
+{
+    auto factory = std::make_shared<DialogFactory>(services.dialog);
+    registrar.Layouts().Add("Scenes/TestersDialog/*.ksb", factory->GetLoader());
+    registrar.Provide(std::move(factory));
+    return {};
+}
+
+} // namespace Velmora::TestersDialog
