@@ -27,10 +27,9 @@ Refusal Install(const Services& services, Registrar& registrar)
                                   alerts->GetAlertDialogFactory());
     if (const std::shared_ptr<MessageScene::ConfirmDialogFactory>& confirm =
             alerts->GetConfirmDialogFactory())
-        registrar.Layouts().Add(std::string(MessageScene::ConfirmDialogFactory::kLayout),
-                                confirm->GetLoader());
+        registrar.Layouts().AddMadeBy(std::string(MessageScene::ConfirmDialogFactory::kLayout), confirm);
     if (const std::shared_ptr<MailScene::LayerFactory>& mail = alerts->GetMailDialogFactory())
-        registrar.Layouts().Add("Scenes/MailScene/*.ksb", mail->GetLoader());
+        registrar.Layouts().AddMadeBy("Scenes/MailScene/*.ksb", mail);
     if (const std::shared_ptr<QuestDialog::LayerFactory>& quests = alerts->GetQuestDialogFactory())
     {
         registrar.Layouts().Add(std::string(QuestDialog::LayerFactory::kLayout), quests->GetLoader());

@@ -542,7 +542,7 @@ void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
         },
         executor_, mainTutorial_->GetContext());
     if (testersDialogs)
-        registrar_.Layouts().Add("Scenes/TestersDialog/*.ksb", testersDialogs->GetLoader());
+        registrar_.Layouts().AddMadeBy("Scenes/TestersDialog/*.ksb", testersDialogs);
     if (developmentInstruments_)
         (void)developmentInstruments_->BindNodeLoader(nodeLoader_, gameState_->IsDevelopmentMode());
 }

@@ -602,9 +602,10 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
                             {startSceneDelegate_, "StartScene", "start-screen delegate"},
                             {application.gdprIdfaContext, "StartScene", "consent context"},
                             {application.gamePreviewComposer, "StartScene", "preview composer"}}));
-    // The start screen and the load-game confirmation load with the application's child loader.
+    // The start screen loads with the application's child loader, the load-game confirmation with the
+    // loader its factory makes for each.
     layouts_.Add("Scenes/StartScene/*.ksb", childLoader_);
-    layouts_.Add("Scenes/LoadGameScene/*.ksb", childLoader_);
+    layouts_.AddMadeBy("Scenes/LoadGameScene/*.ksb", confirmDialogs);
     // 21. The switches of the music, the sounds and the vibration (which the settings context holds).
     auto soundSettings = std::make_shared<SoundSettings>(
         Require(application.soundContext, kFeature, "application sound").GetMusic(), services.soundPlayer);

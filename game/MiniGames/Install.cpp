@@ -6,6 +6,7 @@
 #include "game/FindGirl/LayerFactory.h"
 #include "game/Game/Context.h"
 #include "game/RateApp/Dialog.h"
+#include "game/ReturnReward/LayerFactory.h"
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/Slots/SlotScreen.h"
 #include "game/Statistics/Context.h"
@@ -94,6 +95,7 @@ Refusal Install(const ScreenServices& services, Registrar& registrar)
         layouts.Add("Scenes/RurirodeScene/*.ksb", games.clickerScreens->GetLoader());
     if (games.cardGameScreens)
         layouts.Add("Scenes/FindGirl/*.ksb", games.cardGameScreens->GetLoader());
+    layouts.AddMadeBy("Scenes/ReturnRewardScene/*.ksb", games.returnRewardDialogs);
     layouts.AddMadeBy("Scenes/RateAppDialog/*.ksb", games.rateAppDialogs,
                       &RateAppDialog::DialogFactory::MakeLoader);
     return {};

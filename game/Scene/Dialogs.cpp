@@ -77,6 +77,27 @@ Loader BindNodeLoader(Dialog* dialog, Loader loader, std::string_view title, std
 template Loader BindNodeLoader(DialogComponent*, Loader, std::string_view, std::string_view);
 template Loader BindNodeLoader(DialogComponentWithResult<bool>*, Loader, std::string_view, std::string_view);
 
+template <class Dialog>
+Loader MakeDialogLoader(const Loader& parent, Dialog* dialog, const std::shared_ptr<Presenter>& presenter,
+                        std::string_view name, const std::function<void(const Loader&)>& bind)
+{
+    if (parent == nullptr)
+        return nullptr;
+    const kiln::RefPtr<Dialog> bound(dialog != nullptr ? dialog
+                                                       : Dialog::Create(presenter, std::string(name)));
+    auto child = std::make_shared<QethGames::KilnStudio::NodeLoader>(*parent);
+    if (bind)
+        bind(child);
+    DialogContext::BindNodeLoader(bound.get(), child);
+    return child;
+}
+
+template Loader MakeDialogLoader(const Loader&, DialogComponent*, const std::shared_ptr<Presenter>&,
+                                 std::string_view, const std::function<void(const Loader&)>&);
+template Loader MakeDialogLoader(const Loader&, DialogComponentWithResult<bool>*,
+                                 const std::shared_ptr<Presenter>&, std::string_view,
+                                 const std::function<void(const Loader&)>&);
+
 PresentableNode* LoadDialogLayout(const std::shared_ptr<Presenter>& presenter, const Loader& loader,
                                   std::string_view layout, const std::function<void(const Loader&)>& bind)
 {

@@ -61,6 +61,17 @@ private:
     std::string layout_;
 };
 
+// The loader one dialog opens with: a child of `parent` (what is bound on it stays with this dialog) with
+// what `bind` adds, then the dialog's standard buttons. Without a dialog, one made for the purpose and never
+// shown is bound: so the maker a factory opens its dialogs with is also the one it records for its layouts
+// (`LayoutLoaders::AddMadeBy`), and what the record's loader binds is what each opening binds. Null
+// without a parent.
+template <class Dialog>
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeDialogLoader(
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& parent, Dialog* dialog,
+    const std::shared_ptr<Presenter>& presenter, std::string_view name,
+    const std::function<void(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>&)>& bind = {});
+
 // The dialog layout loaded on a child of the loader (so that what the function binds on it stays with this
 // one dialog) at the size of the presenter's dialog layer. Its root, or null (logged) when the layout gives
 // no presentable root.
