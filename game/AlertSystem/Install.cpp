@@ -7,6 +7,7 @@
 #include "game/MailScene/LayerFactory.h"
 #include "game/MessageScene/AlertDialog.h"
 #include "game/QuestDialog/Context.h"
+#include "game/QuestDialog/ItemComponents.h"
 #include "game/QuestDialog/LayerFactory.h"
 
 namespace Velmora::AlertSystem
@@ -36,6 +37,8 @@ Refusal Install(const Services& services, Registrar& registrar)
         // The rows, and the dialog a win row opens with their loader.
         registrar.Layouts().AddMadeBy("Scenes/QuestScene/*.ksb", quests,
                                       &QuestDialog::LayerFactory::MakeItemsLoader);
+        registrar.Layouts().AddMadeBy(std::string(QuestDialog::QuestWinItemComponent::kInfoLayout), quests,
+                                      &QuestDialog::LayerFactory::MakeInfoLoader);
     }
     if (const std::shared_ptr<JournalScene::LayerFactory>& journal = alerts->GetJournalLayerFactory())
     {

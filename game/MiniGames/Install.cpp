@@ -105,7 +105,11 @@ Refusal Install(const ScreenServices& services, Registrar& registrar)
     if (games.infoPages)
         layouts.Add("Scenes/MiniGameInfoScene/*.ksb", games.infoPages->GetLoader());
     if (games.clickerScreens)
+    {
         layouts.Add("Scenes/RurirodeScene/*.ksb", games.clickerScreens->GetLoader());
+        layouts.AddMadeBy(std::string(RurirodeScene::LayerFactory::kDialogLayout), games.clickerScreens,
+                          &RurirodeScene::LayerFactory::MakeDialogLoader);
+    }
     if (games.cardGameScreens)
         layouts.Add("Scenes/FindGirl/*.ksb", games.cardGameScreens->GetLoader());
     layouts.AddMadeBy("Scenes/ReturnRewardScene/*.ksb", games.returnRewardDialogs);

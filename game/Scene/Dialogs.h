@@ -54,6 +54,11 @@ protected:
     template <class Dialog, class Callback>
     PresentableNode* Present(Dialog* dialog, std::string_view title, std::string_view message,
                              const Callback& callback) const;
+    // The loader a dialog opens with: a child of the factory's with the two texts and the dialog's
+    // buttons (for a dialog named `name` that is never shown when none is given).
+    template <class Dialog>
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    LoaderFor(Dialog* dialog, std::string_view name, std::string_view title, std::string_view message) const;
 
 private:
     std::shared_ptr<Presenter> presenter_;
@@ -93,6 +98,8 @@ public:
     // Shows the dialog; the function (when set) runs whenever it is hidden or closed.
     PresentableNode* Create(std::string_view title, std::string_view message,
                             const std::function<void()>& onClose) const;
+    // The loader each dialog opens with, for a dialog never shown and empty texts.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader() const;
 };
 
 // A title, a message, cancel and accept: the function gets true for accept, false for cancel and no value
@@ -108,6 +115,8 @@ public:
 
     PresentableNode* Create(std::string_view title, std::string_view message,
                             const std::function<void(std::optional<bool>)>& onResult) const;
+    // The loader each dialog opens with, for a dialog never shown and empty texts.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader() const;
 };
 
 } // namespace Velmora::Scene

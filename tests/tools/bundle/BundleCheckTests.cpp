@@ -262,13 +262,6 @@ template <class Listed> auto ListedFor(const Listed& listed, const std::string& 
 TEST_F(BundleLayouts, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
 {
     const std::map<std::string, std::set<std::string>> notBoundHere = {
-        // The standard info and confirmation dialogs' factories (Scene::InfoDialogFactory and
-        // Scene::ConfirmDialogFactory) record no loader yet: the quest's info dialog, the reward dialogs,
-        // the scene context's own and the clicker's video offer open through them.
-        {"Scenes/QuestScene/*.ksb", {"CloseButton"}},
-        {"Scenes/RewardedVideo/*.ksb", {"CloseButton", "Message"}},
-        {"Scenes/Dialog/*.ksb", {"AcceptButton", "CancelButton", "CloseButton", "Message", "Title"}},
-        {"Scenes/RurirodeScene/*.ksb", {"AcceptButton", "CancelButton", "CloseButton"}},
         // No loader binds "Button": the slot dialog's component finds it by its name.
         {"Scenes/Slots/Dialogs/X2Dialog.ksb", {"Button"}},
         {"Scenes/Slots/Dialogs/JackpotDialog.ksb", {"Button"}},
