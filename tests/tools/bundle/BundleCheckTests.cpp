@@ -255,10 +255,10 @@ template <class Listed> auto ListedFor(const Listed& listed, const std::string& 
 }
 
 // A handler name that no registration of the layout's loader binds is skipped without a word: the node
-// loses its label, its button or its component. The loaders are the ones the composition records for the
-// layouts; the names the game binds on loaders made for one dialog or one row only (a dialog's close and
-// answer buttons, its panel's component) are listed by the layouts they are in, and a listed name that
-// the layouts' loader binds or no layout of them uses fails, so that the list only shrinks.
+// loses its label, its button or its component. The loaders are the ones the installers record for the
+// layouts, a dialog factory's as it makes one for each dialog (its close and answer buttons with it);
+// the names no loader binds are listed by the layouts they are in, and a listed name that the layouts'
+// loader binds or no layout of them uses fails, so that the list only shrinks.
 TEST_F(BundleLayouts, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
 {
     const std::map<std::string, std::set<std::string>> notBoundHere = {
