@@ -73,13 +73,14 @@ public:
             entries_.push_back({std::move(pattern), std::move(make)});
     }
 
-    // The loader a factory makes for each screen or dialog it opens (its `MakeLoader`), while the factory
-    // lives.
+    // The loader a factory makes for each screen or dialog it opens (its `MakeLoader()`, which a dialog
+    // factory binds as each opening does: its own handlers and the dialog's standard buttons), while the
+    // factory lives.
     template <class Factory> void AddMadeBy(std::string pattern, const std::shared_ptr<Factory>& factory)
     {
-        AddMadeBy(std::move(pattern), factory, &Factory::MakeLoader);
+        AddMadeBy(std::move(pattern), factory, [](Factory& made) { return made.MakeLoader(); });
     }
-    // The same through another of the factory's makers (a dialog's loader, say).
+    // The same through another of the factory's makers (a member function or a function of the factory).
     template <class Factory, class Maker>
     void AddMadeBy(std::string pattern, const std::shared_ptr<Factory>& factory, Maker make)
     {
@@ -90,7 +91,7 @@ public:
                 [weak = std::weak_ptr<Factory>(factory), make]() -> std::shared_ptr<const Loader>
                 {
                     const std::shared_ptr<Factory> locked = weak.lock();
-                    return locked ? ((*locked).*make)() : nullptr;
+                    return locked ? std::invoke(make, *locked) : nullptr;
                 }));
     }
 

@@ -1,5 +1,8 @@
 #include "game/Ads/Install.h"
 
+#include <memory>
+
+#include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/AdsFeatures.h"
 #include "game/Ads/AudioAdsPerformer.h"
 #include "game/Ads/Context.h"
@@ -8,6 +11,8 @@
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/NotificationOrder.h"
 #include "game/Game/ApplicationContext.h"
+#include "game/Scene/Dialogs.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Storage/Saver.h"
 #include "game/TriggerTutorial/Context.h"
 #include "game/TutorialV3/Context.h"
@@ -55,6 +60,17 @@ Refusal Install(const Services& services, Registrar& registrar)
     if (services.tutorial && services.tutorial->IsActive())
         ads->SetMainTutorial(services.tutorial);
     (void)ads->BindNodeLoader(services.loader);
+    // The reward dialogs are standard info dialogs on the scene context's loader.
+    registrar.Layouts().Add(
+        "Scenes/RewardedVideo/*.ksb",
+        LayoutLoaders::Make(
+            [scenes = std::weak_ptr<SceneContext>(
+                 services.scenes.Get())]() -> std::shared_ptr<const QethGames::KilnStudio::NodeLoader>
+            {
+                const std::shared_ptr<SceneContext> locked = scenes.lock();
+                return locked ? Scene::InfoDialogFactory(locked->presenter, locked->nodeLoader).MakeLoader()
+                              : nullptr;
+            }));
     // The screens that observe the ads reach them as the advertising context.
     registrar.Provide(std::shared_ptr<FullVersion::AdsContext>(ads));
     FullVersion::JoinNotifications(registrar.Services(), ads);

@@ -12,6 +12,7 @@
 #include "game/MailScene/LayerFactory.h"
 #include "game/MessageScene/AlertDialog.h"
 #include "game/QuestDialog/Context.h"
+#include "game/QuestDialog/ItemComponents.h"
 #include "game/QuestDialog/LayerFactory.h"
 #include "game/Storage/Saver.h"
 
@@ -93,16 +94,17 @@ Refusal Install(const Services& services, Registrar& registrar)
                                   alerts->GetAlertDialogFactory());
     if (const std::shared_ptr<MessageScene::ConfirmDialogFactory>& confirm =
             alerts->GetConfirmDialogFactory())
-        registrar.Layouts().Add(std::string(MessageScene::ConfirmDialogFactory::kLayout),
-                                confirm->GetLoader());
+        registrar.Layouts().AddMadeBy(std::string(MessageScene::ConfirmDialogFactory::kLayout), confirm);
     if (const std::shared_ptr<MailScene::LayerFactory>& mail = alerts->GetMailDialogFactory())
-        registrar.Layouts().Add("Scenes/MailScene/*.ksb", mail->GetLoader());
+        registrar.Layouts().AddMadeBy("Scenes/MailScene/*.ksb", mail);
     if (const std::shared_ptr<QuestDialog::LayerFactory>& quests = alerts->GetQuestDialogFactory())
     {
         registrar.Layouts().Add(std::string(QuestDialog::LayerFactory::kLayout), quests->GetLoader());
         // The rows, and the dialog a win row opens with their loader.
         registrar.Layouts().AddMadeBy("Scenes/QuestScene/*.ksb", quests,
                                       &QuestDialog::LayerFactory::MakeItemsLoader);
+        registrar.Layouts().AddMadeBy(std::string(QuestDialog::QuestWinItemComponent::kInfoLayout), quests,
+                                      &QuestDialog::LayerFactory::MakeInfoLoader);
     }
     if (const std::shared_ptr<JournalScene::LayerFactory>& journal = alerts->GetJournalLayerFactory())
     {

@@ -84,16 +84,22 @@ kiln::Node* DialogFactory::CreateUpgradeDialog(int index) const
     return Open(index, kUpgradeDialogName, kUpgradeDialogLayout, false);
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> DialogFactory::MakeLoader(Scene::DialogComponent* dialog,
+                                                                             const char* name) const
+{
+    return Scene::MakeDialogLoader(loader_, dialog, presenter_, name,
+                                   [this](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
+                                   { (void)BindNodeLoader(context_, child); });
+}
+
 kiln::Node* DialogFactory::Open(int index, const char* name, const char* layout, bool manager) const
 {
     if (loader_ == nullptr || presenter_ == nullptr)
         return nullptr;
-    auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
     const kiln::RefPtr<Scene::DialogComponent> dialog(Scene::DialogComponent::Create(presenter_, name));
     if (dialog == nullptr)
         return nullptr;
-    (void)BindNodeLoader(context_, loader);
-    (void)Scene::DialogContext::BindNodeLoader(dialog.get(), loader);
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader = MakeLoader(dialog.get(), name);
     kiln::Node* root = loader->Create(layout, DialogSize(presenter_));
     if (dynamic_cast<Scene::PresentableNode*>(root) == nullptr)
         return nullptr;

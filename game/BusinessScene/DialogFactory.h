@@ -30,8 +30,9 @@ class NodeLoader;
 
 namespace Velmora::Scene
 {
+class DialogComponent;
 class Presenter;
-}
+} // namespace Velmora::Scene
 
 namespace Velmora::Kiln
 {
@@ -65,6 +66,10 @@ public:
     // The dialog's root (owned by the presenter's layer), or null when the layout does not load.
     kiln::Node* CreateManagerDialog(int index) const;
     kiln::Node* CreateUpgradeDialog(int index) const;
+    // The loader each dialog opens with: a child of the factory's with the handlers above and the dialog's
+    // "CloseButton" (for a dialog never shown when none is given).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    MakeLoader(Scene::DialogComponent* dialog = nullptr, const char* name = kManagerDialogName) const;
 
 private:
     kiln::Node* Open(int index, const char* name, const char* layout, bool manager) const;

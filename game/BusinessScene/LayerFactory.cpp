@@ -86,8 +86,8 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader> LayerFactory::MakeLoader() co
 
 std::shared_ptr<QethGames::KilnStudio::NodeLoader> LayerFactory::MakeDialogLoader() const
 {
-    return DialogFactory::BindNodeLoader(context_,
-                                         std::make_shared<QethGames::KilnStudio::NodeLoader>(*MakeLoader()));
+    // As a row's cell makes its dialogs.
+    return DialogFactory(context_, presenter_, MakeLoader()).MakeLoader();
 }
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const

@@ -39,6 +39,7 @@
 #include "game/LoadGameScene/ConfirmDialogFactory.h"
 #include "game/NewGameScene/Install.h"
 #include "game/Scene/BackAction.h"
+#include "game/Scene/Dialogs.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/RootWidget.h"
 #include "game/SceneContext/SceneContext.h"
@@ -75,6 +76,22 @@ constexpr std::string_view kLauncher = "game launcher";
 constexpr std::string_view kPurchases = "purchase handler";
 
 using Location = Scene::Location;
+
+// The record of a standard dialog the scene context opens with the layout on its loader.
+template <class Factory>
+void AddStandardDialog(LayoutLoaders& layouts, const std::shared_ptr<SceneContext>& scenes,
+                       std::string_view layout)
+{
+    layouts.Add(
+        std::string(layout),
+        LayoutLoaders::Make(
+            [weak = std::weak_ptr<SceneContext>(scenes),
+             layout = std::string(layout)]() -> std::shared_ptr<const QethGames::KilnStudio::NodeLoader>
+            {
+                const std::shared_ptr<SceneContext> locked = weak.lock();
+                return locked ? Factory(locked->presenter, locked->nodeLoader, layout).MakeLoader() : nullptr;
+            }));
+}
 
 // "BackButton" widgets of the loader perform one back action each click.
 void RegisterBackButton(QethGames::KilnStudio::NodeLoader& loader,
@@ -602,9 +619,15 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
                             {startSceneDelegate_, "StartScene", "start-screen delegate"},
                             {application.gdprIdfaContext, "StartScene", "consent context"},
                             {application.gamePreviewComposer, "StartScene", "preview composer"}}));
-    // The start screen and the load-game confirmation load with the application's child loader.
+    // The start screen loads with the application's child loader, the load-game confirmation with the
+    // loader its factory makes for each.
     layouts_.Add("Scenes/StartScene/*.ksb", childLoader_);
-    layouts_.Add("Scenes/LoadGameScene/*.ksb", childLoader_);
+    layouts_.AddMadeBy("Scenes/LoadGameScene/*.ksb", confirmDialogs);
+    // The scene context's standard dialogs, the consent's info dialog among them.
+    AddStandardDialog<Scene::InfoDialogFactory>(layouts_, sceneContext, Scene::InfoDialogFactory::kLayout);
+    AddStandardDialog<Scene::ConfirmDialogFactory>(layouts_, sceneContext,
+                                                   Scene::ConfirmDialogFactory::kLayout);
+    AddStandardDialog<Scene::InfoDialogFactory>(layouts_, sceneContext, SceneContext::kGdprInfoDialogLayout);
     // 21. The switches of the music, the sounds and the vibration (which the settings context holds).
     auto soundSettings = std::make_shared<SoundSettings>(
         Require(application.soundContext, kFeature, "application sound").GetMusic(), services.soundPlayer);

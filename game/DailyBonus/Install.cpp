@@ -88,9 +88,9 @@ Refusal Install(const Services& services, Registrar& registrar)
 {
     auto daily = std::make_shared<FullVersion::DailyFeatures>(*services.record, Inputs(services));
     if (const auto& bonus = daily->GetLayerFactory())
-        registrar.Layouts().Add("Scenes/DailyBonusScene/*.ksb", bonus->GetLoader());
+        registrar.Layouts().AddMadeBy("Scenes/DailyBonusScene/*.ksb", bonus);
     if (const auto& challenge = daily->GetChallengeFactory())
-        registrar.Layouts().Add("Scenes/DailyChallenge/*.ksb", challenge->GetLoader());
+        registrar.Layouts().AddMadeBy("Scenes/DailyChallenge/*.ksb", challenge);
     // The bonus and the challenge, for the application's features that follow them.
     registrar.Provide(daily->GetDailyBonus());
     registrar.Provide(daily->GetChallenge());
@@ -119,6 +119,8 @@ Refusal Install(const CampaignServices& services, Registrar& registrar)
         Scene::Location::ChallengesScene,
         LayoutFactory{daily.GetChallengesLoader(), DailyChallenge2::LayerFactory::kScreenLayout});
     registrar.Layouts().Add("Scenes/DailyChallengeV2/*.ksb", stages->GetLoader());
+    registrar.Layouts().AddMadeBy("Scenes/DailyChallengeV2/Dialog/*.ksb", stages,
+                                  &DailyChallenge2::LayerFactory::MakeDialogLoader);
     // The challenges screen and its rows load with the loader the campaign's entry is bound on.
     registrar.Layouts().Add("Scenes/DailyChallengeV2/Scene/*.ksb", daily.GetChallengesLoader());
     return {};

@@ -69,15 +69,18 @@ void LayerFactory::BindNodeLoader(const Context& context, const std::shared_ptr<
                            });
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+LayerFactory::MakeLoader(Scene::DialogComponent* dialog) const
+{
+    return Scene::MakeDialogLoader(loader_, dialog, presenter_, kDialogName);
+}
+
 kiln::Node* LayerFactory::Create() const
 {
     Scene::DialogComponent* dialog = Scene::DialogComponent::Create(presenter_, kDialogName);
     KILN_CHECK_RETURN(dialog != nullptr, nullptr, logger, "the daily-bonus dialog could not be made");
     const kiln::RefPtr<Scene::DialogComponent> keep(dialog);
-    Scene::PresentableNode* node =
-        Scene::LoadDialogLayout(presenter_, loader_, kLayout,
-                                [dialog](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
-                                { Scene::DialogContext::BindNodeLoader(dialog, child); });
+    Scene::PresentableNode* node = Scene::LoadDialogLayout(presenter_, MakeLoader(dialog), kLayout, nullptr);
     KILN_CHECK_RETURN(node != nullptr, nullptr, logger, "the daily-bonus dialog {} did not load", kLayout);
     node->addComponent(dialog);
     dialog->Show();

@@ -23,8 +23,9 @@ class AnimationContext;
 
 namespace Velmora::Scene
 {
+class DialogComponent;
 class Presenter;
-}
+} // namespace Velmora::Scene
 
 namespace Velmora::DailyBonusScene
 {
@@ -52,6 +53,10 @@ public:
     static void BindNodeLoader(const Context& context, const std::shared_ptr<DayList>& days,
                                QethGames::KilnStudio::NodeLoader& loader);
 
+    // The loader each dialog opens with: a child of the factory's, with the dialog's "CloseButton" (for a
+    // dialog never shown when none is given).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    MakeLoader(Scene::DialogComponent* dialog = nullptr) const;
     // The dialog, shown through the presenter; null (logged) when its layout does not load.
     kiln::Node* Create() const;
     // The money-gain layer over the dialogs.

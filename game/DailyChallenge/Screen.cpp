@@ -517,6 +517,12 @@ void LayerFactory::BindMainScreen(const std::shared_ptr<ScreenContext>& context,
                            { Attach(node, PressButton::Create(weak)); });
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+LayerFactory::MakeLoader(Scene::DialogComponent* dialog) const
+{
+    return Scene::MakeDialogLoader(loader_, dialog, context_->GetPresenter(), ScreenContext::kDialogName);
+}
+
 kiln::Node* LayerFactory::Create() const
 {
     const std::shared_ptr<Scene::Presenter>& presenter = context_->GetPresenter();
@@ -524,9 +530,7 @@ kiln::Node* LayerFactory::Create() const
     KILN_CHECK_RETURN(dialog != nullptr, nullptr, logger, "the challenge dialog could not be made");
     const kiln::RefPtr<Scene::DialogComponent> keep(dialog);
     Scene::PresentableNode* node =
-        Scene::LoadDialogLayout(presenter, loader_, ScreenContext::kLayout,
-                                [dialog](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
-                                { Scene::DialogContext::BindNodeLoader(dialog, child); });
+        Scene::LoadDialogLayout(presenter, MakeLoader(dialog), ScreenContext::kLayout, nullptr);
     KILN_CHECK_RETURN(node != nullptr, nullptr, logger, "the challenge dialog {} did not load",
                       ScreenContext::kLayout);
     node->addComponent(dialog);

@@ -27,8 +27,9 @@ class TextContext;
 } // namespace Velmora
 namespace Velmora::Scene
 {
+class DialogComponent;
 class Presenter;
-}
+} // namespace Velmora::Scene
 
 namespace Velmora::DailyChallenge
 {
@@ -94,6 +95,10 @@ public:
 
     // The dialog, shown through the presenter; null (logged) when its layout does not load.
     kiln::Node* Create() const;
+    // The loader each dialog opens with: a child of the factory's, with the dialog's "CloseButton" (for a
+    // dialog never shown when none is given).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    MakeLoader(Scene::DialogComponent* dialog = nullptr) const;
     // The loader the layouts load with.
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
 

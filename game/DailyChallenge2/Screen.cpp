@@ -113,15 +113,19 @@ kiln::Node* QuestionFactory::RelaxDialog() const
     return Build(kRelaxDialog, kRelaxPanel, true);
 }
 
+std::shared_ptr<Loader> QuestionFactory::MakeLoader(Scene::DialogComponentWithResult<bool>* dialog) const
+{
+    return Scene::MakeDialogLoader(loader_, dialog, presenter_, kResultDialog);
+}
+
 kiln::Node* QuestionFactory::Build(std::string_view name, std::string_view panelPath, bool relax) const
 {
     KILN_CHECK_RETURN(loader_ != nullptr && presenter_ != nullptr, nullptr, logger,
                       "dialog {} refused: no loader or presenter", name);
-    const auto child = std::make_shared<Loader>(*loader_);
     auto* dialog = Scene::DialogComponentWithResult<bool>::Create(presenter_, std::string(name));
     const kiln::RefPtr<Scene::DialogComponentWithResult<bool>> keep(dialog);
-    if (dialog != nullptr)
-        (void)Scene::DialogContext::BindNodeLoader(dialog, child);
+    KILN_CHECK_RETURN(dialog != nullptr, nullptr, logger, "dialog {} refused: it could not be made", name);
+    const std::shared_ptr<Loader> child = MakeLoader(dialog);
     kiln::Vec2 size(0.0f, 0.0f);
     if (const kiln::Node* layer = presenter_->GetLayer())
         size = kiln::Vec2(layer->getContentSize().width, layer->getContentSize().height);
@@ -270,6 +274,13 @@ void LayerFactory::BindScreenLoader(Loader& child, const std::shared_ptr<Scene::
 }
 
 LayerFactory::~LayerFactory() = default;
+
+std::shared_ptr<Loader> LayerFactory::MakeDialogLoader() const
+{
+    // As the question panel makes its dialogs.
+    return QuestionFactory(Controller(context_.Get()), context_.Get(), loader_, presenter_, nullptr)
+        .MakeLoader();
+}
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
 {

@@ -23,6 +23,7 @@ class NodeLoader;
 }
 namespace Velmora::Scene
 {
+template <class T> class DialogComponentWithResult;
 class Presenter;
 class Stack;
 } // namespace Velmora::Scene
@@ -59,6 +60,11 @@ public:
     kiln::Node* Fail2StageDialog(const std::shared_ptr<QuestAnsverState>& answers) const;
     // Accept plays the video that ends the wait and play goes on; any other answer leaves the screen.
     kiln::Node* RelaxDialog() const;
+
+    // The loader each dialog opens with: a child of the factory's with the dialog's "CloseButton",
+    // "AcceptButton" and "CancelButton" (for a dialog never shown when none is given).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    MakeLoader(Scene::DialogComponentWithResult<bool>* dialog = nullptr) const;
 
 private:
     kiln::Node* Build(std::string_view name, std::string_view panel, bool relax) const;
@@ -102,6 +108,8 @@ public:
     void BindLoader(QethGames::KilnStudio::NodeLoader& loader, std::function<void()> openScreen) const;
 
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
+    // The loader the question panel's dialogs open with.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeDialogLoader() const;
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;

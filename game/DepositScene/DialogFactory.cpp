@@ -52,16 +52,23 @@ DialogFactory::DialogFactory(std::shared_ptr<Context> context, std::shared_ptr<S
 {
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+DialogFactory::MakeLoader(Scene::DialogComponent* dialog) const
+{
+    return Scene::MakeDialogLoader(loader_, dialog, presenter_, kDialogName,
+                                   [this](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
+                                   { (void)BindNodeLoader(context_.Get(), sceneContext_, child); });
+}
+
 Scene::PresentableNode* DialogFactory::Create(int index) const
 {
     if (loader_ == nullptr || presenter_ == nullptr)
         return nullptr;
-    auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
     const kiln::RefPtr<Scene::DialogComponent> dialog(
         Scene::DialogComponent::Create(presenter_, kDialogName));
-    (void)BindNodeLoader(context_, sceneContext_, loader);
-    if (dialog != nullptr)
-        (void)Scene::DialogContext::BindNodeLoader(dialog.get(), loader);
+    if (dialog == nullptr)
+        return nullptr;
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader = MakeLoader(dialog.get());
     kiln::Vec2 size;
     if (presenter_->GetLayer() != nullptr)
         size = kiln::Vec2(presenter_->GetLayer()->getContentSize().width,

@@ -18,6 +18,11 @@ class Slider;
 class Text;
 } // namespace kiln::ui
 
+namespace Velmora::Scene
+{
+class DialogComponent;
+} // namespace Velmora::Scene
+
 namespace Velmora::DepositScene
 {
 
@@ -35,6 +40,10 @@ public:
 
     // The dialog's root, shown through the presenter; null when its layout does not load.
     Scene::PresentableNode* Create(int index) const;
+    // The loader each dialog opens with: a child of the factory's with the dialog's handlers and its
+    // "CloseButton" (for a dialog never shown when none is given).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    MakeLoader(Scene::DialogComponent* dialog = nullptr) const;
 
     // The deposits and their texts are required (MissingService naming the one missing).
     static std::shared_ptr<QethGames::KilnStudio::NodeLoader>

@@ -66,8 +66,8 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader> LayerFactory::MakeLoader() co
 
 std::shared_ptr<QethGames::KilnStudio::NodeLoader> LayerFactory::MakeDialogLoader() const
 {
-    return DialogFactory::BindNodeLoader(context_, sceneContext_,
-                                         std::make_shared<QethGames::KilnStudio::NodeLoader>(*MakeLoader()));
+    // As a row's item makes its dialogs.
+    return DialogFactory(context_.Get(), presenter_, MakeLoader(), sceneContext_).MakeLoader();
 }
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const

@@ -147,8 +147,8 @@ DialogFactory::Opened DialogFactory::Open(std::string_view name, std::string_vie
     // Filled in once the frame exists: the component's callback closes through it.
     auto closer = std::make_shared<Closer>();
     closer->dialog = dialog.get();
-    const std::shared_ptr<Loader> loader = LoaderFor(carId, type, [closer] { (*closer)(); });
-    Scene::DialogContext::BindNodeLoader(dialog.get(), loader);
+    const std::shared_ptr<Loader> loader = Scene::MakeDialogLoader(
+        LoaderFor(carId, type, [closer] { (*closer)(); }), dialog.get(), presenter_, name);
     kiln::Node* frame = loader->Create(kFrame, kiln::Vec2(presenter_->GetLayer()->getContentSize()));
     auto* root = dynamic_cast<Scene::PresentableNode*>(frame);
     if (root == nullptr)
@@ -197,8 +197,9 @@ std::shared_ptr<Loader> DialogFactory::LoaderFor(const std::string& carId, const
 
 std::shared_ptr<Loader> DialogFactory::MakeLoader(const std::string& carId, DialogType type) const
 {
-    // No dialog to close: the component's close does nothing.
-    return LoaderFor(carId, &type, [] {});
+    // No dialog to close: the component's close does nothing, the standard buttons close one never shown.
+    return Scene::MakeDialogLoader<Scene::DialogComponent>(LoaderFor(carId, &type, [] {}), nullptr,
+                                                           presenter_, "GarageDialog");
 }
 
 Scene::PresentableNode* DialogFactory::Create(const std::string& carId, DialogType type) const

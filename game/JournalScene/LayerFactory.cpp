@@ -213,13 +213,12 @@ DialogFactory::DialogFactory(std::shared_ptr<LayerFactory> layers,
 {
 }
 
-Loader DialogFactory::MakeLoader() const
+Loader DialogFactory::MakeLoader(Scene::DialogComponent* dialog) const
 {
     if (layers_ == nullptr)
         return nullptr;
-    auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*layers_->GetLoader());
-    LayerFactory::BindList(layers_, *loader);
-    return loader;
+    return Scene::MakeDialogLoader(layers_->GetLoader(), dialog, presenter_, kDialogName,
+                                   [this](const Loader& child) { LayerFactory::BindList(layers_, *child); });
 }
 
 Scene::PresentableNode* DialogFactory::Create() const
@@ -230,9 +229,8 @@ Scene::PresentableNode* DialogFactory::Create() const
         Scene::DialogComponent::Create(presenter_, std::string(kDialogName)));
     if (dialog == nullptr)
         return nullptr;
-    Scene::PresentableNode* node = Scene::LoadDialogLayout(
-        presenter_, MakeLoader(), kDialogLayout,
-        [&](const Loader& child) { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
+    Scene::PresentableNode* node =
+        Scene::LoadDialogLayout(presenter_, MakeLoader(dialog.get()), kDialogLayout, nullptr);
     if (node == nullptr)
     {
         logger.warning("the journal dialog {} could not be shown", kDialogLayout);

@@ -24,6 +24,7 @@ class NodeLoader;
 }
 namespace Velmora::Scene
 {
+class DialogComponent;
 class PresentableNode;
 class Presenter;
 } // namespace Velmora::Scene
@@ -128,9 +129,9 @@ public:
 
     // Shown; null (logged) when the layout does not load.
     Scene::PresentableNode* Create() const;
-    // The loader a showing loads the dialog with, before its dialog is bound on it (the close button):
-    // a child of the layers' loader with their list. Null without layers.
-    Loader MakeLoader() const;
+    // The loader a showing loads the dialog with: a child of the layers' loader with their list and the
+    // dialog's "CloseButton" (for a dialog never shown when none is given). Null without layers.
+    Loader MakeLoader(Scene::DialogComponent* dialog = nullptr) const;
     // "JournalButton": a press opens the dialog. Returns the loader.
     static Loader BindOpenButton(const std::shared_ptr<DialogFactory>& dialog, Loader loader);
 

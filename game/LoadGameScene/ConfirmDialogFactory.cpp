@@ -62,23 +62,36 @@ ConfirmDialogFactory::ConfirmDialogFactory(std::shared_ptr<TextContext> text,
 {
 }
 
+Loader ConfirmDialogFactory::LoaderFor(const GameInfo& info,
+                                       Scene::DialogComponentWithResult<bool>* dialog) const
+{
+    return Scene::MakeDialogLoader(loader_, dialog, presenter_, kDialogName,
+                                   [&](const Loader& child)
+                                   {
+                                       BindLabels(*child, info,
+                                                  text_ != nullptr ? text_->ResolveCoinsFormatter()
+                                                                   : QethGames::Text::Formatter<Coins>(),
+                                                  *bequest_);
+                                   });
+}
+
+Loader ConfirmDialogFactory::MakeLoader() const
+{
+    // A game named in the texts' language.
+    GameInfo info;
+    info.nameLanguage = text_ != nullptr ? text_->GetLoadedLanguage() : std::string("en");
+    return LoaderFor(info, nullptr);
+}
+
 Scene::PresentableNode* ConfirmDialogFactory::Create(const std::shared_ptr<FullVersion::GameState>& game,
                                                      const std::function<void(bool)>& onResult) const
 {
-    const GameInfo info = gameInfo_(game);
     kiln::RefPtr<Scene::DialogComponentWithResult<bool>> dialog(
         Scene::DialogComponentWithResult<bool>::Create(presenter_, std::string(kDialogName)));
     Scene::PresentableNode* node = nullptr;
     if (dialog != nullptr)
-        node = Scene::LoadDialogLayout(presenter_, loader_, kLayout,
-                                       [&](const Loader& child)
-                                       {
-                                           BindLabels(*child, info,
-                                                      text_ != nullptr ? text_->ResolveCoinsFormatter()
-                                                                       : QethGames::Text::Formatter<Coins>(),
-                                                      *bequest_);
-                                           Scene::DialogContext::BindNodeLoader(dialog.get(), child);
-                                       });
+        node =
+            Scene::LoadDialogLayout(presenter_, LoaderFor(gameInfo_(game), dialog.get()), kLayout, nullptr);
     if (node == nullptr)
     {
         // The caller hears "no" rather than waiting for an answer that never comes.

@@ -25,6 +25,8 @@ class GameState;
 
 namespace Velmora::Scene
 {
+class DialogComponent;
+template <class T> class DialogComponentWithResult;
 class Presenter;
 class PresentableNode;
 } // namespace Velmora::Scene
@@ -51,8 +53,13 @@ public:
     // and then null is returned and nothing is shown.
     Scene::PresentableNode* Create(const std::shared_ptr<FullVersion::GameState>& game,
                                    const std::function<void(bool)>& onResult) const;
+    // The loader each confirmation opens with, bound for an empty game and a dialog never shown.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader() const;
 
 private:
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    LoaderFor(const GameInfo& info, Scene::DialogComponentWithResult<bool>* dialog) const;
+
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::shared_ptr<Scene::Presenter> presenter_;
     std::shared_ptr<TextContext> text_;

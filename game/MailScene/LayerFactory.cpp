@@ -78,15 +78,19 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<Mail::Context>& mail,
         });
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+LayerFactory::MakeLoader(Scene::DialogComponent* dialog) const
+{
+    return Scene::MakeDialogLoader(loader_, dialog, presenter_, kDialogName);
+}
+
 Scene::PresentableNode* LayerFactory::Create(const std::function<void()>& onClosed) const
 {
     kiln::RefPtr<Scene::DialogComponent> dialog(
         Scene::DialogComponent::Create(presenter_, std::string(kDialogName)));
     Scene::PresentableNode* node = nullptr;
     if (dialog != nullptr)
-        node = Scene::LoadDialogLayout(presenter_, loader_, kLayout,
-                                       [&](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
-                                       { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
+        node = Scene::LoadDialogLayout(presenter_, MakeLoader(dialog.get()), kLayout, nullptr);
     if (node == nullptr)
     {
         logger.warning("the mail dialog {} could not be shown", kLayout);

@@ -23,6 +23,7 @@ class Context;
 }
 namespace Velmora::Scene
 {
+class DialogComponent;
 class PresentableNode;
 class Presenter;
 } // namespace Velmora::Scene
@@ -59,6 +60,10 @@ public:
                                const std::shared_ptr<TextContext>& text,
                                QethGames::KilnStudio::NodeLoader& loader);
 
+    // The loader each dialog opens with: a child of the factory's, with the dialog's "CloseButton" (for a
+    // dialog never shown when none is given).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    MakeLoader(Scene::DialogComponent* dialog = nullptr) const;
     // Shows the dialog; closing it takes the first letter (its coins paid) and then runs the callback.
     // Null when the layout cannot be loaded: nothing is paid and the callback runs at once.
     Scene::PresentableNode* Create(const std::function<void()>& onClosed) const;

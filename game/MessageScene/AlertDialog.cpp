@@ -80,9 +80,13 @@ AlertDialogFactory::LoaderFor(AlertDialogComponent* dialog) const
 {
     if (loader_ == nullptr)
         return nullptr;
+    // Without a dialog, the standard buttons bind on a dialog that is never shown.
+    const kiln::RefPtr<Scene::DialogComponent> bound(
+        dialog != nullptr
+            ? dialog
+            : Scene::DialogComponent::Create(presenter_, std::string(AlertDialogComponent::kDialogName)));
     auto child = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
-    if (dialog != nullptr)
-        Scene::DialogContext::BindNodeLoader(dialog, child);
+    Scene::DialogContext::BindNodeLoader(bound.get(), child);
     BindNodeLoader(context_, text_, child, dialog);
     return child;
 }
@@ -118,6 +122,12 @@ ConfirmDialogFactory::ConfirmDialogFactory(std::shared_ptr<Context> context, Tra
 {
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+ConfirmDialogFactory::LoaderFor(Scene::DialogComponentWithResult<bool>* dialog) const
+{
+    return Scene::MakeDialogLoader(loader_, dialog, presenter_, kDialogName);
+}
+
 Scene::PresentableNode* ConfirmDialogFactory::Create(const Message& message,
                                                      const std::function<void(bool)>& onAnswer) const
 {
@@ -125,9 +135,7 @@ Scene::PresentableNode* ConfirmDialogFactory::Create(const Message& message,
         Scene::DialogComponentWithResult<bool>::Create(presenter_, std::string(kDialogName)));
     Scene::PresentableNode* node = nullptr;
     if (dialog != nullptr)
-        node = Scene::LoadDialogLayout(presenter_, loader_, kLayout,
-                                       [&](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
-                                       { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
+        node = Scene::LoadDialogLayout(presenter_, LoaderFor(dialog.get()), kLayout, nullptr);
     auto* layer = dynamic_cast<Layer*>(node);
     if (layer == nullptr)
     {

@@ -100,8 +100,13 @@ public:
     Scene::PresentableNode* Create(const Message& message, const std::function<void(bool)>& onAnswer) const;
     // The loader the layout loads with; each showing binds its dialog on a child of it.
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
+    // That child, with the dialog's answer buttons (for a dialog never shown when none is given).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader() const { return LoaderFor(nullptr); }
 
 private:
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    LoaderFor(Scene::DialogComponentWithResult<bool>* dialog) const;
+
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::shared_ptr<Scene::Presenter> presenter_;
 };

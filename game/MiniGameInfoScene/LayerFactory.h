@@ -39,6 +39,8 @@ public:
 
     // A new page at the size, filled; null (logged) when there is no play-through or no layout.
     [[nodiscard]] kiln::Node* Create(const kiln::Vec2& size) const;
+    // The loader the page loads with.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
 
 private:
     std::shared_ptr<GameContext> context_;

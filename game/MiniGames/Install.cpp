@@ -1,11 +1,16 @@
 #include "game/MiniGames/Install.h"
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "game/Ads/Context.h"
 #include "game/FindGirl/LayerFactory.h"
 #include "game/Game/Context.h"
+#include "game/MiniGameInfoScene/LayerFactory.h"
 #include "game/RateApp/Dialog.h"
+#include "game/ReturnReward/LayerFactory.h"
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/Slots/SlotScreen.h"
 #include "game/Statistics/Context.h"
@@ -89,11 +94,25 @@ Refusal Install(const ScreenServices& services, Registrar& registrar)
     if (games.waitingScreens)
         layouts.AddMadeBy("Scenes/WaitingScene/*.ksb", games.waitingScreens);
     if (games.slotScreens)
+    {
         layouts.Add("Scenes/Slots/*.ksb", games.slotScreens->GetLoader());
+        using Slots = OLSlots::LayerFactory;
+        for (std::string_view layout : {Slots::kX2Layout, Slots::kJackpotLayout})
+            layouts.AddMadeBy(std::string(layout), games.slotScreens, &Slots::MakeResultDialogLoader);
+        for (std::string_view layout : {Slots::kCashbackLayout, Slots::kVipLayout})
+            layouts.AddMadeBy(std::string(layout), games.slotScreens, &Slots::MakeDialogLoader);
+    }
+    if (games.infoPages)
+        layouts.Add("Scenes/MiniGameInfoScene/*.ksb", games.infoPages->GetLoader());
     if (games.clickerScreens)
+    {
         layouts.Add("Scenes/RurirodeScene/*.ksb", games.clickerScreens->GetLoader());
+        layouts.AddMadeBy(std::string(RurirodeScene::LayerFactory::kDialogLayout), games.clickerScreens,
+                          &RurirodeScene::LayerFactory::MakeDialogLoader);
+    }
     if (games.cardGameScreens)
         layouts.Add("Scenes/FindGirl/*.ksb", games.cardGameScreens->GetLoader());
+    layouts.AddMadeBy("Scenes/ReturnRewardScene/*.ksb", games.returnRewardDialogs);
     layouts.AddMadeBy("Scenes/RateAppDialog/*.ksb", games.rateAppDialogs,
                       &RateAppDialog::DialogFactory::MakeLoader);
     return {};

@@ -104,11 +104,12 @@ Refusal Install(const Services& services, Registrar& registrar)
     if (const auto& layers = offers->GetLayerFactory())
     {
         registrar.Layouts().Add("Scenes/OfferScene/*.ksb", layers->GetLoader());
-        registrar.Layouts().Add("Scenes/OfferDialog/*.ksb", layers->GetLoader());
+        registrar.Layouts().AddMadeBy("Scenes/OfferDialog/*.ksb", layers);
     }
 
     auto promotedDialog = std::make_shared<PromotedDialog::LayerFactory>(services.loader, services.presenter,
                                                                          services.localization);
+    registrar.Layouts().AddMadeBy("Scenes/StoreScene2/Dialog/PromotedDialog.ksb", promotedDialog);
     std::shared_ptr<FullVersion::PurchasePostponerTrigger> postponed;
     if (services.postponed)
         postponed = services.postponed();

@@ -532,37 +532,42 @@ kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
     return root;
 }
 
+std::shared_ptr<NodeLoader> LayerFactory::MakeLoader(Scene::DialogComponent* dialog,
+                                                     std::shared_ptr<const Offers::Offer> shown) const
+{
+    return Scene::MakeDialogLoader(
+        loader_, dialog, presenter_.Get(), "OfferDialog",
+        [&](const std::shared_ptr<NodeLoader>& child)
+        {
+            child->RegisterHandler("OfferDialogComponent",
+                                   [weak = std::weak_ptr<Context>(context_.Get()), shown = std::move(shown),
+                                    keep = kiln::RefPtr<Scene::DialogComponent>(dialog)](
+                                       kiln::Node* node, std::string_view, std::string_view)
+                                   {
+                                       // The factory's context may be gone before a late load.
+                                       const std::shared_ptr<Context> locked = weak.lock();
+                                       if (locked == nullptr)
+                                           return;
+                                       OfferDialogComponent* component = OfferDialogComponent::Create(
+                                           Required<Context>(locked, kFeature, "context"));
+                                       if (component == nullptr)
+                                           return;
+                                       component->SetOffer(shown);
+                                       (void)node->addComponent(component);
+                                   });
+        });
+}
+
 kiln::Node* LayerFactory::Create(Offers::OfferName offer, const std::function<void()>& onClose) const
 {
     kiln::RefPtr<Scene::DialogComponent> dialog(Scene::DialogComponent::Create(presenter_, "OfferDialog"));
     KILN_CHECK_RETURN(dialog != nullptr, nullptr, logger, "the offer dialog could not be made");
-    std::shared_ptr<NodeLoader> dialogLoader;
-    const std::weak_ptr<Context> weak = context_.Get();
-    const std::shared_ptr<const Offers::Offer> shown = context_->offers->GetOffersManager()->Find(offer);
-    Scene::PresentableNode* frame = Scene::LoadDialogLayout(
-        presenter_, loader_, DialogLayout,
-        [&](const std::shared_ptr<NodeLoader>& child)
-        {
-            dialogLoader = child;
-            Scene::DialogContext::BindNodeLoader(dialog.get(), child);
-            child->RegisterHandler(
-                "OfferDialogComponent",
-                [weak, shown, keep = dialog](kiln::Node* node, std::string_view, std::string_view)
-                {
-                    // The factory's context may be gone before a late load.
-                    const std::shared_ptr<Context> locked = weak.lock();
-                    if (locked == nullptr)
-                        return;
-                    OfferDialogComponent* component =
-                        OfferDialogComponent::Create(Required<Context>(locked, kFeature, "context"));
-                    if (component == nullptr)
-                        return;
-                    component->SetOffer(shown);
-                    (void)node->addComponent(component);
-                });
-        });
-    KILN_CHECK_RETURN(frame != nullptr && dialogLoader != nullptr, nullptr, logger,
-                      "the offer dialog {} could not be loaded", DialogLayout);
+    const std::shared_ptr<NodeLoader> dialogLoader =
+        MakeLoader(dialog.get(), context_->offers->GetOffersManager()->Find(offer));
+    Scene::PresentableNode* frame =
+        Scene::LoadDialogLayout(presenter_.Get(), dialogLoader, DialogLayout, nullptr);
+    KILN_CHECK_RETURN(frame != nullptr, nullptr, logger, "the offer dialog {} could not be loaded",
+                      DialogLayout);
     const std::string_view layout = offer == Offers::OfferName::Offer6 ? DoublePanelLayout : PanelLayout;
     kiln::Node* panel = dialogLoader->Create(layout);
     if (panel == nullptr)

@@ -53,6 +53,7 @@ struct Store;
 
 namespace Velmora::Scene
 {
+class DialogComponent;
 class Presenter;
 } // namespace Velmora::Scene
 
@@ -287,6 +288,11 @@ public:
     // Opens the offer's dialog, calling the function when it hides: the frame, unshown when the panel is
     // missing; null when the frame is.
     [[nodiscard]] kiln::Node* Create(Offers::OfferName offer, const std::function<void()>& onClose) const;
+    // The loader an offer's dialog opens with: a child of the factory's with "OfferDialogComponent" and the
+    // dialog's "CloseButton" (for a dialog never shown and no offer when none are given).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    MakeLoader(Scene::DialogComponent* dialog = nullptr,
+               std::shared_ptr<const Offers::Offer> shown = nullptr) const;
 
     // The main screen's "OfferButtonMainBtn" (the counting button, hidden until an offer runs),
     // "OfferTimeLabel" (seconds as "CooldownFormat") and "OfferCoinsFormat" (coins), the formatters

@@ -71,6 +71,12 @@ Loader DialogFactory::BindNodeLoader(const std::shared_ptr<Context>& context, co
     return loader;
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+DialogFactory::MakeLoader(Scene::DialogComponent* dialog) const
+{
+    return Scene::MakeDialogLoader(loader_, dialog, presenter_, kDialogName);
+}
+
 Scene::PresentableNode* DialogFactory::Create() const
 {
     KILN_CHECK_RETURN(context_ != nullptr && presenter_ != nullptr, nullptr, logger,
@@ -78,9 +84,8 @@ Scene::PresentableNode* DialogFactory::Create() const
     kiln::RefPtr<Scene::DialogComponent> dialog(
         Scene::DialogComponent::Create(presenter_, std::string(kDialogName)));
     KILN_CHECK_RETURN(dialog != nullptr, nullptr, logger, "the pause dialog could not be made");
-    Scene::PresentableNode* root = Scene::LoadDialogLayout(
-        presenter_, loader_, kLayout,
-        [&](const Loader& child) { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
+    Scene::PresentableNode* root =
+        Scene::LoadDialogLayout(presenter_, MakeLoader(dialog.get()), kLayout, nullptr);
     KILN_CHECK_RETURN(root != nullptr, nullptr, logger, "the pause dialog {} could not be loaded", kLayout);
     (void)root->addComponent(dialog.get());
     if (PauseDialogComponent* component = PauseDialogComponent::Create(context_))

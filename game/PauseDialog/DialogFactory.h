@@ -26,6 +26,7 @@ class NodeLoader;
 
 namespace Velmora::Scene
 {
+class DialogComponent;
 class PresentableNode;
 class Presenter;
 } // namespace Velmora::Scene
@@ -49,6 +50,10 @@ public:
                    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
                    const std::shared_ptr<Scene::Presenter>& presenter);
 
+    // The loader each dialog opens with: a child of the factory's, with the dialog's "CloseButton" (for a
+    // dialog never shown when none is given).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    MakeLoader(Scene::DialogComponent* dialog = nullptr) const;
     // The shown dialog's root (the presenter's layer holds it), or null (logged) when it cannot be made.
     Scene::PresentableNode* Create() const;
 

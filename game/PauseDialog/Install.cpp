@@ -81,6 +81,18 @@ Refusal Install(const Services& services, Registrar& registrar)
     };
     auto pause = std::make_shared<Context>(std::move(inputs), services.record);
     (void)DialogFactory::BindNodeLoader(pause, services.loader, services.presenter);
+    // A factory is made for each opening: the record makes one as the pause button does.
+    registrar.Layouts().Add(
+        "Scenes/PauseDialog/*.ksb",
+        LayoutLoaders::Make(
+            [context = std::weak_ptr<Context>(pause),
+             loader = std::weak_ptr<QethGames::KilnStudio::NodeLoader>(services.loader.Get()),
+             presenter = std::weak_ptr<Scene::Presenter>(
+                 services.presenter)]() -> std::shared_ptr<const QethGames::KilnStudio::NodeLoader>
+            {
+                const std::shared_ptr<Context> locked = context.lock();
+                return locked ? DialogFactory(locked, loader.lock(), presenter.lock()).MakeLoader() : nullptr;
+            }));
     registrar.Provide(purchases);
     registrar.Provide(std::move(pause));
     return {};

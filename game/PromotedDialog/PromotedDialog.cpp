@@ -38,15 +38,19 @@ std::string LayerFactory::Title(const std::string& name) const
     return name;
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+LayerFactory::MakeLoader(Scene::DialogComponent* dialog) const
+{
+    return Scene::MakeDialogLoader(loader_, dialog, presenter_, "PurchasePostponedDialog");
+}
+
 kiln::Node* LayerFactory::Create(const std::vector<std::string>& names) const
 {
     kiln::RefPtr<Scene::DialogComponent> dialog(
         Scene::DialogComponent::Create(presenter_, "PurchasePostponedDialog"));
     KILN_CHECK_RETURN(dialog != nullptr, nullptr, logger, "the promoted-purchases dialog could not be made");
     Scene::PresentableNode* root =
-        Scene::LoadDialogLayout(presenter_, loader_, DialogLayout,
-                                [&](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
-                                { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
+        Scene::LoadDialogLayout(presenter_, MakeLoader(dialog.get()), DialogLayout, nullptr);
     KILN_CHECK_RETURN(root != nullptr, nullptr, logger,
                       "the promoted-purchases dialog {} could not be loaded", DialogLayout);
     if (auto* list = dynamic_cast<kiln::ui::ListView*>(QethGames::Kiln::FindNode(root, "List")))

@@ -27,6 +27,7 @@ class Localization;
 
 namespace Velmora::Scene
 {
+class DialogComponent;
 class Presenter;
 } // namespace Velmora::Scene
 
@@ -51,6 +52,10 @@ public:
     LayerFactory(std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader,
                  std::shared_ptr<Scene::Presenter> presenter, std::shared_ptr<Text::Localization> texts);
 
+    // The loader each dialog opens with: a child of the factory's, with the dialog's "CloseButton" (for a
+    // dialog never shown when none is given).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    MakeLoader(Scene::DialogComponent* dialog = nullptr) const;
     // The dialog's root, shown, with a cell per name; null (logged) when its layout does not load. A
     // cell whose icon the store's sheet lacks keeps the layout's picture.
     [[nodiscard]] kiln::Node* Create(const std::vector<std::string>& names) const;

@@ -13,8 +13,10 @@
 #include "game/Kiln/ValueBinder.h"
 #include "game/Quantities/Coins.h"
 #include "game/QuestDialog/Context.h"
+#include "game/QuestDialog/ItemComponents.h"
 #include "game/QuestDialog/ListSources.h"
 #include "game/QuestDialog/Quest.h"
+#include "game/Scene/Dialogs.h"
 #include "game/Scene/ItemFocus.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext/SceneContext.h"
@@ -237,6 +239,13 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context, const
 Loader LayerFactory::MakeItemsLoader() const
 {
     return list_->Items().first;
+}
+
+Loader LayerFactory::MakeInfoLoader() const
+{
+    return Scene::InfoDialogFactory(presenter_, MakeItemsLoader(),
+                                    std::string(QuestWinItemComponent::kInfoLayout))
+        .MakeLoader();
 }
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& /*size*/) const

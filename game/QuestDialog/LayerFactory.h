@@ -86,6 +86,8 @@ public:
     // The loader the rows of a list the layer makes load with, as that list makes it; null once the
     // context is gone.
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeItemsLoader() const;
+    // The loader a won quest's info dialog opens with, as its row makes it over the rows' loader.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeInfoLoader() const;
 
 private:
     struct ListMaker;

@@ -28,15 +28,19 @@ LayerFactory::LayerFactory(std::shared_ptr<QethGames::KilnStudio::NodeLoader> lo
 {
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+LayerFactory::MakeLoader(Scene::DialogComponent* dialog) const
+{
+    return Scene::MakeDialogLoader(loader_, dialog, presenter_, kDialogName);
+}
+
 kiln::Node* LayerFactory::Create() const
 {
     kiln::RefPtr<Scene::DialogComponent> dialog(
         Scene::DialogComponent::Create(presenter_, std::string(kDialogName)));
     KILN_CHECK_RETURN(dialog != nullptr, nullptr, logger, "the return-reward dialog could not be made");
     Scene::PresentableNode* node =
-        Scene::LoadDialogLayout(presenter_, loader_, kLayout,
-                                [&](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
-                                { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
+        Scene::LoadDialogLayout(presenter_, MakeLoader(dialog.get()), kLayout, nullptr);
     KILN_CHECK_RETURN(node != nullptr, nullptr, logger, "the return-reward dialog {} could not be loaded",
                       kLayout);
     (void)node->addComponent(dialog.get());

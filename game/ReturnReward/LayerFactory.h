@@ -17,8 +17,9 @@ class NodeLoader;
 
 namespace Velmora::Scene
 {
+class DialogComponent;
 class Presenter;
-}
+} // namespace Velmora::Scene
 
 namespace Velmora::ReturnReward
 {
@@ -36,6 +37,10 @@ public:
     LayerFactory(std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader, std::shared_ptr<Context> context,
                  std::shared_ptr<Scene::Presenter> presenter);
 
+    // The loader each dialog opens with: a child of the factory's, with the dialog's "CloseButton" (for a
+    // dialog never shown when none is given).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    MakeLoader(Scene::DialogComponent* dialog = nullptr) const;
     // The dialog's root, shown; null (logged) when its layout cannot be loaded.
     kiln::Node* Create() const;
 

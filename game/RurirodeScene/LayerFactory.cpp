@@ -155,6 +155,11 @@ kiln::Node* LayerFactory::Create() const
     return root;
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> LayerFactory::MakeDialogLoader() const
+{
+    return Scene::ConfirmDialogFactory(presenter_, loader_, std::string(kDialogLayout)).MakeLoader();
+}
+
 void LayerFactory::AskForVideo(const VideoOffer& offer)
 {
     const std::shared_ptr<GameManager> manager = offer.manager.lock();

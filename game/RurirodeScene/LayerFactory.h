@@ -99,6 +99,8 @@ public:
     static void AskForVideo(const VideoOffer& offer);
 
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
+    // The loader the video button's question opens with, for a dialog never shown.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeDialogLoader() const;
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;

@@ -58,24 +58,56 @@ Loader DialogContext::BindNodeLoader(DialogComponentWithResult<bool>* dialog, Lo
     return loader;
 }
 
+namespace
+{
+
+// "Title" and "Message" on text widgets.
+void BindTexts(QethGames::KilnStudio::NodeLoader& loader, std::string_view title, std::string_view message)
+{
+    const auto setText = [](std::string text)
+    {
+        return [text = std::move(text)](kiln::ui::Text* widget, std::string_view, std::string_view)
+        { widget->setString(text); };
+    };
+    loader.RegisterHandler<kiln::ui::Text>("Title", setText(std::string(title)));
+    loader.RegisterHandler<kiln::ui::Text>("Message", setText(std::string(message)));
+}
+
+} // namespace
+
 template <class Dialog>
 Loader BindNodeLoader(Dialog* dialog, Loader loader, std::string_view title, std::string_view message)
 {
     DialogContext::BindNodeLoader(dialog, loader);
     if (loader == nullptr)
         return loader;
-    const auto setText = [](std::string text)
-    {
-        return [text = std::move(text)](kiln::ui::Text* widget, std::string_view, std::string_view)
-        { widget->setString(text); };
-    };
-    loader->RegisterHandler<kiln::ui::Text>("Title", setText(std::string(title)));
-    loader->RegisterHandler<kiln::ui::Text>("Message", setText(std::string(message)));
+    BindTexts(*loader, title, message);
     return loader;
 }
 
 template Loader BindNodeLoader(DialogComponent*, Loader, std::string_view, std::string_view);
 template Loader BindNodeLoader(DialogComponentWithResult<bool>*, Loader, std::string_view, std::string_view);
+
+template <class Dialog>
+Loader MakeDialogLoader(const Loader& parent, Dialog* dialog, const std::shared_ptr<Presenter>& presenter,
+                        std::string_view name, const std::function<void(const Loader&)>& bind)
+{
+    if (parent == nullptr)
+        return nullptr;
+    const kiln::RefPtr<Dialog> bound(dialog != nullptr ? dialog
+                                                       : Dialog::Create(presenter, std::string(name)));
+    auto child = std::make_shared<QethGames::KilnStudio::NodeLoader>(*parent);
+    if (bind)
+        bind(child);
+    DialogContext::BindNodeLoader(bound.get(), child);
+    return child;
+}
+
+template Loader MakeDialogLoader(const Loader&, DialogComponent*, const std::shared_ptr<Presenter>&,
+                                 std::string_view, const std::function<void(const Loader&)>&);
+template Loader MakeDialogLoader(const Loader&, DialogComponentWithResult<bool>*,
+                                 const std::shared_ptr<Presenter>&, std::string_view,
+                                 const std::function<void(const Loader&)>&);
 
 PresentableNode* LoadDialogLayout(const std::shared_ptr<Presenter>& presenter, const Loader& loader,
                                   std::string_view layout, const std::function<void(const Loader&)>& bind)
@@ -123,6 +155,14 @@ void SetCallback(DialogComponentWithResult<bool>* dialog,
 
 } // namespace
 
+template <class Dialog>
+Loader StandardDialogFactory::LoaderFor(Dialog* dialog, std::string_view name, std::string_view title,
+                                        std::string_view message) const
+{
+    return MakeDialogLoader(loader_, dialog, presenter_, name,
+                            [&](const Loader& child) { BindTexts(*child, title, message); });
+}
+
 template <class Dialog, class Callback>
 PresentableNode* StandardDialogFactory::Present(Dialog* dialog, std::string_view title,
                                                 std::string_view message, const Callback& callback) const
@@ -131,8 +171,7 @@ PresentableNode* StandardDialogFactory::Present(Dialog* dialog, std::string_view
         return nullptr;
     const kiln::RefPtr<Dialog> keep(dialog);
     PresentableNode* node =
-        LoadDialogLayout(presenter_, loader_, layout_,
-                         [&](const Loader& child) { Scene::BindNodeLoader(dialog, child, title, message); });
+        LoadDialogLayout(presenter_, LoaderFor(dialog, "", title, message), layout_, nullptr);
     if (node == nullptr)
         return nullptr;
     SetCallback(dialog, callback);
@@ -146,6 +185,11 @@ InfoDialogFactory::InfoDialogFactory(std::shared_ptr<Presenter> presenter, Loade
 {
 }
 
+Loader InfoDialogFactory::MakeLoader() const
+{
+    return LoaderFor<DialogComponent>(nullptr, "InfoDialog", "", "");
+}
+
 PresentableNode* InfoDialogFactory::Create(std::string_view title, std::string_view message,
                                            const std::function<void()>& onClose) const
 {
@@ -156,6 +200,11 @@ ConfirmDialogFactory::ConfirmDialogFactory(std::shared_ptr<Presenter> presenter,
                                            std::string layout)
     : StandardDialogFactory(std::move(presenter), std::move(loader), std::move(layout))
 {
+}
+
+Loader ConfirmDialogFactory::MakeLoader() const
+{
+    return LoaderFor<DialogComponentWithResult<bool>>(nullptr, "ConfirmDialog", "", "");
 }
 
 PresentableNode* ConfirmDialogFactory::Create(std::string_view title, std::string_view message,

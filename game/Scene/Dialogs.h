@@ -54,12 +54,28 @@ protected:
     template <class Dialog, class Callback>
     PresentableNode* Present(Dialog* dialog, std::string_view title, std::string_view message,
                              const Callback& callback) const;
+    // The loader a dialog opens with: a child of the factory's with the two texts and the dialog's
+    // buttons (for a dialog named `name` that is never shown when none is given).
+    template <class Dialog>
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    LoaderFor(Dialog* dialog, std::string_view name, std::string_view title, std::string_view message) const;
 
 private:
     std::shared_ptr<Presenter> presenter_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::string layout_;
 };
+
+// The loader one dialog opens with: a child of `parent` (what is bound on it stays with this dialog) with
+// what `bind` adds, then the dialog's standard buttons. Without a dialog, one made for the purpose and never
+// shown is bound: so the maker a factory opens its dialogs with is also the one it records for its layouts
+// (`LayoutLoaders::AddMadeBy`), and what the record's loader binds is what each opening binds. Null
+// without a parent.
+template <class Dialog>
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeDialogLoader(
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& parent, Dialog* dialog,
+    const std::shared_ptr<Presenter>& presenter, std::string_view name,
+    const std::function<void(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>&)>& bind = {});
 
 // The dialog layout loaded on a child of the loader (so that what the function binds on it stays with this
 // one dialog) at the size of the presenter's dialog layer. Its root, or null (logged) when the layout gives
@@ -82,6 +98,8 @@ public:
     // Shows the dialog; the function (when set) runs whenever it is hidden or closed.
     PresentableNode* Create(std::string_view title, std::string_view message,
                             const std::function<void()>& onClose) const;
+    // The loader each dialog opens with, for a dialog never shown and empty texts.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader() const;
 };
 
 // A title, a message, cancel and accept: the function gets true for accept, false for cancel and no value
@@ -97,6 +115,8 @@ public:
 
     PresentableNode* Create(std::string_view title, std::string_view message,
                             const std::function<void(std::optional<bool>)>& onResult) const;
+    // The loader each dialog opens with, for a dialog never shown and empty texts.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeLoader() const;
 };
 
 } // namespace Velmora::Scene

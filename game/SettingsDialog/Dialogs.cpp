@@ -183,6 +183,11 @@ void SettingsDialogs::BindNodeLoader(const Loader& loader)
                             });
 }
 
+Loader SettingsDialogs::MakeLoader(Scene::DialogComponent* dialog) const
+{
+    return Scene::MakeDialogLoader(loader_, dialog, presenter_, kDialogName);
+}
+
 Scene::PresentableNode* SettingsDialogs::Create()
 {
     return Present(loader_, false);
@@ -208,13 +213,14 @@ Scene::PresentableNode* SettingsDialogs::Present(const Loader& parent, bool bind
     kiln::RefPtr<CharacterMenuComponent> menu(CharacterMenuComponent::Create(
         context_, CharacterMenuComponent::ConfirmDialogFactory(confirm), presenter_));
     Scene::PresentableNode* node =
-        Scene::LoadDialogLayout(presenter_, parent, kLayout,
-                                [&](const Loader& child)
-                                {
-                                    if (bind)
-                                        BindNodeLoader(child);
-                                    Scene::DialogContext::BindNodeLoader(dialog.get(), child);
-                                });
+        Scene::LoadDialogLayout(presenter_,
+                                Scene::MakeDialogLoader(parent, dialog.get(), presenter_, kDialogName,
+                                                        [&](const Loader& child)
+                                                        {
+                                                            if (bind)
+                                                                BindNodeLoader(child);
+                                                        }),
+                                kLayout, nullptr);
     KILN_CHECK_RETURN(node != nullptr, nullptr, logger, "the settings dialog {} could not be loaded",
                       kLayout);
     (void)node->addComponent(dialog.get());
@@ -230,9 +236,8 @@ Scene::PresentableNode* SettingsDialogs::CreateLanguageDialog()
     kiln::RefPtr<Scene::DialogComponent> dialog(
         Scene::DialogComponent::Create(presenter_, std::string(kLanguageDialogName)));
     KILN_CHECK_RETURN(dialog != nullptr, nullptr, logger, "the language dialog could not be made");
-    Scene::PresentableNode* node = Scene::LoadDialogLayout(
-        presenter_, loader_, kLanguageLayout,
-        [&](const Loader& child) { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
+    Scene::PresentableNode* node =
+        Scene::LoadDialogLayout(presenter_, MakeLoader(dialog.get()), kLanguageLayout, nullptr);
     KILN_CHECK_RETURN(node != nullptr, nullptr, logger, "the language dialog {} could not be loaded",
                       kLanguageLayout);
     (void)node->addComponent(dialog.get());

@@ -22,6 +22,7 @@ class ButtonsGroupComponent;
 
 namespace Velmora::Scene
 {
+class DialogComponent;
 class Presenter;
 class PresentableNode;
 } // namespace Velmora::Scene
@@ -59,6 +60,10 @@ public:
     Scene::PresentableNode* CreateLanguageDialog();
 
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetNodeLoader() const { return loader_; }
+    // The loader the start screen's dialogs open with: a child of the factory's own, with the dialog's
+    // "CloseButton" (for a dialog never shown when none is given).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    MakeLoader(Scene::DialogComponent* dialog = nullptr) const;
 
 private:
     Scene::PresentableNode* Present(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& parent,

@@ -18,7 +18,7 @@ ApplicationDialogs InstallApplication(const ApplicationServices& services,
     dialogs.context = std::make_shared<Context>(services.scenes, services.text, services.sound,
                                                 services.vibration, services.menu, services.state);
     auto factory = std::make_shared<SettingsDialogs>(dialogs.context, services.storeLoader);
-    layouts.Add("Scenes/SettingsDialog/*.ksb", factory->GetNodeLoader());
+    layouts.AddMadeBy("Scenes/SettingsDialog/*.ksb", factory);
     dialogs.factory = std::move(factory);
     for (QethGames::KilnStudio::NodeLoader* loader : buttons)
         if (loader != nullptr)

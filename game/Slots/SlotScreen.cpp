@@ -616,10 +616,8 @@ bool OpenDialog(const std::shared_ptr<Scene::Presenter>& presenter,
                       "the slot dialog {} has no presenter", name);
     kiln::RefPtr<Dialog> dialog(Dialog::Create(presenter, std::string(name)));
     KILN_CHECK_RETURN(dialog != nullptr, false, logger, "the slot dialog {} could not be made", name);
-    Scene::PresentableNode* root =
-        Scene::LoadDialogLayout(presenter, loader, layout,
-                                [&](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
-                                { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
+    Scene::PresentableNode* root = Scene::LoadDialogLayout(
+        presenter, Scene::MakeDialogLoader(loader, dialog.get(), presenter, name), layout, nullptr);
     KILN_CHECK_RETURN(root != nullptr, false, logger, "the slot dialog {} could not be loaded", layout);
     (void)root->addComponent(dialog.get());
     if (wire)
@@ -638,6 +636,17 @@ bool OpenResultDialog(const std::shared_ptr<Scene::Presenter>& presenter,
 }
 
 } // namespace
+
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> LayerFactory::MakeDialogLoader() const
+{
+    return Scene::MakeDialogLoader<Scene::DialogComponent>(loader_, nullptr, presenter_,
+                                                           "SlotCashbackDialog");
+}
+
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> LayerFactory::MakeResultDialogLoader() const
+{
+    return Scene::MakeDialogLoader<ResultDialog>(loader_, nullptr, presenter_, "SlotWinX2Dialog");
+}
 
 bool LayerFactory::CreateWinX2Dialog() const
 {

@@ -201,6 +201,10 @@ public:
     void BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
     // The loader the layouts load with.
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
+    // The loaders the dialogs open with, for a dialog never shown: the cashback's and the VIP guest's with
+    // "CloseButton", the win's and the jackpot's with "CancelButton" and "AcceptButton" too.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeDialogLoader() const;
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> MakeResultDialogLoader() const;
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;

@@ -277,15 +277,19 @@ void DialogFactory::Bind(Loader& loader)
     Click(loader, "ResetSkip", [this] { Skip(0.0, true); });
 }
 
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+DialogFactory::MakeLoader(Scene::DialogComponent* dialog) const
+{
+    return Scene::MakeDialogLoader(loader_, dialog, presenter_, kDialogName);
+}
+
 kiln::Node* DialogFactory::Create()
 {
     kiln::RefPtr<Scene::DialogComponent> dialog(
         Scene::DialogComponent::Create(presenter_, std::string(kDialogName)));
     KILN_CHECK_RETURN(dialog != nullptr, nullptr, logger, "the testers dialog could not be made");
     Scene::PresentableNode* root =
-        Scene::LoadDialogLayout(presenter_, loader_, kLayout,
-                                [&](const std::shared_ptr<Loader>& child)
-                                { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
+        Scene::LoadDialogLayout(presenter_, MakeLoader(dialog.get()), kLayout, nullptr);
     KILN_CHECK_RETURN(root != nullptr, nullptr, logger, "the testers dialog {} could not be loaded", kLayout);
     (void)root->addComponent(dialog.get());
     QethGames::Kiln::RunLayoutPass(root);

@@ -54,8 +54,9 @@ class GameState;
 
 namespace Velmora::Scene
 {
+class DialogComponent;
 class Presenter;
-}
+} // namespace Velmora::Scene
 
 namespace Velmora::Statistics
 {
@@ -103,6 +104,10 @@ public:
     // loader of its own over the game's.
     explicit DialogFactory(Services services);
 
+    // The loader each dialog opens with: a child of the factory's, with the dialog's "CloseButton" (for a
+    // dialog never shown when none is given).
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    MakeLoader(Scene::DialogComponent* dialog = nullptr) const;
     // A fresh dialog on the same controls and shift, shown; null (logged) when its layout cannot load.
     kiln::Node* Create() override;
 

@@ -34,7 +34,7 @@ Services Services::From(FullVersion::ServiceLookup& from)
 Refusal Install(const Services& services, Registrar& registrar)
 {
     auto factory = std::make_shared<DialogFactory>(services.dialog);
-    registrar.Layouts().Add("Scenes/TestersDialog/*.ksb", factory->GetLoader());
+    registrar.Layouts().AddMadeBy("Scenes/TestersDialog/*.ksb", factory);
     registrar.Provide(std::move(factory));
     return {};
 }

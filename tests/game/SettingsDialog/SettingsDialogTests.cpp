@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include <functional>
@@ -394,8 +395,15 @@ TEST_F(SettingsDialogTest, TheApplicationsSettingsButtonOpensTheDialogOnTheGiven
     ASSERT_NE(installed.factory, nullptr);
     const FullVersion::LayoutLoaders::Entry* recorded = layouts.For("Scenes/SettingsDialog/Settings.ksb");
     ASSERT_NE(recorded, nullptr) << "the dialogs' layouts load with the dialogs' loader";
-    EXPECT_EQ(recorded->loader(),
-              std::static_pointer_cast<SettingsDialogs>(installed.factory)->GetNodeLoader());
+    // Made as each opening makes its loader: the factory's names and the dialog's close button.
+    const std::shared_ptr<const QethGames::KilnStudio::NodeLoader> made = recorded->loader();
+    ASSERT_NE(made, nullptr);
+    const std::vector<std::string> names = made->HandlerNames();
+    const std::vector<std::string> factoryNames =
+        std::static_pointer_cast<SettingsDialogs>(installed.factory)->GetNodeLoader()->HandlerNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "CloseButton"), names.end());
+    EXPECT_NE(std::find(factoryNames.begin(), factoryNames.end(), "SoundButton"), factoryNames.end());
+    EXPECT_TRUE(std::includes(names.begin(), names.end(), factoryNames.begin(), factoryNames.end()));
 
     // Taps the button of a tree the loader builds; the name of the dialog on top then, if any.
     const auto tapOn = [&](QethGames::KilnStudio::NodeLoader& loader)

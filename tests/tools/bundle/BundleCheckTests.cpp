@@ -41,6 +41,7 @@
 #include "game/Settings/Store.h"
 #include "game/Settings/TowerSettings.h"
 #include "game/Settings/Wishes.h"
+#include "game/StoreScene/Catalogue.h"
 #include "game/Text/Languages.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
@@ -254,40 +255,17 @@ template <class Listed> auto ListedFor(const Listed& listed, const std::string& 
 }
 
 // A handler name that no registration of the layout's loader binds is skipped without a word: the node
-// loses its label, its button or its component. The loaders are the ones the composition records for the
-// layouts; the names the game binds on loaders made for one dialog or one row only (a dialog's close and
-// answer buttons, its panel's component) are listed by the layouts they are in, and a listed name that
-// the layouts' loader binds or no layout of them uses fails, so that the list only shrinks.
+// loses its label, its button or its component. The loaders are the ones the installers record for the
+// layouts, a dialog factory's as it makes one for each dialog (its close and answer buttons with it);
+// the names no loader binds are listed by the layouts they are in, and a listed name that the layouts'
+// loader binds or no layout of them uses fails, so that the list only shrinks.
 TEST_F(BundleLayouts, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
 {
     const std::map<std::string, std::set<std::string>> notBoundHere = {
-        {"Scenes/DailyBonusScene/*.ksb", {"CloseButton"}},
-        {"Scenes/DailyChallengeV2/*.ksb", {"AcceptButton", "CancelButton", "CloseButton"}},
-        {"Scenes/DailyChallenge/*.ksb", {"CloseButton"}},
-        {"Scenes/OfferDialog/*.ksb", {"CloseButton", "OfferDialogComponent"}},
-        {"Scenes/StoreScene2/*.ksb", {"CloseButton"}},
-        {"Scenes/BusinessScene/Dialog/*.ksb", {"CloseButton"}},
-        {"Scenes/DepositScene/Dialog.ksb", {"CloseButton"}},
-        {"Scenes/JournalScene/*.ksb", {"CloseButton"}},
-        {"Scenes/MessageScene/*.ksb", {"AcceptButton", "CancelButton", "CloseButton"}},
-        {"Scenes/MailScene/*.ksb", {"CloseButton"}},
-        {"Scenes/QuestScene/*.ksb", {"CloseButton"}},
-        {"Scenes/GarageDialog/*.ksb", {"CloseButton"}},
-        {"Scenes/RewardedVideo/*.ksb", {"CloseButton", "Message"}},
-        {"Scenes/Dialog/*.ksb", {"AcceptButton", "CancelButton", "CloseButton", "Message", "Title"}},
-        {"Scenes/LoadGameScene/*.ksb",
-         {"AcceptButton", "BequestLabel", "CancelButton", "CloseButton", "NameLabel"}},
-        {"Scenes/SettingsDialog/*.ksb", {"CloseButton"}},
-        {"Scenes/TestersDialog/*.ksb", {"CloseButton"}},
-        {"Scenes/ReturnRewardScene/*.ksb", {"CloseButton"}},
-        {"Scenes/PauseDialog/*.ksb", {"CloseButton"}},
-        {"Scenes/RurirodeScene/*.ksb", {"AcceptButton", "CancelButton", "CloseButton"}},
-        {"Scenes/MiniGameInfoScene/*.ksb", {"BackButton"}},
-        // Each slot dialog's standard buttons; "Button" is found by its name by the dialog's component.
-        {"Scenes/Slots/Dialogs/X2Dialog.ksb", {"Button", "CancelButton", "CloseButton"}},
-        {"Scenes/Slots/Dialogs/JackpotDialog.ksb", {"Button", "CancelButton", "CloseButton"}},
-        {"Scenes/Slots/Dialogs/CashbackDialog.ksb", {"Button", "CloseButton"}},
-        {"Scenes/Slots/Dialogs/VipDialog.ksb", {"CloseButton"}},
+        // No loader binds "Button": the slot dialog's component finds it by its name.
+        {"Scenes/Slots/Dialogs/X2Dialog.ksb", {"Button"}},
+        {"Scenes/Slots/Dialogs/JackpotDialog.ksb", {"Button"}},
+        {"Scenes/Slots/Dialogs/CashbackDialog.ksb", {"Button"}},
     };
     std::map<std::string, std::set<std::string>> waived;
     int names = 0;
@@ -317,10 +295,11 @@ TEST_F(BundleLayouts, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
                 << "\" is bound there now or no longer used: take it off the list";
 }
 
-// The layouts the game loads (its list, and every layout path written in the sources) are all in the
-// bundle, where the test above loads each; the ones whose screens are not built yet are listed apart, so
-// that a screen that lands only has to take its layouts off that list.
-TEST_F(BundleCheck, EveryLayoutTheGameLoadsIsInTheBundle)
+// The layouts the game loads are all in the bundle, where the tests above load each: every layout path
+// written in the sources, the store's cells (composed from its table of sections), and at least one
+// layout for each pattern the installers record. The ones whose screens are not built yet are listed
+// apart, so that a screen that lands only has to take its layouts off that list.
+TEST_F(BundleLayouts, EveryLayoutTheGameLoadsIsInTheBundle)
 {
     const std::set<std::string> notBuilt = {
         // The storyline with a choice: its start-up names them, nothing loads them.
@@ -330,11 +309,6 @@ TEST_F(BundleCheck, EveryLayoutTheGameLoadsIsInTheBundle)
         "Scenes/StorylineWithAChoice/StorylineDialog.ksb",
     };
     std::set<std::string> loaded;
-    std::istringstream list(readFile(kTree / "tests/tools/bundle/fixtures/GameLayouts.txt"));
-    for (std::string line; std::getline(list, line);)
-        if (!line.empty() && line[0] != '#')
-            loaded.insert(line);
-    EXPECT_GT(loaded.size(), 100u);
     // A path to a layout written in the game's, the framework's or the program's sources.
     const std::string opening = "\"Scenes/";
     for (const char* folder : {"game", "framework", "app"})
@@ -348,13 +322,18 @@ TEST_F(BundleCheck, EveryLayoutTheGameLoadsIsInTheBundle)
                     const std::size_t close = text.find('"', at + 1);
                     const std::string path = text.substr(at + 1, close - at - 1);
                     // A pattern of the layouts a loader loads names no layout of its own.
-                    if (!path.ends_with(".ksb") || path.find_first_of("<*") != std::string::npos)
-                        continue;
-                    EXPECT_TRUE(loaded.contains(path))
-                        << path << ", loaded in " << file << ", is not on the game's list";
-                    loaded.insert(path);
+                    if (path.ends_with(".ksb") && path.find_first_of("<*") == std::string::npos)
+                        loaded.insert(path);
                 }
             }
+    for (const StoreScene::StoreInappsContainer& section : StoreScene::MakeStoreContainer())
+    {
+        loaded.insert(section.layout);
+        for (const auto& [id, layout] : section.entries)
+            if (!layout.empty())
+                loaded.insert(layout);
+    }
+    EXPECT_GT(loaded.size(), 100u);
     for (const std::string& layout : loaded)
     {
         const bool there = fs::is_regular_file(kBundle / layout);
@@ -369,6 +348,12 @@ TEST_F(BundleCheck, EveryLayoutTheGameLoadsIsInTheBundle)
     }
     for (const std::string& layout : notBuilt)
         EXPECT_TRUE(loaded.contains(layout)) << layout;
+    const std::vector<std::string> layouts = filesUnder(kBundle / "Scenes", ".ksb", kBundle);
+    for (const std::string& pattern : RecordedPatterns())
+        EXPECT_TRUE(std::any_of(layouts.begin(), layouts.end(),
+                                [&](const std::string& layout)
+                                { return ::fnmatch(pattern.c_str(), layout.c_str(), 0) == 0; }))
+            << "no layout of the bundle is loaded by the loader recorded under \"" << pattern << "\"";
 }
 
 TEST_F(BundleCheck, EveryScrollViewOfTheLayoutsTakesTouchesSoAFingerScrollsIt)

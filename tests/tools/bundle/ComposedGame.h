@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Composition/GameContext.h"
@@ -54,6 +55,17 @@ protected:
             if (const FullVersion::LayoutLoaders::Entry* entry = layouts->For(layout))
                 return {entry->pattern, entry->loader()};
         return {"", composition->GetApplicationContext()->sceneContext->nodeLoader};
+    }
+
+    // The patterns of every record, the play-through's and the application's.
+    std::vector<std::string> RecordedPatterns() const
+    {
+        std::vector<std::string> patterns;
+        for (const FullVersion::LayoutLoaders* layouts :
+             {&playThrough->GetLayoutLoaders(), &composition->GetLayoutLoaders()})
+            for (const FullVersion::LayoutLoaders::Entry& entry : layouts->Entries())
+                patterns.push_back(entry.pattern);
+        return patterns;
     }
 
     std::shared_ptr<FullVersion::GameContext> playThrough;
