@@ -156,6 +156,8 @@ struct DeferredWork::Call
     std::shared_ptr<void> other; // a copy's destination
     std::array<std::size_t, 5> values{};
     std::vector<std::uint8_t> bytes;
+    // A draw into a drawable: the pixels it may touch (its items'); none known otherwise.
+    std::optional<ScissorRect> pixels;
 };
 
 // Kept from frame to frame: its first `count` calls are this frame's, the rest storage for the next.
@@ -180,6 +182,7 @@ struct DeferredWork::Encoding
         call.other.reset();
         call.values = {};
         call.bytes.clear();
+        call.pixels.reset();
         return call;
     }
     std::span<const Call> used() const { return {calls.data(), count}; }
@@ -453,7 +456,7 @@ protected:
             }
         }
         if (_intoDrawable)
-            noteDraw(type, XXH3_64bits_digest(&whole));
+            call.pixels = noteDraw(type, XXH3_64bits_digest(&whole));
     }
 
     void end() override { recordEnd(_encoding, _hash); }
@@ -573,23 +576,27 @@ private:
         return XXH3_64bits(words.data(), n * sizeof(std::uint64_t));
     }
 
-    // The draw's items: its pieces, or the draw whole over its scissor (`whole` its bytes' key).
-    void noteDraw(PrimitiveType type, std::uint64_t whole)
+    // The draw's items: its pieces, or the draw whole over its scissor (`whole` its bytes' key). Returns
+    // the pixels they cover together.
+    ScissorRect noteDraw(PrimitiveType type, std::uint64_t whole)
     {
         const std::uint64_t state = stateKey();
         if (_pieces.empty())
         {
             const std::array<std::uint64_t, 2> both{state, whole};
             _drawn.items.push_back({XXH3_64bits(both.data(), sizeof(both)), _state.scissor});
-            return;
+            return _state.scissor;
         }
+        ScissorRect covered;
         for (const auto& [box, digest] : _pieces)
         {
             const std::array<std::uint64_t, 3> all{state, static_cast<std::uint64_t>(type), digest};
-            _drawn.items.push_back({XXH3_64bits(all.data(), sizeof(all)),
-                                    intersection(pixelsOf(box, _state.viewport), _state.scissor)});
+            const ScissorRect pixels = intersection(pixelsOf(box, _state.viewport), _state.scissor);
+            _drawn.items.push_back({XXH3_64bits(all.data(), sizeof(all)), pixels});
+            covered = boundingUnion(covered, pixels);
         }
         _pieces.clear();
+        return covered;
     }
 
     Encoding& _encoding;
@@ -833,8 +840,15 @@ void DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncode
             if (std::shared_ptr<RenderCommandEncoder> encoder =
                     makeRender(pass, encoding->width, encoding->height))
             {
+                // A draw wholly outside the area would write nothing under its scissor: it is left out,
+                // the state calls around it kept.
                 for (const Call& call : encoding->used())
-                    replayRender(*encoder, call);
+                {
+                    const ScissorRect inside =
+                        call.pixels ? intersection(*call.pixels, *area) : ScissorRect{0, 0, 1, 1};
+                    if (inside.width != 0 && inside.height != 0)
+                        replayRender(*encoder, call);
+                }
             }
         }
         else if (std::shared_ptr<RenderCommandEncoder> encoder =
