@@ -467,6 +467,12 @@ protected:
             _pieces.push_back({box, digest});
     }
 
+    void bound(const std::array<float, 4>& box) override
+    {
+        if (_intoDrawable)
+            _box = box;
+    }
+
 private:
     // Whether the pass draws into a drawable this frame's items are about; its colour clear is an item.
     void noteDrawable(const RenderPassDescriptor& pass)
@@ -576,16 +582,19 @@ private:
         return XXH3_64bits(words.data(), n * sizeof(std::uint64_t));
     }
 
-    // The draw's items: its pieces, or the draw whole over its scissor (`whole` its bytes' key). Returns
-    // the pixels they cover together.
+    // The draw's items: its pieces, or the draw whole over its box or its scissor (`whole` its bytes'
+    // key). Returns the pixels they cover together.
     ScissorRect noteDraw(PrimitiveType type, std::uint64_t whole)
     {
         const std::uint64_t state = stateKey();
+        const std::optional<std::array<float, 4>> bounds = std::exchange(_box, std::nullopt);
         if (_pieces.empty())
         {
             const std::array<std::uint64_t, 2> both{state, whole};
-            _drawn.items.push_back({XXH3_64bits(both.data(), sizeof(both)), _state.scissor});
-            return _state.scissor;
+            const ScissorRect pixels =
+                bounds ? intersection(pixelsOf(*bounds, _state.viewport), _state.scissor) : _state.scissor;
+            _drawn.items.push_back({XXH3_64bits(both.data(), sizeof(both)), pixels});
+            return pixels;
         }
         ScissorRect covered;
         for (const auto& [box, digest] : _pieces)
@@ -605,6 +614,7 @@ private:
     bool _intoDrawable = false;
     std::uint64_t _passSeed = 0;
     std::vector<std::pair<std::array<float, 4>, std::uint64_t>> _pieces;
+    std::optional<std::array<float, 4>> _box; // the next draw's, told of by bound()
 };
 
 class DeferredWork::BlitEncoder final : public BlitCommandEncoder
