@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <cstdint>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/renderer/backend/metal/BufferMTL.h"
