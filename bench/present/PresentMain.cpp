@@ -4,15 +4,22 @@
 // as the game's window does) and swaps, at --rate frames a second. After --warmup seconds it counts the
 // CPU of the whole process, every thread, over --seconds of wall time.
 //
-//   bench_present_floor [--scale S] [--rate HZ] [--seconds N] [--warmup N]
+//   bench_present_floor [--scale S] [--rate HZ] [--seconds N] [--warmup N] [--box]
 //
-// Prints one line: "present-floor scale=S frames=N fps=F cores_at_rest=C". Exit status 1 without a window.
+// --box: a box of 382 x 96 points (the main screen's bars) changes every frame instead of one pixel; it is
+// cleared in the kept frame, copied to the back buffer in that box alone and shown in it with
+// glXCopySubBufferMESA, without a swap (the first frame is shown whole). Exit status 1 where X11 offers no
+// such copy.
+//
+// Prints one line: "present-floor scale=S frames=N fps=F cores_at_rest=C" ("present-box ..." with --box).
+// Exit status 1 without a window.
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +33,13 @@ namespace
 
 constexpr int kWidth = 414;
 constexpr int kHeight = 896;
+// The box of --box, in points from the top left.
+constexpr int kBoxX = 16;
+constexpr int kBoxY = 180;
+constexpr int kBoxWidth = 382;
+constexpr int kBoxHeight = 96;
+
+using CopySubBuffer = void (*)(Display*, Window, int, int, int, int);
 
 } // namespace
 
@@ -35,9 +49,16 @@ int main(int argc, char** argv)
     double rate = 60;
     double measured = 30;
     double warmup = 3;
+    bool box = false;
     for (int i = 1; i < argc; i += 2)
     {
         const std::string arg = argv[i];
+        if (arg == "--box")
+        {
+            box = true;
+            --i;
+            continue;
+        }
         const bool known =
             i + 1 < argc && (arg == "--scale" || arg == "--rate" || arg == "--seconds" || arg == "--warmup");
         double* target = arg == "--scale"     ? &scale
@@ -46,8 +67,9 @@ int main(int argc, char** argv)
                                               : &warmup;
         if (!known || !velmora::bench::parseNumber(argv[i + 1], arg == "--warmup" ? 0 : 0.1, 1000, *target))
         {
-            std::fputs("usage: bench_present_floor [--scale S] [--rate HZ] [--seconds N] [--warmup N]\n",
-                       stderr);
+            std::fputs(
+                "usage: bench_present_floor [--scale S] [--rate HZ] [--seconds N] [--warmup N] [--box]\n",
+                stderr);
             return 2;
         }
     }
@@ -87,6 +109,31 @@ int main(int argc, char** argv)
     glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, black);
     const GLenum filter = shownWidth == width && shownHeight == height ? GL_NEAREST : GL_LINEAR;
 
+    CopySubBuffer copySubBuffer = nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (box)
+    {
+        if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+            copySubBuffer = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+        if (copySubBuffer == nullptr)
+        {
+            std::fputs("bench_present_floor: no glXCopySubBufferMESA\n", stderr);
+            return 1;
+        }
+    }
+    // The box in the frame's pixels (its rows go down the window, the blit turning them over) and in the
+    // window's (bottom up), with a pixel around it for the filter.
+    const auto frameX = static_cast<GLint>(kBoxX * scale);
+    const auto frameY = static_cast<GLint>(kBoxY * scale);
+    const auto frameW = static_cast<GLsizei>(kBoxWidth * scale);
+    const auto frameH = static_cast<GLsizei>(kBoxHeight * scale);
+    const double toShown = static_cast<double>(shownWidth) / width;
+    const GLint shownX = static_cast<GLint>(frameX * toShown) - 1;
+    const GLint shownY = shownHeight - static_cast<GLint>((frameY + frameH) * toShown) - 1;
+    const GLsizei shownW = static_cast<GLsizei>(frameW * toShown) + 2;
+    const GLsizei shownH = static_cast<GLsizei>(frameH * toShown) + 2;
+
     const double period = 1.0 / rate;
     double next = velmora::bench::clockSeconds(CLOCK_MONOTONIC);
     const double start = next + warmup;
@@ -101,15 +148,29 @@ int main(int argc, char** argv)
         while (SDL_PollEvent(&event) != 0)
         {
         }
-        // One pixel changes: the frame's own, walking along the top row.
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(n % width), height - 1, 1, 1);
         const GLfloat colour[4] = {static_cast<GLfloat>(n % 256) / 255.0f, 0.5f, 0.25f, 1};
-        glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, colour);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitNamedFramebuffer(framebuffer, 0, 0, 0, width, height, 0, shownHeight, shownWidth, 0,
-                               GL_COLOR_BUFFER_BIT, filter);
-        SDL_GL_SwapWindow(window);
+        glEnable(GL_SCISSOR_TEST);
+        if (box && n > 0)
+        {
+            // The box changes, and is copied and shown alone.
+            glScissor(frameX, frameY, frameW, frameH);
+            glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, colour);
+            glScissor(shownX, shownY, shownW, shownH);
+            glBlitNamedFramebuffer(framebuffer, 0, 0, 0, width, height, 0, shownHeight, shownWidth, 0,
+                                   GL_COLOR_BUFFER_BIT, filter);
+            glDisable(GL_SCISSOR_TEST);
+            copySubBuffer(info.info.x11.display, info.info.x11.window, shownX, shownY, shownW, shownH);
+        }
+        else
+        {
+            // One pixel changes: the frame's own, walking along the top row.
+            glScissor(static_cast<GLint>(n % width), height - 1, 1, 1);
+            glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, colour);
+            glDisable(GL_SCISSOR_TEST);
+            glBlitNamedFramebuffer(framebuffer, 0, 0, 0, width, height, 0, shownHeight, shownWidth, 0,
+                                   GL_COLOR_BUFFER_BIT, filter);
+            SDL_GL_SwapWindow(window);
+        }
         const double now = velmora::bench::clockSeconds(CLOCK_MONOTONIC);
         if (!counting && now >= start)
         {
@@ -133,8 +194,8 @@ int main(int argc, char** argv)
     }
     const double wall = wallAtEnd - wallAtStart;
     const double cores = (velmora::bench::processCpuSeconds() - cpuAtStart) / wall;
-    std::printf("present-floor scale=%g frames=%ld fps=%.1f cores_at_rest=%.3f\n", scale, frames,
-                static_cast<double>(frames) / wall, cores);
+    std::printf("%s scale=%g frames=%ld fps=%.1f cores_at_rest=%.3f\n", box ? "present-box" : "present-floor",
+                scale, frames, static_cast<double>(frames) / wall, cores);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &frame);
     SDL_GL_DeleteContext(context);

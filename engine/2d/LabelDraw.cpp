@@ -3,6 +3,7 @@
 // text) sharing the page's quads, with the label program of the effect; the letter sprites handed out by
 // getLetter; the system-font sprites; the underline node. Main thread only.
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -766,6 +767,15 @@ void Label::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)
         setCommandUniform(commands.textCommand, _mvpLocation, mvp.m, sizeof(mvp.m));
         setCommandUniform(commands.outLineCommand, _mvpLocation, mvp.m, sizeof(mvp.m));
         updateEffectUniforms(commands, atlas, renderer);
+        // Where the quads land, for a screen that draws only what changed.
+        const auto* vertices = reinterpret_cast<const TexturedVertex*>(atlas->getQuads());
+        const auto count = static_cast<std::uint32_t>(atlas->getTotalQuads() * 4);
+        const std::array<float, 4> box = clipBoxOf(mvp, vertices, sizeof(TexturedVertex), count);
+        commands.textCommand.setDrawnBox(box);
+        commands.outLineCommand.setDrawnBox(box);
+        if (_shadowEnabled)
+            commands.shadowCommand.setDrawnBox(
+                clipBoxOf(projection * _shadowTransform, vertices, sizeof(TexturedVertex), count));
     }
 }
 

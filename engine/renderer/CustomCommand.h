@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/RenderCommand.h"
@@ -80,6 +82,11 @@ public:
     std::size_t getIndexDrawOffset() const { return _indexDrawOffset; }
     std::size_t getIndexDrawCount() const { return _indexDrawCount; }
 
+    // The box of the draw's vertices in clip space after the divide (left, bottom, right, top; infinite
+    // where a vertex lies behind the eye), for a screen that draws only what changed; none: anywhere.
+    void setDrawnBox(const std::optional<std::array<float, 4>>& box) { _drawnBox = box; }
+    const std::optional<std::array<float, 4>>& getDrawnBox() const { return _drawnBox; }
+
     // Run by the renderer just before and just after the draw.
     void setBeforeCallback(CallbackFunc callback) { _beforeCallback = std::move(callback); }
     void setAfterCallback(CallbackFunc callback) { _afterCallback = std::move(callback); }
@@ -105,6 +112,7 @@ private:
     std::size_t _indexCapacity = 0;
     CallbackFunc _beforeCallback;
     CallbackFunc _afterCallback;
+    std::optional<std::array<float, 4>> _drawnBox;
 };
 
 } // namespace kiln

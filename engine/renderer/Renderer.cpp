@@ -1422,9 +1422,8 @@ std::optional<Mat4> projectionOf(const TrianglesCommand& command)
     std::memcpy(matrix.m, bytes + offset, sizeof(matrix.m));
     return matrix;
 }
+} // namespace
 
-// The box (left, bottom, right, top) of the vertices in clip space after the divide; infinite when a
-// vertex lies behind the eye or the projection is unknown.
 std::array<float, 4> clipBoxOf(const std::optional<Mat4>& projection, const TexturedVertex* vertices,
                                std::size_t stride, std::uint32_t count)
 {
@@ -1447,7 +1446,6 @@ std::array<float, 4> clipBoxOf(const std::optional<Mat4>& projection, const Text
     }
     return box;
 }
-} // namespace
 
 void Renderer::measureDrawnPieces(const TriangleFlush& flush)
 {
@@ -1597,6 +1595,9 @@ void Renderer::drawCustomCommand(CustomCommand* command)
         _commandBuffer->updatePipelineState(_currentRenderTarget, command->getPipelineDescriptor());
         _commandBuffer->setProgramState(programState);
         _commandBuffer->setLineWidth(command->getLineWidth());
+        if (command->getDrawnBox() && _currentRenderTarget == _defaultRenderTarget.get() &&
+            _commandBuffer->drawsDamageOnly())
+            _commandBuffer->setDrawnBox(*command->getDrawnBox());
         std::size_t count = 0;
         if (elements)
         {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <unordered_set>
 #include <vector>
@@ -109,6 +110,11 @@ private:
     std::uint64_t _zeroVertices = 0;
     std::uint64_t _zeroIndices = 0;
 };
+
+// The box (left, bottom, right, top) of the vertices in clip space after the divide; infinite when a
+// vertex lies behind the eye or the projection is unknown.
+std::array<float, 4> clipBoxOf(const std::optional<Mat4>& projection, const TexturedVertex* vertices,
+                               std::size_t stride, std::uint32_t count);
 
 // The engine's one command-queue renderer, owned by the director. Nodes add commands during the visit;
 // `render` sorts them, merges consecutive triangle commands of equal material into batches and turns

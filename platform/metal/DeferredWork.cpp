@@ -156,6 +156,8 @@ struct DeferredWork::Call
     std::shared_ptr<void> other; // a copy's destination
     std::array<std::size_t, 5> values{};
     std::vector<std::uint8_t> bytes;
+    // A draw into a drawable: the pixels it may touch (its items'); none known otherwise.
+    std::optional<ScissorRect> pixels;
 };
 
 // Kept from frame to frame: its first `count` calls are this frame's, the rest storage for the next.
@@ -180,6 +182,7 @@ struct DeferredWork::Encoding
         call.other.reset();
         call.values = {};
         call.bytes.clear();
+        call.pixels.reset();
         return call;
     }
     std::span<const Call> used() const { return {calls.data(), count}; }
@@ -453,7 +456,7 @@ protected:
             }
         }
         if (_intoDrawable)
-            noteDraw(type, XXH3_64bits_digest(&whole));
+            call.pixels = noteDraw(type, XXH3_64bits_digest(&whole));
     }
 
     void end() override { recordEnd(_encoding, _hash); }
@@ -462,6 +465,12 @@ protected:
     {
         if (_intoDrawable)
             _pieces.push_back({box, digest});
+    }
+
+    void bound(const std::array<float, 4>& box) override
+    {
+        if (_intoDrawable)
+            _box = box;
     }
 
 private:
@@ -573,23 +582,30 @@ private:
         return XXH3_64bits(words.data(), n * sizeof(std::uint64_t));
     }
 
-    // The draw's items: its pieces, or the draw whole over its scissor (`whole` its bytes' key).
-    void noteDraw(PrimitiveType type, std::uint64_t whole)
+    // The draw's items: its pieces, or the draw whole over its box or its scissor (`whole` its bytes'
+    // key). Returns the pixels they cover together.
+    ScissorRect noteDraw(PrimitiveType type, std::uint64_t whole)
     {
         const std::uint64_t state = stateKey();
+        const std::optional<std::array<float, 4>> bounds = std::exchange(_box, std::nullopt);
         if (_pieces.empty())
         {
             const std::array<std::uint64_t, 2> both{state, whole};
-            _drawn.items.push_back({XXH3_64bits(both.data(), sizeof(both)), _state.scissor});
-            return;
+            const ScissorRect pixels =
+                bounds ? intersection(pixelsOf(*bounds, _state.viewport), _state.scissor) : _state.scissor;
+            _drawn.items.push_back({XXH3_64bits(both.data(), sizeof(both)), pixels});
+            return pixels;
         }
+        ScissorRect covered;
         for (const auto& [box, digest] : _pieces)
         {
             const std::array<std::uint64_t, 3> all{state, static_cast<std::uint64_t>(type), digest};
-            _drawn.items.push_back({XXH3_64bits(all.data(), sizeof(all)),
-                                    intersection(pixelsOf(box, _state.viewport), _state.scissor)});
+            const ScissorRect pixels = intersection(pixelsOf(box, _state.viewport), _state.scissor);
+            _drawn.items.push_back({XXH3_64bits(all.data(), sizeof(all)), pixels});
+            covered = boundingUnion(covered, pixels);
         }
         _pieces.clear();
+        return covered;
     }
 
     Encoding& _encoding;
@@ -598,6 +614,7 @@ private:
     bool _intoDrawable = false;
     std::uint64_t _passSeed = 0;
     std::vector<std::pair<std::array<float, 4>, std::uint64_t>> _pieces;
+    std::optional<std::array<float, 4>> _box; // the next draw's, told of by bound()
 };
 
 class DeferredWork::BlitEncoder final : public BlitCommandEncoder
@@ -833,8 +850,15 @@ void DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncode
             if (std::shared_ptr<RenderCommandEncoder> encoder =
                     makeRender(pass, encoding->width, encoding->height))
             {
+                // A draw wholly outside the area would write nothing under its scissor: it is left out,
+                // the state calls around it kept.
                 for (const Call& call : encoding->used())
-                    replayRender(*encoder, call);
+                {
+                    const ScissorRect inside =
+                        call.pixels ? intersection(*call.pixels, *area) : ScissorRect{0, 0, 1, 1};
+                    if (inside.width != 0 && inside.height != 0)
+                        replayRender(*encoder, call);
+                }
             }
         }
         else if (std::shared_ptr<RenderCommandEncoder> encoder =

@@ -567,6 +567,12 @@ void RenderCommandEncoder::addDrawnPiece(const std::array<float, 4>& box, std::u
         piece(box, digest);
 }
 
+void RenderCommandEncoder::addDrawnBox(const std::array<float, 4>& box)
+{
+    if (usable("addDrawnBox"))
+        bound(box);
+}
+
 bool RenderCommandEncoder::usable(const char* call) const
 {
     if (_ended)

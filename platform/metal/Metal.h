@@ -780,6 +780,9 @@ public:
     // and a digest of the piece's vertices and indices. A layer that draws only what changed compares the
     // pieces with the last frame's; a draw told of none counts whole, over its scissor.
     void addDrawnPiece(const std::array<float, 4>& box, std::uint64_t digest);
+    // The box (as a piece's) the next draw's vertices lie in, for a draw told of no pieces: it still counts
+    // whole, by its bytes, but over that box's pixels rather than its scissor.
+    void addDrawnBox(const std::array<float, 4>& box);
 
     const EncoderState& state() const { return _state; }
     std::size_t attachmentWidth() const { return _width; }
@@ -794,6 +797,7 @@ protected:
                       std::size_t indexBufferOffset) = 0;
     virtual void end() = 0;
     virtual void piece(const std::array<float, 4>& box, std::uint64_t digest) { (void)box, (void)digest; }
+    virtual void bound(const std::array<float, 4>& box) { (void)box; }
     // Cuts the scissor of every later draw to the pass's render area (set before the first draw).
     void limitTo(const std::optional<ScissorRect>& area);
     bool usable(const char* call) const;

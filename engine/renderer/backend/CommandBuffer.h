@@ -49,6 +49,8 @@ public:
     {
         (void)box, (void)digest;
     }
+    // The box (as a piece's) the next draw's vertices lie in, for a draw told of no pieces.
+    virtual void setDrawnBox(const std::array<float, 4>& box) { (void)box; }
     // Releases the pass's index buffer and program state.
     virtual void endRenderPass() = 0;
     // Presents the screen and submits the frame.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/2d/ClippingNode.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/LabelAtlas.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/ParticleSystemQuad.h"
@@ -58,6 +59,8 @@ struct Stage
     Sprite* framed = nullptr;
     Sprite* clipped = nullptr;
     LabelAtlas* label = nullptr;
+    Label* text = nullptr;     // drawn by its own commands, told of its box
+    Label* shadowed = nullptr; // and its shadow by a command of its own
     ParticleSystemQuad* particles = nullptr;
 
     Scene* build()
@@ -83,6 +86,16 @@ struct Stage
         label = LabelAtlas::create("12", digits.get(), 10, 16, '.');
         label->setPosition(80, 90);
         scene->addChild(label);
+        constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        text = Label::createWithTTF("ab", kFont, 12.0f);
+        shadowed = Label::createWithTTF("cd", kFont, 12.0f);
+        if (text == nullptr || shadowed == nullptr)
+            return scene;
+        text->setPosition(40, 116);
+        scene->addChild(text);
+        shadowed->enableShadow(Color4B(0, 0, 0, 255), Size(2.f, -2.f));
+        shadowed->setPosition(100, 116);
+        scene->addChild(shadowed);
         // A clipping node over a small square, with a sprite in it.
         LayerColor* shape = LayerColor::create(Color4B(255, 255, 255, 255), 20, 20);
         ClippingNode* clip = ClippingNode::create(shape);
@@ -136,6 +149,9 @@ TEST(DamageTest, AFrameDrawnOverWhatChangedEqualsItDrawnWhole)
         {"a move", [](Stage& s) { s.moving->setPosition(23, 22); }},
         {"a fade", [](Stage& s) { s.fading->setOpacity(90); }},
         {"a text change", [](Stage& s) { s.label->setString("307"); }},
+        {"a label's text change", [](Stage& s) { s.text->setString("abc"); }},
+        {"a label's move", [](Stage& s) { s.text->setPosition(44, 113); }},
+        {"a shadowed label's text change", [](Stage& s) { s.shadowed->setString("c"); }},
         {"a removal", [](Stage& s) { s.removed->removeFromParent(); }},
         {"a particle system",
          [](Stage& s)
@@ -151,6 +167,7 @@ TEST(DamageTest, AFrameDrawnOverWhatChangedEqualsItDrawnWhole)
         Stage stage;
         std::unique_ptr<Startup> engine = show(stage);
         ASSERT_NE(engine, nullptr);
+        ASSERT_TRUE(stage.text != nullptr && stage.shadowed != nullptr) << "the font is installed";
         const std::shared_ptr<platform::metal::MetalLayer>& layer = backend::DeviceMTL::getCAMetalLayer();
         engine->step(1, 0.f);
         ASSERT_EQ(layer->lastDamage(), (platform::metal::ScissorRect{0, 0, kSide, kSide}))

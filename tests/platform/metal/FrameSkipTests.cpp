@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,56 @@ TEST_F(FrameSkipTest, WorkClearedForTheNextFrameHoldsNothingOfTheFrameBefore)
                             [](const std::string& call) { return call.find("DRAW") != std::string::npos; }),
               1);
     EXPECT_EQ(replayed(reused), fromFresh);
+}
+
+TEST_F(FrameSkipTest, ReplayOverAnAreaLeavesOutTheDrawsWhollyOutsideIt)
+{
+    _layer->setDrawsDamageOnly(true);
+    DeferredWork work;
+    RenderPassDescriptor pass;
+    pass.colorAttachments[0] = {_layer->nextDrawable()->texture(), 0, LoadAction::Clear, StoreAction::Store,
+                                _scene.clear};
+    std::shared_ptr<RenderCommandEncoder> encoder = work.renderEncoder(pass, 16, 16);
+    encoder->setRenderPipelineState(_pipeline);
+    encoder->setVertexBuffer(_scene.vertices, 0, 0);
+    encoder->setFragmentTexture(_scene.image, 3);
+    // Told of one piece each: the lower left corner, then the upper right (clip space, y up).
+    encoder->addDrawnPiece({-1.0f, -1.0f, -0.75f, -0.75f}, 1);
+    encoder->drawIndexedPrimitives(PrimitiveType::Triangle, 6, IndexType::UInt16, _scene.indices, 0);
+    encoder->addDrawnPiece({0.75f, 0.75f, 1.0f, 1.0f}, 2);
+    encoder->drawIndexedPrimitives(PrimitiveType::Triangle, 6, IndexType::UInt16, _scene.indices, 0);
+    // Told of none: the draw may touch its whole scissor.
+    encoder->drawIndexedPrimitives(PrimitiveType::Triangle, 6, IndexType::UInt16, _scene.indices, 0);
+    encoder->endEncoding();
+
+    const auto draws = [&](const std::optional<ScissorRect>& area)
+    {
+        _recording.clear();
+        std::shared_ptr<CommandBuffer> commands = _queue->commandBuffer();
+        commands->setSkippable(false);
+        work.replay([&](const RenderPassDescriptor& replayed, std::size_t, std::size_t)
+                    { return commands->renderCommandEncoder(replayed); },
+                    [&] { return commands->blitCommandEncoder(); }, area);
+        commands->commit();
+        return _recording.count(RecordKind::DRAW_INDEXED_PRIMITIVES);
+    };
+    const struct
+    {
+        const char* name;
+        std::optional<ScissorRect> area;
+        std::size_t draws;
+    } cases[] = {
+        {"no area", std::nullopt, 3},
+        {"over the lower left corner", ScissorRect{0, 12, 4, 4}, 2},
+        {"over the upper right corner", ScissorRect{12, 0, 4, 4}, 2},
+        {"over the middle", ScissorRect{6, 6, 4, 4}, 1},
+        {"over everything", ScissorRect{0, 0, 16, 16}, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(draws(c.area), c.draws);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/renderer/backend/metal/BufferMTL.h"
@@ -298,8 +299,12 @@ void CommandBufferMTL::drawArrays(PrimitiveType primitiveType, std::size_t start
                                   bool wireframe)
 {
     (void)wireframe;
-    if (prepareDrawing("drawArrays", false))
-        _mtlRenderEncoder->drawPrimitives(toPrimitiveType(primitiveType), start, count);
+    const std::optional<std::array<float, 4>> box = std::exchange(_drawnBox, std::nullopt);
+    if (!prepareDrawing("drawArrays", false))
+        return;
+    if (box)
+        _mtlRenderEncoder->addDrawnBox(*box);
+    _mtlRenderEncoder->drawPrimitives(toPrimitiveType(primitiveType), start, count);
 }
 
 void CommandBufferMTL::drawElements(PrimitiveType primitiveType, IndexFormat indexType, std::size_t count,
@@ -309,10 +314,13 @@ void CommandBufferMTL::drawElements(PrimitiveType primitiveType, IndexFormat ind
     // The pieces told of go with this draw only.
     std::vector<std::pair<std::array<float, 4>, std::uint64_t>> pieces = std::move(_drawnPieces);
     _drawnPieces.clear();
+    const std::optional<std::array<float, 4>> drawnBox = std::exchange(_drawnBox, std::nullopt);
     if (!prepareDrawing("drawElements", true))
         return;
     for (const auto& [box, digest] : pieces)
         _mtlRenderEncoder->addDrawnPiece(box, digest);
+    if (drawnBox)
+        _mtlRenderEncoder->addDrawnBox(*drawnBox);
     _mtlRenderEncoder->drawIndexedPrimitives(toPrimitiveType(primitiveType), count,
                                              indexType == IndexFormat::U_SHORT ? mtl::IndexType::UInt16
                                                                                : mtl::IndexType::UInt32,
@@ -355,6 +363,11 @@ bool CommandBufferMTL::drawsDamageOnly() const
 void CommandBufferMTL::addDrawnPiece(const std::array<float, 4>& box, std::uint64_t digest)
 {
     _drawnPieces.emplace_back(box, digest);
+}
+
+void CommandBufferMTL::setDrawnBox(const std::array<float, 4>& box)
+{
+    _drawnBox = box;
 }
 
 void CommandBufferMTL::endFrame()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -48,6 +50,7 @@ public:
     void endFrame() override;
     bool drawsDamageOnly() const override;
     void addDrawnPiece(const std::array<float, 4>& box, std::uint64_t digest) override;
+    void setDrawnBox(const std::array<float, 4>& box) override;
     void setLineWidth(float lineWidth) override { (void)lineWidth; }
     void setScissorRect(bool enabled, float x, float y, float width, float height) override;
     void capture(RenderTarget* renderTarget, CaptureCallback callback) override;
@@ -95,6 +98,7 @@ private:
     const char* _lastSkipReason = nullptr;
     const void* _lastSkipPipeline = nullptr;
     std::vector<std::pair<std::array<float, 4>, std::uint64_t>> _drawnPieces; // for the next draw
+    std::optional<std::array<float, 4>> _drawnBox;                            // for the next draw
 };
 
 } // namespace kiln::backend
