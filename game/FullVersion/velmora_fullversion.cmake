@@ -12,7 +12,7 @@ velmora_library(velmora_fullversion
     Music.cpp TurnSound.cpp EducationSound.cpp GameSoundContext.cpp TransferRejection.cpp PurchasePerforming.cpp
     LoopGameover.cpp PurchasePostponer.cpp BuffManager.cpp BuffedBalance.cpp BuffedValueFormatter.cpp
     PremiumBuffSources.cpp IdlePointerContext.h IdlePointerContext.cpp StoreContext.h PremiumIsActiveValue.cpp
-    FinanceFeatures.h RecordLink.cpp Notifications.cpp NotificationOrder.h
+    FinanceFeatures.h RecordLink.cpp Notifications.cpp NotificationOrder.h TestNotification.h
   DEPS velmora_model velmora_settings velmora_settings_context velmora_text velmora_store velmora_storage
     velmora_utils velmora_base velmora_tutorialv3 velmora_scene velmora_loadgamescene velmora_gameoverscene qeth_system
     qeth_sound qeth_utils)

@@ -1,8 +1,10 @@
 #include "game/Notifications/Install.h"
 
+#include <memory>
 #include <utility>
 
 #include "game/FullVersion/NotificationOrder.h"
+#include "game/FullVersion/TestNotification.h"
 #include "game/Game/Context.h"
 #include "game/Notifications/LocalNotifications.h"
 #include "game/Statistics/Context.h"
@@ -44,13 +46,19 @@ LocalServices LocalServices::From(FullVersion::ServiceLookup& from)
             from.Find<DepositScene::Context>(), game ? game->businessManager : nullptr};
 }
 
-Refusal Install(const LocalServices& services, Registrar&)
+Refusal Install(const LocalServices& services, Registrar& registrar)
 {
     if (services.local == nullptr)
         return {};
     services.local->SetDailyBonus(services.bonus);
     services.local->SetDeposits(services.deposits);
     services.local->SetBusinessManager(services.businesses);
+    registrar.Provide(std::make_shared<FullVersion::TestNotification>(FullVersion::TestNotification{
+        [weak = std::weak_ptr<FullVersion::NotificationsApplicationContext>(services.local)]
+        {
+            if (const std::shared_ptr<FullVersion::NotificationsApplicationContext> local = weak.lock())
+                local->ScheduleTest();
+        }}));
     return {};
 }
 

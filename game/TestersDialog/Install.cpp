@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/FullVersion/GameState.h"
-#include "game/Notifications/LocalNotifications.h"
+#include "game/FullVersion/TestNotification.h"
 
 namespace Velmora::TestersDialog
 {
@@ -20,14 +20,8 @@ Services Services::From(FullVersion::ServiceLookup& from)
                                    from.Find<Statistics::Context>()};
     dialog.offers = from.Find<Offers::Context>();
     dialog.campaign = from.Find<DailyChallenge2::Context>();
-    if (const std::shared_ptr<FullVersion::NotificationsApplicationContext> notifications =
-            from.Find<FullVersion::NotificationsApplicationContext>())
-        dialog.testNotification =
-            [weak = std::weak_ptr<FullVersion::NotificationsApplicationContext>(notifications)]
-        {
-            if (const std::shared_ptr<FullVersion::NotificationsApplicationContext> locked = weak.lock())
-                locked->ScheduleTest();
-        };
+    if (const std::shared_ptr<FullVersion::TestNotification> test = from.Find<FullVersion::TestNotification>())
+        dialog.testNotification = test->schedule;
     return {std::move(dialog)};
 }
 
