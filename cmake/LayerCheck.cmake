@@ -4,8 +4,9 @@
 #         -P cmake/LayerCheck.cmake
 #
 # The layer table is cmake/Layers.cmake; the manifest is written by the configuration (one
-# velmora_target() per library). Every file under the layered folders is checked, listed or not: a
-# file no target owns is reported too. Lists every fault, then fails.
+# velmora_target() per library, with the LAYER its fragment names, if it names one). A library is in the
+# layer its fragment names or in the table's row that lists it, not both. Every file under the layered
+# folders is checked, listed or not: a file no target owns is reported too. Lists every fault, then fails.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -55,9 +56,10 @@ endfunction()
 
 set(targets)
 function(velmora_target name)
-  cmake_parse_arguments(ARG "" "FOLDER" "FILES;DEPS;UPWARD_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER;LAYER" "FILES;DEPS;UPWARD_DEPS" ${ARGN})
   set(targets ${targets} ${name} PARENT_SCOPE)
   set(target_folder_${name} ${ARG_FOLDER} PARENT_SCOPE)
+  set(target_layer_${name} ${ARG_LAYER} PARENT_SCOPE)
   set(target_files_${name} ${ARG_FILES} PARENT_SCOPE)
   set(target_deps_${name} ${ARG_DEPS} PARENT_SCOPE)
   set(target_upward_${name} ${ARG_UPWARD_DEPS} PARENT_SCOPE)
@@ -109,6 +111,22 @@ foreach(layer IN LISTS layers)
     endif()
   endforeach()
 endforeach()
+# The layer a fragment names: one that the table declares, and the only one of the library.
+foreach(name IN LISTS targets)
+  set(named ${target_layer_${name}})
+  if(NOT named)
+    continue()
+  endif()
+  if(NOT named IN_LIST layers)
+    fault("${name} (${target_folder_${name}}) names the layer ${named} in its fragment, which is no layer of "
+          "the table")
+  elseif(DEFINED layer_of_${name})
+    fault("${name} (${target_folder_${name}}) names the layer ${named} in its fragment and is in the table's "
+          "layer ${layer_of_${name}}: name it in one place")
+  else()
+    set(layer_of_${name} ${named})
+  endif()
+endforeach()
 set(layered_targets)
 foreach(name IN LISTS targets)
   if(NOT DEFINED layer_of_${name})
@@ -128,7 +146,8 @@ foreach(name IN LISTS targets)
   if(layered)
     list(APPEND layered_targets ${name})
     if(NOT DEFINED layer_of_${name})
-      fault("${name} (${target_folder_${name}}) is in no layer: add it to the layer table, cmake/Layers.cmake")
+      fault("${name} (${target_folder_${name}}) is in no layer: name it in its velmora_library(... LAYER "
+            "<layer>) or in its layer's row of the table, cmake/Layers.cmake")
     endif()
   endif()
 endforeach()
@@ -250,8 +269,8 @@ foreach(file IN LISTS files)
       string(REGEX REPLACE "[^a-z0-9]+" "_" leaf "${leaf}")
       cmake_path(GET file FILENAME name)
       fault("${file} belongs to no target: ${folder} declares no library. Write ${folder}/${prefix}_${leaf}.cmake "
-            "with velmora_library(${prefix}_${leaf} SOURCES ${name} DEPS <what it uses>) and add "
-            "${prefix}_${leaf} to its layer in cmake/Layers.cmake")
+            "with velmora_library(${prefix}_${leaf} LAYER <its layer in cmake/Layers.cmake> SOURCES ${name} "
+            "DEPS <what it uses>)")
     endif()
     continue()
   endif()

@@ -6,6 +6,9 @@
 # through others, and may link targets of those layers; nothing else. Every library must be in a layer.
 # A header belongs to the target that lists it or the source of the same name in its SOURCES; failing
 # that, to the one target declared in its folder, or to the folder's owner named below.
+#
+# A library may name its layer in its own fragment instead, velmora_library(<name> LAYER <layer> ...), and
+# then has no name in a row here (game/PauseDialog and game/InfoScene, in game_shell, do).
 
 # Platform stand-ins include nothing of the engine or the game.
 velmora_layer(platform TARGETS platform_*)
@@ -124,7 +127,7 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln velmora_balanceinfoscene_kiln
   velmora_wishesscene_kiln velmora_journalscene_kiln velmora_notifications_ios velmora_stockmarketscene
   velmora_wingame_kiln velmora_notifications_kiln velmora_alertsystem_kiln
-  velmora_insurance_kiln velmora_pausedialog_kiln velmora_infoscene_kiln
+  velmora_insurance_kiln
   velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln
   velmora_tutorial_kiln velmora_tutorialv3_layer velmora_tutorialv3_kiln
   velmora_triggertutorial_kiln

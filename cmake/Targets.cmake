@@ -6,7 +6,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
 
 # Declaring targets. Paths are relative to the fragment that calls these functions.
 #
-#   velmora_library(<name> [INTERFACE] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [UPWARD_DEPS ...])
+#   velmora_library(<name> [INTERFACE] [LAYER <layer>] [FEATURE] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...]
+#                   [UPWARD_DEPS ...])
+#   velmora_link_features(<library>)                  links every FEATURE library, once all are declared
 #   velmora_tests(<name> SOURCES ... [DEPS ...] [SEPARATE <gtest filter>])  fixtures: VELMORA_FIXTURES_DIR
 #   velmora_bench(<name> SOURCES ... [DEPS ...])        built with the tests too; run by scripts/run.sh
 #   velmora_fuzz_target(<name> SOURCES ... [DEPS ...])  corpus: ./corpus, replayed by the tests
@@ -26,6 +28,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
 # UPWARD_DEPS names the director's target for a lower engine layer that calls into its two service
 # headers: it is linked (the static-library cycle resolves at link time) but is no layer dependency.
 # Each library gets the aliases velmora::<name> and, for the engine's, kiln::<name without kiln_>.
+# LAYER names the library's layer of cmake/Layers.cmake from its own fragment, instead of a name in the
+# table's row (the layer check reads both). FEATURE marks a feature the composition installs: the library
+# that calls velmora_link_features (the composition root) links it, so a new feature is linked without an
+# edit of the composition's fragment. The links are made in velmora_finish_targets, after every fragment.
 # Every name under DEPS that is not an imported target must be declared somewhere (checked at the end
 # of the configuration by velmora_finish_targets).
 
@@ -55,12 +61,12 @@ function(velmora_record_links name)
 endfunction()
 
 function(velmora_library name)
-  cmake_parse_arguments(ARG "INTERFACE" "" "SOURCES;DEPS;PRIVATE_DEPS;UPWARD_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "INTERFACE;FEATURE" "LAYER" "SOURCES;DEPS;PRIVATE_DEPS;UPWARD_DEPS" ${ARGN})
   velmora_refuse_unparsed(velmora_library ${name})
   velmora_resolve_sources()
   if(ARG_INTERFACE)
-    if(ARG_PRIVATE_DEPS OR ARG_UPWARD_DEPS)
-      message(FATAL_ERROR "velmora_library(${name}): an INTERFACE library has only DEPS")
+    if(ARG_PRIVATE_DEPS OR ARG_UPWARD_DEPS OR ARG_FEATURE)
+      message(FATAL_ERROR "velmora_library(${name}): an INTERFACE library has only DEPS and is no FEATURE")
     endif()
     add_library(${name} INTERFACE ${ARG_SOURCES})
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -76,23 +82,57 @@ function(velmora_library name)
     add_library(kiln::${CMAKE_MATCH_1} ALIAS ${name})
   endif()
   velmora_record_links(${name} ${ARG_DEPS} ${ARG_PRIVATE_DEPS} ${ARG_UPWARD_DEPS})
+  if(ARG_FEATURE)
+    set_property(GLOBAL APPEND PROPERTY VELMORA_FEATURES ${name})
+  endif()
 
-  velmora_manifest_entry(${name} "${ARG_SOURCES}" "${ARG_DEPS};${ARG_PRIVATE_DEPS}" "${ARG_UPWARD_DEPS}")
+  velmora_manifest_entry(${name} "${ARG_SOURCES}" "${ARG_DEPS};${ARG_PRIVATE_DEPS}" "${ARG_UPWARD_DEPS}"
+    "${ARG_LAYER}")
 endfunction()
 
-# What the layer check reads of a target: the fragment's folder, the files and the links.
-function(velmora_manifest_entry name sources deps upward)
+# The library links every FEATURE library. Called from its fragment; the links are made at the end of the
+# configuration, when every fragment has declared its libraries, whatever the order of the fragments.
+function(velmora_link_features name)
+  set_property(GLOBAL APPEND PROPERTY VELMORA_FEATURE_LINKERS ${name})
+endfunction()
+
+# What the layer check reads of a target: the fragment's folder, the files, the links and the layer its
+# fragment names. Written out by velmora_finish_targets, with the links made there.
+function(velmora_manifest_entry name sources deps upward layer)
   cmake_path(RELATIVE_PATH CMAKE_CURRENT_LIST_DIR BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE folder)
   set(files)
   foreach(source IN LISTS sources)
     cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
     list(APPEND files ${source})
   endforeach()
-  list(JOIN deps " " deps)
-  list(JOIN upward " " upward)
-  set(entry "velmora_target(${name} FOLDER ${folder}\n  FILES ${files}\n  DEPS ${deps}\n")
-  string(APPEND entry "  UPWARD_DEPS ${upward})\n")
-  set_property(GLOBAL APPEND_STRING PROPERTY VELMORA_LAYER_MANIFEST "${entry}")
+  set(head "velmora_target(${name} FOLDER ${folder}")
+  if(layer)
+    string(APPEND head " LAYER ${layer}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VELMORA_MANIFEST_TARGETS ${name})
+  set_property(GLOBAL PROPERTY VELMORA_MANIFEST_HEAD_${name} "${head}\n  FILES ${files}")
+  set_property(GLOBAL PROPERTY VELMORA_MANIFEST_DEPS_${name} ${deps})
+  set_property(GLOBAL PROPERTY VELMORA_MANIFEST_UPWARD_${name} ${upward})
+endfunction()
+
+# The links of velmora_link_features: each linker links every feature (but itself), for the build, the
+# check of linked names below and the manifest.
+function(velmora_link_feature_libraries)
+  get_property(features GLOBAL PROPERTY VELMORA_FEATURES)
+  get_property(linkers GLOBAL PROPERTY VELMORA_FEATURE_LINKERS)
+  foreach(name IN LISTS linkers)
+    if(NOT TARGET ${name})
+      message(FATAL_ERROR "velmora_link_features(${name}): ${name} is no target")
+    endif()
+    set(linked ${features})
+    list(REMOVE_ITEM linked ${name})
+    if(NOT linked)
+      continue()
+    endif()
+    target_link_libraries(${name} PUBLIC ${linked})
+    set_property(GLOBAL APPEND PROPERTY VELMORA_LINKS_${name} ${linked})
+    set_property(GLOBAL APPEND PROPERTY VELMORA_MANIFEST_DEPS_${name} ${linked})
+  endforeach()
 endfunction()
 
 # A program of the layered folders (app/): an executable whose files and links the layer check reads as
@@ -104,7 +144,7 @@ function(velmora_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmora_flags ${ARG_DEPS})
   velmora_record_links(${name} ${ARG_DEPS})
-  velmora_manifest_entry(${name} "${ARG_SOURCES}" "${ARG_DEPS}" "")
+  velmora_manifest_entry(${name} "${ARG_SOURCES}" "${ARG_DEPS}" "" "")
 endfunction()
 
 # Every test runs in UTC. The sanitizer runtime's interception of __tls_get_addr can record a garbage
@@ -277,6 +317,7 @@ endfunction()
 # as "-l<name>" and report much later, if at all. Then writes the manifest the layer check reads and,
 # with tests, registers the check.
 function(velmora_finish_targets)
+  velmora_link_feature_libraries()
   get_property(linking GLOBAL PROPERTY VELMORA_LINKED_TARGETS)
   foreach(name IN LISTS linking)
     get_property(links GLOBAL PROPERTY VELMORA_LINKS_${name})
@@ -315,7 +356,16 @@ function(velmora_finish_targets)
 
   velmora_precompile_headers()
 
-  get_property(manifest GLOBAL PROPERTY VELMORA_LAYER_MANIFEST)
+  set(manifest)
+  get_property(manifest_targets GLOBAL PROPERTY VELMORA_MANIFEST_TARGETS)
+  foreach(name IN LISTS manifest_targets)
+    get_property(head GLOBAL PROPERTY VELMORA_MANIFEST_HEAD_${name})
+    get_property(deps GLOBAL PROPERTY VELMORA_MANIFEST_DEPS_${name})
+    get_property(upward GLOBAL PROPERTY VELMORA_MANIFEST_UPWARD_${name})
+    list(JOIN deps " " deps)
+    list(JOIN upward " " upward)
+    string(APPEND manifest "${head}\n  DEPS ${deps}\n  UPWARD_DEPS ${upward})\n")
+  endforeach()
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/layers/Targets.cmake
        CONTENT "# Written by the configuration: every library, its folder, files and links.\n${manifest}"
        @ONLY)

@@ -3,7 +3,8 @@
 # launcher, the purchase handler), and the composition of one play-through with its transfers, which
 # installs the features of their folders in order, with the tester instruments, the bindings of a
 # play-through to its screens, the idle pointer's observer of days, dialogs, transfers and
-# advertisements, and the main and triggered tutorials.
+# advertisements, and the main and triggered tutorials. It also links every library declared FEATURE
+# (velmora_link_features), so a new feature adds no name here.
 velmora_library(velmora_composition
   SOURCES MultiApplicationContext.cpp ApplicationContext.cpp GameContext.cpp TransferContext.cpp
     DevelopmentInstrumentsContext.cpp PlayThroughBindings.cpp
@@ -24,5 +25,6 @@ velmora_library(velmora_composition
     velmora_alertsystem_kiln velmora_stockmarketscene velmora_insurance_kiln velmora_messagescene_kiln
     velmora_mailscene_kiln velmora_questdialog_kiln velmora_useridentifier velmora_ads_ios
     velmora_triggertutorial_kiln velmora_ads_kiln velmora_dailybonus_kiln velmora_fullversion_ads platform_ads
-    velmora_pausedialog_kiln velmora_infoscene_kiln velmora_statistics_reporters velmora_casinoscene_kiln
+    velmora_statistics_reporters velmora_casinoscene_kiln
     velmora_spinweel velmora_minigameinfoscene_kiln)
+velmora_link_features(velmora_composition)

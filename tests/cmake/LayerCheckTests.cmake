@@ -67,7 +67,7 @@ check_case(header_of_no_target fail
   "engine/runtime/Orphan.h|#pragma once")
 
 check_case(folder_of_no_library fail
-  "engine/widgets/Button.cpp belongs to no target: engine/widgets declares no library. Write engine/widgets/kiln_widgets.cmake with velmora_library(kiln_widgets SOURCES Button.cpp DEPS <what it uses>) and add kiln_widgets to its layer in cmake/Layers.cmake"
+  "engine/widgets/Button.cpp belongs to no target: engine/widgets declares no library. Write engine/widgets/kiln_widgets.cmake with velmora_library(kiln_widgets LAYER <its layer in cmake/Layers.cmake> SOURCES Button.cpp DEPS <what it uses>)"
   "engine/widgets/Button.cpp|// a button")
 
 check_case(target_of_no_layer fail
@@ -92,6 +92,41 @@ check_case(source_from_a_sibling_folder fail
   "Targets.cmake|velmora_target(top_extra FOLDER engine/top FILES engine/scene/Camera.cpp DEPS UPWARD_DEPS)"
   "Layers.cmake|velmora_layer(top_extra_layer TARGETS top_extra ON top)"
   "engine/scene/Camera.cpp|// camera")
+
+# A library whose fragment names its layer (LAYER in the manifest) has no row in the table, and is checked
+# as one that has: its includes and links, and those of the layers below it that reach up to it.
+set(widgets_in_scene "engine/widgets/Button.cpp|#include \"engine/scene/Node.h\"")
+macro(widgets_target layer deps)
+  set(widgets_target
+    "Targets.cmake|velmora_target(widgets FOLDER engine/widgets LAYER ${layer} FILES engine/widgets/Button.cpp DEPS ${deps} UPWARD_DEPS)")
+endmacro()
+
+widgets_target(scene scene)
+check_case(layer_named_by_the_fragment pass "layer check: 15 files, 17 includes of the repository, all downward"
+  "${widgets_target}" "${widgets_in_scene}")
+
+check_case(layer_named_by_the_fragment_upward_include fail
+  "engine/widgets/Button.cpp (widgets, layer scene) includes engine/top/Console.h (top, layer top), a layer it does not sit on"
+  "${widgets_target}" "${widgets_in_scene}" "engine/widgets/Button.cpp|#include \"engine/top/Console.h\"")
+
+check_case(layer_named_by_the_fragment_included_from_below fail
+  "engine/runtime/Ref.cpp (runtime, layer runtime) includes engine/widgets/Button.cpp (widgets, layer scene)"
+  "${widgets_target}" "${widgets_in_scene}" "engine/runtime/Ref.cpp|#include \"engine/widgets/Button.cpp\"")
+
+widgets_target(scene "scene top")
+check_case(layer_named_by_the_fragment_upward_link fail
+  "widgets (layer scene) links top (layer top), a layer it does not sit on"
+  "${widgets_target}" "${widgets_in_scene}")
+
+widgets_target(screens scene)
+check_case(layer_named_by_the_fragment_unknown fail
+  "widgets (engine/widgets) names the layer screens in its fragment, which is no layer of the table"
+  "${widgets_target}" "${widgets_in_scene}")
+
+widgets_target(scene scene)
+check_case(layer_named_by_the_fragment_and_the_table fail
+  "widgets (engine/widgets) names the layer scene in its fragment and is in the table's layer widgets_layer: name it in one place"
+  "${widgets_target}" "${widgets_in_scene}" "Layers.cmake|velmora_layer(widgets_layer TARGETS widgets ON scene)")
 
 if(failures)
   message(FATAL_ERROR "layer check tests failed: ${failures}")
