@@ -41,7 +41,8 @@ Services Services::From(FullVersion::ServiceLookup& from)
     FullVersion::Required<TextContext> text = from.Need<TextContext>("text");
     return {{std::move(features), std::move(scenes), std::move(loader), std::move(game), std::move(text),
              PauseOf(from.Find<FullVersion::GameLoopExecutor>())},
-            from.Find<FullVersion::AdsContext>(), from.Find<const TriggerTutorial::ListHooks>()};
+            from.Find<FullVersion::AdsContext>(),
+            from.Find<const TriggerTutorial::ListHooks>()};
 }
 
 Refusal Install(const Services& services, Registrar& registrar)

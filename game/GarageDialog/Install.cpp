@@ -36,7 +36,8 @@ Services Services::From(FullVersion::ServiceLookup& from)
 ScreenServices ScreenServices::From(FullVersion::ServiceLookup& from)
 {
     Services services = Services::From(from);
-    FullVersion::Required<FullVersion::GarageContext> context = from.Need<FullVersion::GarageContext>("garage");
+    FullVersion::Required<FullVersion::GarageContext> context =
+        from.Need<FullVersion::GarageContext>("garage");
     return {std::move(services), std::move(context), from.Find<const TriggerTutorial::ListHooks>()};
 }
 

@@ -496,8 +496,8 @@ TEST_F(GameContextTest, TheBusinessListsUpgradeShowsThePlayThroughsVideo)
 // the tutorial gives the lists none.
 TEST_F(GameContextTest, TheBusinessAndGarageListsTakeTheTriggeredTutorialsHooks)
 {
-    GameFactory factory{full->gameApplicationContext->GetSettings(), Testing::CalendarAt(Testing::k2024March5),
-                        {}};
+    GameFactory factory{
+        full->gameApplicationContext->GetSettings(), Testing::CalendarAt(Testing::k2024March5), {}};
     context = Make(factory.Create(1, Testing::Settings(CharacterModel::Jordan, "Ada", "en", true)));
     ASSERT_NE(context->GetTriggerTutorial(), nullptr);
     ASSERT_NE(context->GetTriggerTutorial()->GetContext(), nullptr) << "a new game with the tutorial";

@@ -75,8 +75,8 @@ protected:
     }
 
     std::unique_ptr<TriggerTutorialComposition>
-    Open(const std::shared_ptr<GameState>& record, std::shared_ptr<QethGames::System::IScheduler> scheduler = nullptr,
-         std::function<void()> save = {})
+    Open(const std::shared_ptr<GameState>& record,
+         std::shared_ptr<QethGames::System::IScheduler> scheduler = nullptr, std::function<void()> save = {})
     {
         game = std::make_shared<Game::Context>(model, nullptr, record->GetModelState());
         return std::make_unique<TriggerTutorialComposition>(
@@ -237,8 +237,7 @@ TEST_F(TriggerTutorialCompositionTest, FinishedStagesAskForOneSaveAFrameAndTheSa
     const auto record = NewRecord(true);
     auto scheduler = std::make_shared<TriggerTutorial::Testing::ManualScheduler>();
     std::vector<kiln::ValueMap> saves;
-    auto composition =
-        Open(record, scheduler, [&] { saves.push_back(Storage::MakeDocument(*record)); });
+    auto composition = Open(record, scheduler, [&] { saves.push_back(Storage::MakeDocument(*record)); });
     ASSERT_NE(composition->GetContext(), nullptr);
     const auto progress = composition->GetContext()->GetProgress();
 
