@@ -20,7 +20,8 @@ Services Services::From(FullVersion::ServiceLookup& from)
                                    from.Find<Statistics::Context>()};
     dialog.offers = from.Find<Offers::Context>();
     dialog.campaign = from.Find<DailyChallenge2::Context>();
-    if (const std::shared_ptr<FullVersion::TestNotification> test = from.Find<FullVersion::TestNotification>())
+    if (const std::shared_ptr<FullVersion::TestNotification> test =
+            from.Find<FullVersion::TestNotification>())
         dialog.testNotification = test->schedule;
     return {std::move(dialog)};
 }
