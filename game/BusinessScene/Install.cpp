@@ -5,6 +5,7 @@
 #include "game/BalanceInfoScene/BalanceInfoSceneContext.h"
 #include "game/BusinessScene/Context.h"
 #include "game/FullVersion/GameLoopExecutor.h"
+#include "game/TriggerTutorial/ListHooks.h"
 
 namespace Velmora::BusinessScene
 {
@@ -40,13 +41,32 @@ Services Services::From(FullVersion::ServiceLookup& from)
     FullVersion::Required<TextContext> text = from.Need<TextContext>("text");
     return {{std::move(features), std::move(scenes), std::move(loader), std::move(game), std::move(text),
              PauseOf(from.Find<FullVersion::GameLoopExecutor>())},
-            from.Find<FullVersion::AdsContext>()};
+            from.Find<FullVersion::AdsContext>(),
+            from.Find<const TriggerTutorial::ListHooks>()};
 }
 
 Refusal Install(const Services& services, Registrar& registrar)
 {
-    if (services.features.business)
-        services.features.business->adsContext = services.ads;
+    if (const std::shared_ptr<Context>& business = services.features.business)
+    {
+        business->adsContext = services.ads;
+        if (services.tutorial)
+        {
+            business->tutorialStage = services.tutorial->runningStage;
+            business->rowInserter = services.tutorial->businessRow;
+            business->listInserter = services.tutorial->list;
+            registrar.OnUninstall(
+                [weak = std::weak_ptr<Context>(business)]
+                {
+                    if (const std::shared_ptr<Context> locked = weak.lock())
+                    {
+                        locked->tutorialStage = nullptr;
+                        locked->rowInserter = nullptr;
+                        locked->listInserter = nullptr;
+                    }
+                });
+        }
+    }
     FullVersion::RegisterFinanceScreens(services, registrar.Screens(), registrar.Layouts());
     return {};
 }

@@ -6,6 +6,11 @@
 #include "game/BusinessScene/FinanceScreens.h"
 #include "game/FullVersion/Install.h"
 
+namespace Velmora::TriggerTutorial
+{
+struct ListHooks;
+} // namespace Velmora::TriggerTutorial
+
 namespace Velmora::BusinessScene
 {
 
@@ -20,9 +25,12 @@ struct Services : FullVersion::FinanceScreenSources
 
     // The play-through's advertising, whose video the business list's rewarded upgrade shows; may be empty.
     std::weak_ptr<FullVersion::AdsContext> ads;
+    // The triggered tutorials' hooks on the business list; empty without them.
+    std::shared_ptr<const TriggerTutorial::ListHooks> tutorial;
 };
 
-// The screens of the features that exist.
+// The screens of the features that exist; the business list calls the tutorials' hooks until the
+// play-through ends.
 [[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
 
 } // namespace Velmora::BusinessScene

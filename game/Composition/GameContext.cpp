@@ -63,6 +63,7 @@
 #include "game/TestersDialog/Install.h"
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/Context.h"
+#include "game/TriggerTutorial/ListHooks.h"
 #include "game/TutorialV3/Context.h"
 #include "game/WinGame/Install.h"
 #include "game/WishesScene/Install.h"
@@ -338,11 +339,13 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes)
     Install<StoreScene::Services>();
     Install<GarageDialog::Services>();
     garageContext_ = registry_.Find<GarageContext>();
-    // The triggered tutorials come before the screens that tag their rows for them; the host screens
-    // get the tutorial layer once they are all registered (DecorateScreens below).
+    // The triggered tutorials come before the screens that take their list hooks (the garage's and the
+    // business screens); the host screens get the tutorial layer once they are all registered
+    // (DecorateScreens below).
     triggerTutorial_ =
         std::make_unique<TriggerTutorialComposition>(*gameState_, Fill<TriggerTutorialComposition::Inputs>());
     registry_.Borrow(triggerTutorial_->GetContext());
+    registry_.Borrow(triggerTutorial_->GetListHooks());
     triggerTutorial_->GuardNotifications(*registry_.Find<NotificationOrder>());
     Install<PauseDialog::Services>();
     pause_ = registry_.Find<PauseDialog::Context>();

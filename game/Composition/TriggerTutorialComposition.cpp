@@ -1,11 +1,9 @@
 #include "game/Composition/TriggerTutorialComposition.h"
 
 #include "game/Application/ApplicationContext.h"
-#include "game/BusinessScene/Context.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/NotificationOrder.h"
 #include "game/Game/Context.h"
-#include "game/GarageDialog/GarageContext.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Storage/KeptRecord.h"
@@ -16,6 +14,7 @@
 #include "game/TriggerTutorial/Components.h"
 #include "game/TriggerTutorial/Context.h"
 #include "game/TriggerTutorial/LayerFactory.h"
+#include "game/TriggerTutorial/ListHooks.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TriggerTutorial/ScriptManager.h"
 #include "game/TriggerTutorial/State.h"
@@ -64,6 +63,40 @@ std::function<void(kiln::Node*)> FreezeWhileRunning(const std::shared_ptr<Trigge
             (void)list->addComponent(component);
     };
 }
+
+// Calls through while the lease lasts; does nothing (and answers empty) after.
+template <class Hook> auto WhileLeased(const std::shared_ptr<const void>& lease, Hook hook)
+{
+    return [held = std::weak_ptr<const void>(lease), hook = std::move(hook)](auto... args)
+    {
+        using Result = decltype(hook(args...));
+        if (held.expired())
+            return Result();
+        return hook(std::move(args)...);
+    };
+}
+
+// The lists' hooks over the context, leased to the hooks themselves: once the composition lets them go,
+// a copy a list kept does nothing.
+std::shared_ptr<const TriggerTutorial::ListHooks>
+MakeListHooks(const std::shared_ptr<TriggerTutorial::Context>& context)
+{
+    auto hooks = std::make_shared<TriggerTutorial::ListHooks>();
+    const std::shared_ptr<const void> lease = hooks;
+    hooks->runningStage = WhileLeased(
+        lease,
+        [progress = std::weak_ptr<TriggerTutorial::Progress>(context->GetProgress())]() -> std::optional<int>
+        {
+            const auto locked = progress.lock();
+            // Held weakly: once the tutorial is gone no stage runs.
+            const auto running = locked ? locked->GetRunningStage() : std::nullopt;
+            return running ? std::optional<int>(static_cast<int>(*running)) : std::nullopt;
+        });
+    hooks->businessRow = WhileLeased(lease, context->GetItemInserter());
+    hooks->garageRow = WhileLeased(lease, context->GetGarageInserter());
+    hooks->list = WhileLeased(lease, FreezeWhileRunning(context));
+    return hooks;
+}
 } // namespace
 
 TriggerTutorialComposition::Inputs TriggerTutorialComposition::Inputs::From(ServiceLookup& from)
@@ -79,8 +112,6 @@ TriggerTutorialComposition::Inputs TriggerTutorialComposition::Inputs::From(Serv
             from.Find<QethGames::KilnStudio::NodeLoader>(),
             from.Find<TutorialV3::ITutorialContext>(),
             nullptr,
-            from.Find<BusinessScene::Context>(),
-            from.Find<GarageContext>(),
             application ? application->scheduler : nullptr,
             std::move(save)};
 }
@@ -102,25 +133,8 @@ TriggerTutorialComposition::TriggerTutorialComposition(const GameState& gameStat
         inputs_.game->triggerTutorialProgress = context_->GetProgress();
     if (inputs_.mainTutorial)
         context_->SetMainTutorial(inputs_.mainTutorial);
-    if (inputs_.business)
-    {
-        inputs_.business->rowInserter = context_->GetItemInserter();
-        inputs_.business->tutorialStage = [progress = std::weak_ptr<TriggerTutorial::Progress>(
-                                               context_->GetProgress())]() -> std::optional<int>
-        {
-            const auto locked = progress.lock();
-            // Held weakly: once the tutorial is gone no stage runs.
-            const auto running = locked ? locked->GetRunningStage() : std::nullopt;
-            return running ? std::optional<int>(static_cast<int>(*running)) : std::nullopt;
-        };
-    }
-    if (inputs_.garage)
-    {
-        inputs_.garage->rowInserter = context_->GetGarageInserter();
-        inputs_.garage->listInserter = FreezeWhileRunning(context_);
-    }
-    if (inputs_.business)
-        inputs_.business->listInserter = FreezeWhileRunning(context_);
+    // The business and garage lists take these from the play-through's services.
+    hooks_ = MakeListHooks(context_);
     if (inputs_.save)
     {
         save_ = std::make_shared<TriggerTutorial::CoalescedSave>(inputs_.scheduler, inputs_.save);
@@ -139,17 +153,8 @@ TriggerTutorialComposition::~TriggerTutorialComposition()
 {
     if (context_ && inputs_.game && inputs_.game->triggerTutorialProgress == context_->GetProgress())
         inputs_.game->triggerTutorialProgress.reset();
-    if (context_ && inputs_.business)
-    {
-        inputs_.business->rowInserter = nullptr;
-        inputs_.business->tutorialStage = nullptr;
-        inputs_.business->listInserter = nullptr;
-    }
-    if (context_ && inputs_.garage)
-    {
-        inputs_.garage->rowInserter = nullptr;
-        inputs_.garage->listInserter = nullptr;
-    }
+    // A list that kept the hooks keeps hooks that do nothing from here on.
+    hooks_.reset();
     // Lists still on screen keep the progress: its finished stages ask this play-through for nothing.
     if (context_)
         context_->GetProgress()->SetSaveRequest(nullptr);

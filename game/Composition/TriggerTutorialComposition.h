@@ -1,8 +1,9 @@
 #pragma once
 
 // The play-through's triggered tutorials: their saved record in the game's record, their context (only
-// for a game with the tutorial while a stage is unfinished), its progress on the game model, and the
-// tutorial layer over the screens that host them.
+// for a game with the tutorial while a stage is unfinished), its progress on the game model, the hooks
+// the business and garage lists take from the play-through's services, and the tutorial layer over the
+// screens that host them.
 
 #include "framework/Utils/List.h"
 #include "game/Composition/GameContext.h"
@@ -16,11 +17,6 @@ namespace Velmora
 class SceneContext;
 class TextContext;
 } // namespace Velmora
-
-namespace Velmora::BusinessScene
-{
-class Context;
-} // namespace Velmora::BusinessScene
 
 namespace Velmora::Storage
 {
@@ -38,6 +34,7 @@ class CoalescedSave;
 class Context;
 class LayerFactory;
 class State;
+struct ListHooks;
 } // namespace Velmora::TriggerTutorial
 
 namespace QethGames::System
@@ -49,7 +46,6 @@ namespace Velmora::FullVersion
 {
 
 class GameState;
-class GarageContext;
 struct NotificationOrder;
 class PortraitValue;
 
@@ -71,10 +67,6 @@ public:
         std::shared_ptr<TutorialV3::ITutorialContext> mainTutorial;
         // The host screens registered here get the tutorial layer.
         GameContext::SceneFactory* screens = nullptr;
-        // The business list, whose rows the business tutorial points at.
-        std::shared_ptr<BusinessScene::Context> business;
-        // The garage list, whose rows the collection tutorial points at.
-        std::shared_ptr<GarageContext> garage;
         // A finished stage asks for a save: the requests of one frame make one save on the scheduler's
         // next turn (at once without a scheduler). No save without one.
         std::shared_ptr<QethGames::System::IScheduler> scheduler;
@@ -107,6 +99,9 @@ public:
     // Null without a context.
     const std::shared_ptr<TriggerTutorial::CoalescedSave>& GetSave() const { return save_; }
     const std::shared_ptr<TriggerTutorial::State>& GetState() const { return state_; }
+    // What the business and garage lists call on the tutorials; null without a context. Its hooks do
+    // nothing once this composition has gone, whoever holds a copy.
+    const std::shared_ptr<const TriggerTutorial::ListHooks>& GetListHooks() const { return hooks_; }
 
 private:
     class RecordWriter;
@@ -117,6 +112,7 @@ private:
     std::unique_ptr<RecordWriter> writer_;
     std::shared_ptr<TriggerTutorial::CoalescedSave> save_;
     std::shared_ptr<TriggerTutorial::Context> context_;
+    std::shared_ptr<const TriggerTutorial::ListHooks> hooks_;
 };
 
 } // namespace Velmora::FullVersion

@@ -8,6 +8,7 @@
 #include "game/GarageDialog/GarageContext.h"
 #include "game/GarageDialog/GarageNotification.h"
 #include "game/GarageDialog/GarageScreens.h"
+#include "game/TriggerTutorial/ListHooks.h"
 
 namespace Velmora::GarageDialog
 {
@@ -35,7 +36,9 @@ Services Services::From(FullVersion::ServiceLookup& from)
 ScreenServices ScreenServices::From(FullVersion::ServiceLookup& from)
 {
     Services services = Services::From(from);
-    return {std::move(services), from.Need<FullVersion::GarageContext>("garage")};
+    FullVersion::Required<FullVersion::GarageContext> context =
+        from.Need<FullVersion::GarageContext>("garage");
+    return {std::move(services), std::move(context), from.Find<const TriggerTutorial::ListHooks>()};
 }
 
 Refusal Install(const Services& services, Registrar& registrar)
@@ -48,6 +51,21 @@ Refusal Install(const Services& services, Registrar& registrar)
 
 Refusal Install(const ScreenServices& services, Registrar& registrar)
 {
+    if (services.tutorial)
+    {
+        FullVersion::GarageContext& garage = *services.context.Get();
+        garage.rowInserter = services.tutorial->garageRow;
+        garage.listInserter = services.tutorial->list;
+        registrar.OnUninstall(
+            [weak = std::weak_ptr<FullVersion::GarageContext>(services.context.Get())]
+            {
+                if (const std::shared_ptr<FullVersion::GarageContext> locked = weak.lock())
+                {
+                    locked->rowInserter = nullptr;
+                    locked->listInserter = nullptr;
+                }
+            });
+    }
     FullVersion::RegisterGarageScreen(services.context, services.store, services.balance, services.text,
                                       services.scenes, services.loader, registrar.Screens(),
                                       registrar.Layouts());

@@ -34,6 +34,11 @@ class GarageContext;
 class NotificationsManager;
 } // namespace Velmora::FullVersion
 
+namespace Velmora::TriggerTutorial
+{
+struct ListHooks;
+} // namespace Velmora::TriggerTutorial
+
 namespace Velmora::GarageDialog
 {
 
@@ -65,9 +70,12 @@ struct ScreenServices : Services
     static ScreenServices From(FullVersion::ServiceLookup& from);
 
     FullVersion::Required<FullVersion::GarageContext> context;
+    // The triggered tutorials' hooks on the garage list; empty without them.
+    std::shared_ptr<const TriggerTutorial::ListHooks> tutorial;
 };
 
-// The collection screen for the location GarageScene.
+// The collection screen for the location GarageScene; its list calls the tutorials' hooks until the
+// play-through ends.
 [[nodiscard]] Refusal Install(const ScreenServices& services, Registrar& registrar);
 
 struct NotificationServices

@@ -1,6 +1,6 @@
 # The triggered tutorials' stages, saved record and progress, as the game model reads them, and the save
-# their finished stages ask for, one a frame.
-velmora_library(velmora_triggertutorial SOURCES Stage.cpp State.cpp Progress.cpp CoalescedSave.cpp Feature.h
+# their finished stages ask for, one a frame; the hooks the business and garage lists call on them.
+velmora_library(velmora_triggertutorial SOURCES Stage.cpp State.cpp Progress.cpp CoalescedSave.cpp Feature.h ListHooks.h
   DEPS velmora_tutorial velmora_base velmora_storage qeth_system kiln_core)
 
 # The triggered tutorials on the screens: scripts and their commands, triggers, the script manager, the

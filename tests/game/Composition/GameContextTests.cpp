@@ -31,6 +31,7 @@
 #include "game/AlertSystem/Install.h"
 #include "game/BusinessScene/Context.h"
 #include "game/BusinessScene/Install.h"
+#include "game/Composition/TriggerTutorialComposition.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonus/Context.h"
 #include "game/DailyBonus/DailyFeatures.h"
@@ -111,6 +112,8 @@
 #include "game/StoreScene/StoreFeatures.h"
 #include "game/StoreScene/StoreSceneContext.h"
 #include "game/Text/TextContext.h"
+#include "game/TriggerTutorial/Context.h"
+#include "game/TriggerTutorial/Progress.h"
 #include "game/WaitingScene/LayerFactory.h"
 #include "game/WinGame/Install.h"
 #include "game/WinGame/Victory.h"
@@ -486,6 +489,41 @@ TEST_F(GameContextTest, TheBusinessListsUpgradeShowsThePlayThroughsVideo)
     ASSERT_NE(business, nullptr);
     ASSERT_NE(context->GetAds(), nullptr);
     EXPECT_EQ(business->adsContext.lock(), std::static_pointer_cast<AdsContext>(context->GetAds()));
+}
+
+// The business and garage lists take the triggered tutorials' hooks from the play-through's services: the
+// business list sees the running stage, and holds no hook once the play-through has gone. A game without
+// the tutorial gives the lists none.
+TEST_F(GameContextTest, TheBusinessAndGarageListsTakeTheTriggeredTutorialsHooks)
+{
+    GameFactory factory{
+        full->gameApplicationContext->GetSettings(), Testing::CalendarAt(Testing::k2024March5), {}};
+    context = Make(factory.Create(1, Testing::Settings(CharacterModel::Jordan, "Ada", "en", true)));
+    ASSERT_NE(context->GetTriggerTutorial(), nullptr);
+    ASSERT_NE(context->GetTriggerTutorial()->GetContext(), nullptr) << "a new game with the tutorial";
+    const std::shared_ptr<TriggerTutorial::Progress> progress =
+        context->GetTriggerTutorial()->GetContext()->GetProgress();
+    const std::shared_ptr<BusinessScene::Context> business = context->GetFinance().business;
+    ASSERT_NE(business, nullptr);
+    EXPECT_TRUE(business->rowInserter);
+    EXPECT_TRUE(business->listInserter);
+    EXPECT_TRUE(context->GetGarage()->rowInserter);
+    EXPECT_TRUE(context->GetGarage()->listInserter);
+    ASSERT_TRUE(business->tutorialStage);
+    EXPECT_EQ(business->tutorialStage(), std::nullopt) << "no stage runs yet";
+    progress->SetRunningStage(TriggerTutorial::Stage::Business);
+    EXPECT_EQ(business->tutorialStage(), static_cast<int>(TriggerTutorial::Stage::Business));
+
+    context.reset();
+    EXPECT_FALSE(business->rowInserter);
+    EXPECT_FALSE(business->tutorialStage);
+    EXPECT_FALSE(business->listInserter);
+
+    context = Make(state);
+    EXPECT_FALSE(context->GetFinance().business->rowInserter);
+    EXPECT_FALSE(context->GetFinance().business->tutorialStage);
+    EXPECT_FALSE(context->GetGarage()->rowInserter);
+    EXPECT_FALSE(context->GetGarage()->listInserter);
 }
 
 // A purchase that would leave the player without money within three months waits for the message screen's
@@ -1618,7 +1656,8 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
                                      {but(missing, "game", game), "BusinessScene", "game"},
                                      {but(missing, "text", services->text), "BusinessScene", "text"},
                                      {}},
-                                    {}},
+                                    {},
+                                    nullptr},
             registrar);
     };
     const Install alerts = [&](std::string_view missing)

@@ -3,15 +3,12 @@
 #include "engine/base/RefPtr.h"
 #include "engine/ui/ScrollView.h"
 #include "framework/Kiln/Component.h"
-#include "game/Ads/AdsContext.h"
-#include "game/BusinessScene/Context.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/Install.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Settings.h"
 #include "game/Game/Transport.h"
-#include "game/GarageDialog/GarageContext.h"
 #include "game/Kiln/IListItemsSource.h"
 #include "game/Kiln/List.h"
 #include "game/Remote/RemoteCalendar.h"
@@ -21,6 +18,7 @@
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/CoalescedSave.h"
 #include "game/TriggerTutorial/Context.h"
+#include "game/TriggerTutorial/ListHooks.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TriggerTutorial/ScriptManager.h"
 #include "game/TriggerTutorial/State.h"
@@ -49,7 +47,7 @@ public:
     kiln::ui::Widget* CreateItem(int, float) override { return nullptr; }
 };
 
-// A running scene: the garage context the lists' hooks go on needs its scene context and texts.
+// A running scene: the tutorials need its scene context and texts.
 class TriggerTutorialCompositionTest : public Velmora::Testing::SceneContextTest
 {
 protected:
@@ -77,15 +75,13 @@ protected:
     }
 
     std::unique_ptr<TriggerTutorialComposition>
-    Open(const std::shared_ptr<GameState>& record, std::shared_ptr<BusinessScene::Context> business = nullptr,
-         std::shared_ptr<GarageContext> garage = nullptr,
+    Open(const std::shared_ptr<GameState>& record,
          std::shared_ptr<QethGames::System::IScheduler> scheduler = nullptr, std::function<void()> save = {})
     {
         game = std::make_shared<Game::Context>(model, nullptr, record->GetModelState());
         return std::make_unique<TriggerTutorialComposition>(
             *record, TriggerTutorialComposition::Inputs{scenes, game, texts, nullptr, nullptr, nullptr,
-                                                        nullptr, std::move(business), std::move(garage),
-                                                        std::move(scheduler), std::move(save)});
+                                                        nullptr, std::move(scheduler), std::move(save)});
     }
 
     static const kiln::ValueMap& Record(const kiln::ValueMap& saved)
@@ -193,49 +189,47 @@ TEST_F(TriggerTutorialCompositionTest, StagesSavedAsEmptyTextsAreStillToRun)
     EXPECT_FALSE(composition->GetContext()->IsStageFinished(Stage::Business));
 }
 
-TEST_F(TriggerTutorialCompositionTest, TheListsRowHooksAreSetWhileTheTutorialRunsAndClearedAfter)
+// The lists keep copies of the hooks the composition offers: they follow the running stage while the
+// composition lasts and do nothing after, even while a list still holds the tutorials.
+TEST_F(TriggerTutorialCompositionTest, TheListsHooksWorkWhileTheCompositionLastsAndDoNothingAfter)
 {
-    const auto record = NewRecord(true);
-    // The businesses and cars of a game of their own; the hooks are the screens' contexts'.
-    const auto cars =
-        std::make_shared<Game::Context>(model, nullptr, model->GetSettings()->CreateState({9, 2, 2023}));
-    auto business = std::make_shared<BusinessScene::Context>(nullptr, cars->businessManager, cars->balance,
-                                                             services->text, std::weak_ptr<AdsContext>());
-    auto garage =
-        std::make_shared<GarageContext>(model->GetTables(), cars->job, cars->garage, scenes, nullptr,
-                                        services->text, scenes->nodeLoader, record->GetModelState());
-    auto composition = Open(record, business, garage);
+    auto composition = Open(NewRecord(true));
     ASSERT_NE(composition->GetContext(), nullptr);
-    EXPECT_TRUE(business->rowInserter);
-    EXPECT_TRUE(business->tutorialStage);
-    EXPECT_TRUE(garage->rowInserter);
-    EXPECT_TRUE(business->listInserter);
-    EXPECT_TRUE(garage->listInserter);
-    EXPECT_EQ(business->tutorialStage(), std::nullopt) << "no stage runs yet";
+    ASSERT_NE(composition->GetListHooks(), nullptr);
+    const TriggerTutorial::ListHooks kept = *composition->GetListHooks();
+    EXPECT_TRUE(kept.businessRow);
+    EXPECT_TRUE(kept.garageRow);
+    ASSERT_TRUE(kept.runningStage);
+    ASSERT_TRUE(kept.list);
+    EXPECT_EQ(kept.runningStage(), std::nullopt) << "no stage runs yet";
 
     // The list hook freezes the list it is given while a stage runs.
-    const kiln::RefPtr<Kiln::List> list(Kiln::List::Create(std::make_shared<NoRows>()));
-    kiln::ui::ScrollView* scroll = kiln::ui::ScrollView::create();
-    scroll->setName("Scroll");
-    list->addChild(scroll);
-    business->listInserter(list.get());
+    const auto makeList = []
+    {
+        kiln::RefPtr<Kiln::List> list(Kiln::List::Create(std::make_shared<NoRows>()));
+        kiln::ui::ScrollView* scroll = kiln::ui::ScrollView::create();
+        scroll->setName("Scroll");
+        list->addChild(scroll);
+        return list;
+    };
+    const kiln::RefPtr<Kiln::List> list = makeList();
+    kept.list(list.get());
     QethGames::Kiln::RunLoadPass(list.get());
     EXPECT_TRUE(list->GetScrollView()->isTouchEnabled());
     composition->GetContext()->GetProgress()->SetRunningStage(Stage::Business);
     EXPECT_FALSE(list->GetScrollView()->isTouchEnabled());
-    EXPECT_EQ(business->tutorialStage(), static_cast<int>(Stage::Business));
+    EXPECT_EQ(kept.runningStage(), static_cast<int>(Stage::Business));
 
+    // The frozen list still holds the tutorials with the stage running.
     composition.reset();
-    EXPECT_FALSE(business->rowInserter);
-    EXPECT_FALSE(business->tutorialStage);
-    EXPECT_FALSE(garage->rowInserter);
-    EXPECT_FALSE(business->listInserter);
-    EXPECT_FALSE(garage->listInserter);
+    EXPECT_EQ(kept.runningStage(), std::nullopt);
+    const kiln::RefPtr<Kiln::List> later = makeList();
+    kept.list(later.get());
+    QethGames::Kiln::RunLoadPass(later.get());
+    EXPECT_TRUE(later->GetScrollView()->isTouchEnabled()) << "a list made after is not frozen";
 
-    // Without the tutorial the lists get no hooks.
-    composition = Open(NewRecord(false), business, garage);
-    EXPECT_FALSE(business->rowInserter);
-    EXPECT_FALSE(garage->rowInserter);
+    // Without the tutorial there are no hooks to take.
+    EXPECT_EQ(Open(NewRecord(false))->GetListHooks(), nullptr);
 }
 
 TEST_F(TriggerTutorialCompositionTest, FinishedStagesAskForOneSaveAFrameAndTheSaveCarriesThem)
@@ -243,8 +237,7 @@ TEST_F(TriggerTutorialCompositionTest, FinishedStagesAskForOneSaveAFrameAndTheSa
     const auto record = NewRecord(true);
     auto scheduler = std::make_shared<TriggerTutorial::Testing::ManualScheduler>();
     std::vector<kiln::ValueMap> saves;
-    auto composition =
-        Open(record, nullptr, nullptr, scheduler, [&] { saves.push_back(Storage::MakeDocument(*record)); });
+    auto composition = Open(record, scheduler, [&] { saves.push_back(Storage::MakeDocument(*record)); });
     ASSERT_NE(composition->GetContext(), nullptr);
     const auto progress = composition->GetContext()->GetProgress();
 
