@@ -91,14 +91,7 @@ Refusal Install(const ScreenServices& services, Registrar& registrar)
 {
     if (std::shared_ptr<const IdList> ids = services.application->GetIds(Section::Transport);
         services.triggerTutorial && ids)
-        services.triggerTutorial->GetScriptManager()->SetTransportCatalogue(
-            [ids = std::move(ids)](const std::string& id) -> std::optional<int>
-            {
-                for (int i = 0; i < ids->GetCount(); ++i)
-                    if (ids->Get(i) == id)
-                        return i;
-                return std::nullopt;
-            });
+        services.triggerTutorial->GetScriptManager()->SetTransportList(std::move(ids));
     FullVersion::ItemsScreenSources sources;
     sources.sceneContext = services.scenes.Get();
     sources.adsContext = services.ads;
