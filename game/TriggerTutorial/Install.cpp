@@ -80,15 +80,15 @@ std::shared_ptr<const ListHooks> MakeListHooks(const std::shared_ptr<Context>& c
                                                const std::shared_ptr<const void>& lease)
 {
     auto hooks = std::make_shared<ListHooks>();
-    hooks->runningStage = WhileLeased(
-        lease,
-        [progress = std::weak_ptr<Progress>(context->GetProgress())]() -> std::optional<int>
-        {
-            const auto locked = progress.lock();
-            // Held weakly: once the tutorial is gone no stage runs.
-            const auto running = locked ? locked->GetRunningStage() : std::nullopt;
-            return running ? std::optional<int>(static_cast<int>(*running)) : std::nullopt;
-        });
+    hooks->runningStage =
+        WhileLeased(lease,
+                    [progress = std::weak_ptr<Progress>(context->GetProgress())]() -> std::optional<int>
+                    {
+                        const auto locked = progress.lock();
+                        // Held weakly: once the tutorial is gone no stage runs.
+                        const auto running = locked ? locked->GetRunningStage() : std::nullopt;
+                        return running ? std::optional<int>(static_cast<int>(*running)) : std::nullopt;
+                    });
     hooks->businessRow = WhileLeased(lease, context->GetItemInserter());
     hooks->garageRow = WhileLeased(lease, context->GetGarageInserter());
     hooks->list = WhileLeased(lease, FreezeWhileRunning(context));
@@ -133,7 +133,8 @@ private:
 Services Services::From(ServiceLookup& from)
 {
     Required<FullVersion::GameState> record = from.Need<FullVersion::GameState>("game record");
-    Required<FullVersion::NotificationOrder> order = from.Need<FullVersion::NotificationOrder>("notification order");
+    Required<FullVersion::NotificationOrder> order =
+        from.Need<FullVersion::NotificationOrder>("notification order");
     const std::shared_ptr<Velmora::ApplicationContext> application = from.Find<Velmora::ApplicationContext>();
     std::function<void()> save;
     if (const std::shared_ptr<Storage::Saver> saver = from.Find<Storage::Saver>())
@@ -162,9 +163,9 @@ Refusal Install(const Services& services, Registrar& registrar)
     std::shared_ptr<const ListHooks> hooks;
     if (toRun)
     {
-        auto context = std::make_shared<Context>(services.scenes->stack, services.game,
-                                                 services.record->GetCharacter(),
-                                                 services.text->GetLocalization(), state);
+        auto context =
+            std::make_shared<Context>(services.scenes->stack, services.game, services.record->GetCharacter(),
+                                      services.text->GetLocalization(), state);
         installed->context = context;
         if (context->HasUnfinishedStages())
             services.game->triggerTutorialProgress = context->GetProgress();
@@ -211,9 +212,10 @@ Refusal Install(const ScreenServices& services, Registrar& registrar)
         IScreenRegistrar::LayerFactory screen = screens.Get(location);
         if (!screen)
             continue;
-        screens.Register(location, IScreenRegistrar::LayerFactory(std::make_shared<LayerFactory>(
-                                       services.context, services.mainTutorial, MakeLayerServices(*services.scenes),
-                                       services.portrait, services.loader, std::move(screen))));
+        screens.Register(location,
+                         IScreenRegistrar::LayerFactory(std::make_shared<LayerFactory>(
+                             services.context, services.mainTutorial, MakeLayerServices(*services.scenes),
+                             services.portrait, services.loader, std::move(screen))));
     }
     return {};
 }

@@ -62,7 +62,8 @@ private:
 Services Services::From(ServiceLookup& from)
 {
     Required<FullVersion::GameState> record = from.Need<FullVersion::GameState>("game record");
-    Required<FullVersion::NotificationOrder> order = from.Need<FullVersion::NotificationOrder>("notification order");
+    Required<FullVersion::NotificationOrder> order =
+        from.Need<FullVersion::NotificationOrder>("notification order");
     return {std::move(record),
             std::move(order),
             from.Find<SceneContext>(),

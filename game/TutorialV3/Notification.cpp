@@ -5,8 +5,7 @@
 namespace Velmora::TutorialV3
 {
 
-Notification::Notification(std::shared_ptr<Context> tutorial)
-    : tutorial_(std::move(tutorial))
+Notification::Notification(std::shared_ptr<Context> tutorial) : tutorial_(std::move(tutorial))
 {
     if (tutorial_)
         tutorial_->AddFinishHandler(this);

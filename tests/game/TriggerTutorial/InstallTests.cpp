@@ -192,8 +192,9 @@ TEST_F(TriggerTutorialInstallTest, AGameWithTheTutorialNeedsTheSceneContextAndTh
         scenes = c.scenes ? given : nullptr;
         texts = c.texts ? services->text : nullptr;
         const auto refused = Open(NewRecord(true));
-        EXPECT_EQ(refused->refusal.GetMessage(), std::string("feature TriggerTutorial requires the service ") +
-                                                     c.service + ", which the composition does not have");
+        EXPECT_EQ(refused->refusal.GetMessage(),
+                  std::string("feature TriggerTutorial requires the service ") + c.service +
+                      ", which the composition does not have");
         EXPECT_EQ(refused->GetContext(), nullptr);
         EXPECT_EQ(game->triggerTutorialProgress, nullptr);
         // A game without the tutorial builds nothing that needs them.

@@ -102,8 +102,9 @@ TEST_F(MainTutorialInstallTest, WithoutTheTutorialNothingIsBuiltAndNoTextsAreNee
 TEST_F(MainTutorialInstallTest, APendingTutorialWithoutTextsIsRefusedByValueNamingThem)
 {
     const Refusal refusal = Open(NewRecord(true), false);
-    EXPECT_EQ(refusal.GetMessage(),
-              std::string("feature MainTutorial requires the service texts, which the composition does not have"));
+    EXPECT_EQ(
+        refusal.GetMessage(),
+        std::string("feature MainTutorial requires the service texts, which the composition does not have"));
     EXPECT_EQ(registry.Find<Context>(), nullptr);
     EXPECT_EQ(game->mainTutorialProgress, nullptr);
     EXPECT_TRUE(order->first.empty()) << "nothing joins the queue";
