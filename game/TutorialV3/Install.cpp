@@ -15,6 +15,7 @@
 #include "game/Storage/Saver.h"
 #include "game/Text/TextContext.h"
 #include "game/TutorialV3/Context.h"
+#include "game/TutorialV3/ItemInserter.h"
 #include "game/TutorialV3/LayerFactory.h"
 #include "game/TutorialV3/Notification.h"
 #include "game/TutorialV3/Progress.h"
@@ -116,7 +117,11 @@ Refusal Install(const Services& services, Registrar& registrar)
         if (services.openDailyBonus)
             context->AddDailyBonusAction(services.openDailyBonus);
         if (context->IsActive())
+        {
             services.game->mainTutorialProgress = context->GetProgress();
+            registrar.Provide(std::make_shared<const ItemInserter>(
+                ItemInserter{context->GetScriptManager()->GetItemInserter()}));
+        }
         registrar.OnUninstall(
             [installed = std::make_shared<Installed>(context, services.game, services.executor)]() mutable
             { installed.reset(); });

@@ -64,7 +64,8 @@ struct Services
 };
 
 // Provides the tutorial's context (as itself and as the query interface the features take; empty when
-// the tutorial is not pending). Once uninstalled the game model no longer holds its progress.
+// the tutorial is not pending) and, while it runs, the items screen's ItemInserter. Once uninstalled the
+// game model no longer holds its progress.
 [[nodiscard]] Refusal Install(const Services& services, Registrar& registrar);
 
 // The screens the tutorial guides; the items screens are registered per category.

@@ -25,6 +25,7 @@
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TriggerTutorial/ScriptManager.h"
 #include "game/TriggerTutorial/State.h"
+#include "tests/game/CountedScreens.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 #include "tests/game/SceneContextTest.h"
 #include "tests/game/TriggerTutorial/ManualScheduler.h"
@@ -312,6 +313,28 @@ TEST_F(TriggerTutorialInstallTest, TheTransportTutorialFindsTheFirstOwnedTranspo
     game->transport->Add("Transport_3");
     game->transport->Add("Transport_2");
     EXPECT_EQ(manager->FindTransportCatalogueIndex(), 2) << "the first owned that the list holds";
+}
+
+TEST_F(TriggerTutorialInstallTest, ItsLayerGoesOverTheHostScreensRegisteredSoFarAndNoOthers)
+{
+    const auto installed = Open(NewRecord(true));
+    ASSERT_NE(installed->GetContext(), nullptr);
+    Velmora::Testing::CountedScreens counted;
+    ServiceRegistry none;
+    NoApplicationScreens applicationScreens;
+    Registrar registrar(none, counted, applicationScreens);
+    for (const Scene::Location location : {Scene::Location::MainScene, Scene::Location::BusinessScene})
+        counted.Register(location, IScreenRegistrar::LayerFactory(Velmora::Testing::EmptyScreen()));
+
+    ASSERT_FALSE(Install(
+        ScreenServices{installed->GetContext(), nullptr, scenes, nullptr, scenes->nodeLoader}, registrar));
+    EXPECT_EQ(counted.registered[Scene::Location::BusinessScene], 2) << "a host, wrapped";
+    EXPECT_EQ(counted.registered[Scene::Location::MainScene], 1) << "not a host";
+    EXPECT_EQ(counted.registered[Scene::Location::GarageScene], 0) << "a host with no screen yet";
+
+    // Without the tutorials nothing is wrapped.
+    ASSERT_FALSE(Install(ScreenServices{nullptr, nullptr, scenes, nullptr, scenes->nodeLoader}, registrar));
+    EXPECT_EQ(counted.registered[Scene::Location::BusinessScene], 2);
 }
 
 } // namespace

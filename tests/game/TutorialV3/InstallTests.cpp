@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/KilnStudio/NodeLoader.h"
 #include "game/FullVersion/ApplicationScreens.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/NotificationOrder.h"
@@ -19,6 +20,8 @@
 #include "game/SceneContext/SceneContext.h"
 #include "game/Text/TextContext.h"
 #include "game/TutorialV3/Context.h"
+#include "game/TutorialV3/ItemInserter.h"
+#include "tests/game/CountedScreens.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 #include "tests/game/SceneContextTest.h"
 
@@ -85,6 +88,9 @@ TEST_F(MainTutorialInstallTest, APendingTutorialIsProvidedWithItsProgressOnTheGa
     EXPECT_TRUE(context->IsActive());
     EXPECT_EQ(game->mainTutorialProgress, context->GetProgress());
     EXPECT_EQ(order->first.size(), 1u) << "its notification joins the queue first";
+    const std::shared_ptr<ItemInserter> inserter = registry.Find<ItemInserter>();
+    ASSERT_NE(inserter, nullptr) << "the items screen tags its cells for the running tutorial";
+    EXPECT_TRUE(inserter->insert);
 
     registrar.UninstallAll();
     EXPECT_EQ(game->mainTutorialProgress, nullptr);
@@ -96,6 +102,7 @@ TEST_F(MainTutorialInstallTest, WithoutTheTutorialNothingIsBuiltAndNoTextsAreNee
     EXPECT_FALSE(refusal) << refusal.GetMessage();
     EXPECT_EQ(registry.Find<Context>(), nullptr);
     EXPECT_EQ(registry.Find<ITutorialContext>(), nullptr);
+    EXPECT_EQ(registry.Find<ItemInserter>(), nullptr);
     EXPECT_EQ(game->mainTutorialProgress, nullptr);
 }
 
@@ -108,6 +115,33 @@ TEST_F(MainTutorialInstallTest, APendingTutorialWithoutTextsIsRefusedByValueNami
     EXPECT_EQ(registry.Find<Context>(), nullptr);
     EXPECT_EQ(game->mainTutorialProgress, nullptr);
     EXPECT_TRUE(order->first.empty()) << "nothing joins the queue";
+}
+
+TEST_F(MainTutorialInstallTest, ItsLayerGoesOverTheHostScreensRegisteredSoFarAndNoOthers)
+{
+    ASSERT_FALSE(Open(NewRecord(true)));
+    registry.Borrow(scenes->nodeLoader);
+    Velmora::Testing::CountedScreens counted;
+    Registrar screensRegistrar(registry, counted, applicationScreens);
+    for (const Scene::Location location : {Scene::Location::MainScene, Scene::Location::BusinessScene})
+        counted.Register(location, IScreenRegistrar::LayerFactory(Velmora::Testing::EmptyScreen()));
+
+    ASSERT_FALSE(screensRegistrar.Install<ScreenServices>());
+    EXPECT_EQ(counted.registered[Scene::Location::MainScene], 2) << "a host, wrapped";
+    EXPECT_EQ(counted.registered[Scene::Location::BusinessScene], 1) << "not a host";
+    EXPECT_EQ(counted.registered[Scene::Location::FoodScene], 0) << "a host with no screen yet";
+    ASSERT_EQ(screensRegistrar.Layouts().Entries().size(), 1u);
+    EXPECT_EQ(screensRegistrar.Layouts().Entries()[0].pattern, "Scenes/TutorialV3/*.ksb");
+
+    // A finished or missing tutorial wraps nothing.
+    registrar.UninstallAll();
+    registry.Clear();
+    Velmora::Testing::CountedScreens untouched;
+    Registrar without(registry, untouched, applicationScreens);
+    untouched.Register(Scene::Location::MainScene,
+                       IScreenRegistrar::LayerFactory(Velmora::Testing::EmptyScreen()));
+    ASSERT_FALSE(without.Install<ScreenServices>());
+    EXPECT_EQ(untouched.registered[Scene::Location::MainScene], 1);
 }
 
 } // namespace
