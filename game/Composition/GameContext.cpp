@@ -17,10 +17,8 @@
 #include "game/BusinessScene/Install.h"
 #include "game/Composition/DevelopmentInstrumentsContext.h"
 #include "game/Composition/InapObserver.h"
-#include "game/Composition/MainTutorialComposition.h"
 #include "game/Composition/PlayThroughBindings.h"
 #include "game/Composition/TransferContext.h"
-#include "game/Composition/TriggerTutorialComposition.h"
 #include "game/DailyBonus/Install.h"
 #include "game/DailyChallenge/Install.h"
 #include "game/FullVersion/ApplicationContext.h"
@@ -62,9 +60,8 @@
 #include "game/StoreScene/StoreFeatures.h"
 #include "game/TestersDialog/Install.h"
 #include "game/Text/TextContext.h"
-#include "game/TriggerTutorial/Context.h"
-#include "game/TriggerTutorial/ListHooks.h"
-#include "game/TutorialV3/Context.h"
+#include "game/TriggerTutorial/Install.h"
+#include "game/TutorialV3/Install.h"
 #include "game/WinGame/Install.h"
 #include "game/WishesScene/Install.h"
 
@@ -317,11 +314,8 @@ void GameContext::BuildDaily()
 
 void GameContext::BuildTutorialAndAds()
 {
-    mainTutorial_ =
-        std::make_unique<MainTutorialComposition>(*gameState_, Fill<MainTutorialComposition::Inputs>());
-    registry_.Borrow(mainTutorial_->GetContext());
-    registry_.Borrow(std::shared_ptr<TutorialV3::ITutorialContext>(mainTutorial_->GetContext()));
-    mainTutorial_->JoinNotifications(*registry_.Find<NotificationOrder>());
+    Install<TutorialV3::Services>();
+    mainTutorial_ = registry_.Find<TutorialV3::Context>();
     Install<Ads::Services>();
     ads_ = registry_.Find<AdsFeatures>();
     Install<MiniGames::TutorialServices>();
@@ -340,13 +334,10 @@ void GameContext::BuildMainScreens(const std::shared_ptr<SceneContext>& scenes)
     Install<GarageDialog::Services>();
     garageContext_ = registry_.Find<GarageContext>();
     // The triggered tutorials come before the screens that take their list hooks (the garage's and the
-    // business screens); the host screens get the tutorial layer once they are all registered
-    // (DecorateScreens below).
-    triggerTutorial_ =
-        std::make_unique<TriggerTutorialComposition>(*gameState_, Fill<TriggerTutorialComposition::Inputs>());
-    registry_.Borrow(triggerTutorial_->GetContext());
-    registry_.Borrow(triggerTutorial_->GetListHooks());
-    triggerTutorial_->GuardNotifications(*registry_.Find<NotificationOrder>());
+    // business screens); the host screens get the tutorial layer once they are all registered (their
+    // ScreenServices below).
+    Install<TriggerTutorial::Services>();
+    triggerTutorial_ = registry_.Find<TriggerTutorial::Context>();
     Install<PauseDialog::Services>();
     pause_ = registry_.Find<PauseDialog::Context>();
     purchases_ = registry_.Find<StoreScene::IPurchaseProcessor>();
@@ -382,8 +373,8 @@ void GameContext::BuildAlertsAndItems()
     Install<ItemsScene::Services>();
     itemsContext_ = registry_.Find<ItemsContext>();
     Install<ItemsScene::ScreenServices>();
-    mainTutorial_->DecorateScreens(*sceneFactory_, registrar_.Layouts());
-    triggerTutorial_->DecorateScreens(*sceneFactory_);
+    Install<TutorialV3::ScreenServices>();
+    Install<TriggerTutorial::ScreenServices>();
     Install<Ads::TriggerTutorialServices>();
     Install<Insurance::LastChanceServices>();
     Install<MiniGames::NotificationServices>();
@@ -405,7 +396,7 @@ void GameContext::BuildTools()
             return std::shared_ptr<TestersDialog::IDialogFactory>(
                 registry_.Find<TestersDialog::DialogFactory>());
         },
-        executor_, mainTutorial_->GetContext());
+        executor_, registry_.Find<TutorialV3::ITutorialContext>());
     if (developmentInstruments_)
         (void)developmentInstruments_->BindNodeLoader(nodeLoader_, gameState_->IsDevelopmentMode());
 }
@@ -480,12 +471,6 @@ GameContext::~GameContext()
         Scene::ScreenMemory::KeepTexturesUntilTheNextDraw();
         director->purgeCachedData();
     }
-}
-
-template <class Inputs> Inputs GameContext::Fill()
-{
-    ServiceLookup lookup(registry_, "play-through");
-    return Inputs::From(lookup);
 }
 
 template <class Services> void GameContext::Install()

@@ -70,6 +70,15 @@ namespace Velmora::WinGame
 class DialogFactory;
 }
 
+namespace Velmora::TutorialV3
+{
+class Context;
+} // namespace Velmora::TutorialV3
+namespace Velmora::TriggerTutorial
+{
+class Context;
+} // namespace Velmora::TriggerTutorial
+
 namespace Velmora::FullVersion
 {
 
@@ -102,8 +111,6 @@ class PendingPurchases;
 class PortraitValue;
 class PurchasePostponer;
 class TransferBackActionHandler;
-class TriggerTutorialComposition;
-class MainTutorialComposition;
 
 class GameContext
 {
@@ -228,8 +235,10 @@ public:
     // Empty without the application's analytics.
     const std::shared_ptr<StatisticsGameContext>& GetStatistics() const { return statistics_; }
     const MiniGamesFeatures* GetMiniGames() const { return miniGames_.get(); }
-    const MainTutorialComposition* GetMainTutorial() const { return mainTutorial_.get(); }
-    const TriggerTutorialComposition* GetTriggerTutorial() const { return triggerTutorial_.get(); }
+    // Empty when the game's tutorial is not pending.
+    const std::shared_ptr<TutorialV3::Context>& GetMainTutorial() const { return mainTutorial_; }
+    // Empty without a triggered tutorial to run.
+    const std::shared_ptr<TriggerTutorial::Context>& GetTriggerTutorial() const { return triggerTutorial_; }
     const std::shared_ptr<DevelopmentInstrumentsContext>& GetDevelopmentInstruments() const
     {
         return developmentInstruments_;
@@ -266,8 +275,6 @@ private:
     // Runs a feature's installer with its services filled from the registry; a refusal stops the
     // play-through (MissingService naming both).
     template <class Services> void Install();
-    // A composition's inputs filled from the registry, each optional.
-    template <class Inputs> Inputs Fill();
 
     // Members of the play-through; the destructor releases them in the reverse order of their construction.
     std::shared_ptr<ApplicationContext> applicationContext_;
@@ -315,9 +322,9 @@ private:
     std::shared_ptr<OfferFeatures> offers_;
     std::shared_ptr<PromotedDialog::LayerFactory> promotedDialog_;
     // The main tutorial over the screens it guides.
-    std::unique_ptr<MainTutorialComposition> mainTutorial_;
+    std::shared_ptr<TutorialV3::Context> mainTutorial_;
     // The triggered tutorials over the business, transport, jobs and garage screens.
-    std::unique_ptr<TriggerTutorialComposition> triggerTutorial_;
+    std::shared_ptr<TriggerTutorial::Context> triggerTutorial_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;
     // The return reward.
     std::shared_ptr<MiniGamesFeatures> miniGames_;

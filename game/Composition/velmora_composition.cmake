@@ -2,13 +2,13 @@
 # of the application's own screens and the navigation between them, the start screen's delegate, the game
 # launcher, the purchase handler), and the composition of one play-through with its transfers, which
 # installs the features of their folders in order, with the tester instruments, the bindings of a
-# play-through to its screens, the idle pointer's observer of days, dialogs, transfers and
-# advertisements, and the main and triggered tutorials. It also links every library declared FEATURE
+# play-through to its screens, and the idle pointer's observer of days, dialogs, transfers and
+# advertisements. It also links every library declared FEATURE
 # (velmora_link_features), so a new feature adds no name here.
 velmora_library(velmora_composition
   SOURCES MultiApplicationContext.cpp ApplicationContext.cpp GameContext.cpp TransferContext.cpp
     DevelopmentInstrumentsContext.cpp PlayThroughBindings.cpp
-    IdlePointerContextImpl.cpp TriggerTutorialComposition.cpp MainTutorialComposition.cpp TutorialNotification.cpp
+    IdlePointerContextImpl.cpp
   DEPS velmora_composition_model velmora_fullversion_kiln velmora_fullversion_statistics velmora_startscene_kiln
     velmora_loadgamescene_kiln velmora_newgamescene_kiln velmora_gameoverscene_kiln velmora_scene_context
     velmora_scene_kiln velmora_store velmora_store_kiln velmora_storescene velmora_storescene_kiln

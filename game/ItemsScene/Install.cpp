@@ -14,8 +14,7 @@
 #include "game/ItemsScene/Sections.h"
 #include "game/TriggerTutorial/Context.h"
 #include "game/TriggerTutorial/ScriptManager.h"
-#include "game/TutorialV3/Context.h"
-#include "game/TutorialV3/ScriptManager.h"
+#include "game/TutorialV3/ItemInserter.h"
 
 namespace Velmora::ItemsScene
 {
@@ -55,9 +54,9 @@ Refusal Install(const Services& services, Registrar& registrar)
 ScreenServices ScreenServices::From(FullVersion::ServiceLookup& from)
 {
     std::function<void(kiln::Node*, std::string)> itemInserter;
-    if (const std::shared_ptr<TutorialV3::Context> tutorial = from.Find<TutorialV3::Context>();
-        tutorial && tutorial->IsActive())
-        itemInserter = tutorial->GetScriptManager()->GetItemInserter();
+    if (const std::shared_ptr<const TutorialV3::ItemInserter> tutorial =
+            from.Find<const TutorialV3::ItemInserter>())
+        itemInserter = tutorial->insert;
     // Filled in this order, so that the first one missing is the one named.
     FullVersion::Required<ApplicationContext> application = from.Need<ApplicationContext>("items tables");
     FullVersion::Required<SceneContext> scenes = from.Need<SceneContext>("scenes");
@@ -91,14 +90,7 @@ Refusal Install(const ScreenServices& services, Registrar& registrar)
 {
     if (std::shared_ptr<const IdList> ids = services.application->GetIds(Section::Transport);
         services.triggerTutorial && ids)
-        services.triggerTutorial->GetScriptManager()->SetTransportCatalogue(
-            [ids = std::move(ids)](const std::string& id) -> std::optional<int>
-            {
-                for (int i = 0; i < ids->GetCount(); ++i)
-                    if (ids->Get(i) == id)
-                        return i;
-                return std::nullopt;
-            });
+        services.triggerTutorial->GetScriptManager()->SetTransportList(std::move(ids));
     FullVersion::ItemsScreenSources sources;
     sources.sceneContext = services.scenes.Get();
     sources.adsContext = services.ads;

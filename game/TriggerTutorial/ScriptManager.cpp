@@ -158,6 +158,20 @@ int ScriptManager::FindFirstGarageCar() const
     return -1;
 }
 
+void ScriptManager::SetTransportList(std::shared_ptr<const QethGames::Utils::IList<std::string_view>> ids)
+{
+    if (!ids)
+        return;
+    SetTransportCatalogue(
+        [ids = std::move(ids)](const std::string& id) -> std::optional<int>
+        {
+            for (int i = 0; i < ids->GetCount(); ++i)
+                if (ids->Get(i) == id)
+                    return i;
+            return std::nullopt;
+        });
+}
+
 int ScriptManager::FindTransportCatalogueIndex() const
 {
     // No catalogue until the transport list has been set.

@@ -2,6 +2,7 @@
 
 #include "base/HandlerList.h"
 #include "base/Required.h"
+#include "framework/Utils/List.h"
 #include "game/TriggerTutorial/Stage.h"
 #include "game/TriggerTutorial/Values.h"
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kiln
@@ -82,6 +84,9 @@ public:
     std::unique_ptr<Script> CreateScript(kiln::Node* layer) const;
     void SetMainTutorial(std::weak_ptr<TutorialV3::ITutorialContext> mainTutorial);
     void SetTransportCatalogue(TransportCatalogue catalogue) { transportCatalogue_ = std::move(catalogue); }
+    // The transport list's ids in list order, where the transport tutorial looks its rows up; nothing
+    // without a list.
+    void SetTransportList(std::shared_ptr<const QethGames::Utils::IList<std::string_view>> ids);
 
     // The first garage entry of level 1 or more, -1 when none.
     int FindFirstGarageCar() const;

@@ -19,9 +19,7 @@
 #include "game/AlertSystem/AlertsScreens.h"
 #include "game/Composition/GameContext.h"
 #include "game/Composition/InapObserver.h"
-#include "game/Composition/MainTutorialComposition.h"
 #include "game/Composition/MultiApplicationContext.h"
-#include "game/Composition/TriggerTutorialComposition.h"
 #include "game/DailyBonus/DailyFeatures.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge/DailyChallengeDecorator.h"
@@ -30,6 +28,7 @@
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
+#include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/IJob.h"
 #include "game/Game/IPremium.h"
@@ -203,10 +202,8 @@ TEST_F(CompletenessTest, ANewPlayThroughHoldsEveryMemberAndItsTutorials)
         {"DailyChallenge::Context", [](const G& g) { return g.GetDaily().GetChallenge() != nullptr; }},
         {"WinGame::Context", [](const G& g) { return g.GetFinance().victory != nullptr; }},
         // A new game with the tutorial has both tutorials pending.
-        {"TutorialV3::Context", [](const G& g)
-         { return g.GetMainTutorial() != nullptr && g.GetMainTutorial()->GetContext() != nullptr; }},
-        {"TriggerTutorial::Context", [](const G& g)
-         { return g.GetTriggerTutorial() != nullptr && g.GetTriggerTutorial()->GetContext() != nullptr; }},
+        {"TutorialV3::Context", [](const G& g) { return g.GetMainTutorial() != nullptr; }},
+        {"TriggerTutorial::Context", [](const G& g) { return g.GetTriggerTutorial() != nullptr; }},
         {"FullVersion::AdsContext",
          [](const G& g) { return g.GetAds() != nullptr && g.GetAds()->GetRewardedVideo() != nullptr; }},
         {"PauseDialog::Context", [](const G& g) { return g.GetPause() != nullptr; }},

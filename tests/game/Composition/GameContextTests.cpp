@@ -31,7 +31,6 @@
 #include "game/AlertSystem/Install.h"
 #include "game/BusinessScene/Context.h"
 #include "game/BusinessScene/Install.h"
-#include "game/Composition/TriggerTutorialComposition.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonus/Context.h"
 #include "game/DailyBonus/DailyFeatures.h"
@@ -113,7 +112,9 @@
 #include "game/StoreScene/StoreSceneContext.h"
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/Context.h"
+#include "game/TriggerTutorial/Install.h"
 #include "game/TriggerTutorial/Progress.h"
+#include "game/TutorialV3/Install.h"
 #include "game/WaitingScene/LayerFactory.h"
 #include "game/WinGame/Install.h"
 #include "game/WinGame/Victory.h"
@@ -499,10 +500,8 @@ TEST_F(GameContextTest, TheBusinessAndGarageListsTakeTheTriggeredTutorialsHooks)
     GameFactory factory{
         full->gameApplicationContext->GetSettings(), Testing::CalendarAt(Testing::k2024March5), {}};
     context = Make(factory.Create(1, Testing::Settings(CharacterModel::Jordan, "Ada", "en", true)));
-    ASSERT_NE(context->GetTriggerTutorial(), nullptr);
-    ASSERT_NE(context->GetTriggerTutorial()->GetContext(), nullptr) << "a new game with the tutorial";
-    const std::shared_ptr<TriggerTutorial::Progress> progress =
-        context->GetTriggerTutorial()->GetContext()->GetProgress();
+    ASSERT_NE(context->GetTriggerTutorial(), nullptr) << "a new game with the tutorial";
+    const std::shared_ptr<TriggerTutorial::Progress> progress = context->GetTriggerTutorial()->GetProgress();
     const std::shared_ptr<BusinessScene::Context> business = context->GetFinance().business;
     ASSERT_NE(business, nullptr);
     EXPECT_TRUE(business->rowInserter);
@@ -1384,6 +1383,10 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
     { return registrar.Install<Ads::TriggerTutorialServices>(); };
     const Install lastChance = [](Registrar& registrar)
     { return registrar.Install<Insurance::LastChanceServices>(); };
+    const Install mainTutorial = [](Registrar& registrar)
+    { return registrar.Install<TutorialV3::Services>(); };
+    const Install triggerTutorial = [](Registrar& registrar)
+    { return registrar.Install<TriggerTutorial::Services>(); };
     const Install wishesPage = [](Registrar& registrar)
     { return registrar.Install<WishesScene::Services>(); };
     const Install daily = [](Registrar& registrar) { return registrar.Install<DailyBonus::Services>(); };
@@ -1438,6 +1441,11 @@ TEST_F(GameContextTest, TheRegistryFillsAnInstallersServicesByTypeAndRefusesTheF
          Location::GarageScene},
         {"GarageDialog", "garage", garageScreen, &Take<GarageContext>, Location::GarageScene},
         {"Ads", "ads", adsTutorial, &Take<AdsFeatures>, std::nullopt},
+        // The tutorials read the record and join the queue's order even when not pending.
+        {"MainTutorial", "game record", mainTutorial, &Take<GameState>, std::nullopt},
+        {"MainTutorial", "notification order", mainTutorial, &Take<NotificationOrder>, std::nullopt},
+        {"TriggerTutorial", "game record", triggerTutorial, &Take<GameState>, std::nullopt},
+        {"TriggerTutorial", "notification order", triggerTutorial, &Take<NotificationOrder>, std::nullopt},
         {"Insurance", "game", lastChance, &Take<Game::Context>, std::nullopt},
         {"WishesScene", "application", wishesPage, &Take<WishesScene::ApplicationContext>,
          Location::WishesInfoSection},

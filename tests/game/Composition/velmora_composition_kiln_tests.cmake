@@ -1,6 +1,5 @@
 velmora_tests(velmora_composition_kiln_tests
-  SOURCES GameContextTests.cpp ApplicationContextTests.cpp TutorialNotificationTests.cpp PlayThroughBindingsTests.cpp DevelopmentInstrumentsTests.cpp
-    TriggerTutorialCompositionTests.cpp
+  SOURCES GameContextTests.cpp ApplicationContextTests.cpp PlayThroughBindingsTests.cpp DevelopmentInstrumentsTests.cpp
   DEPS velmora_composition velmora_fullversion_kiln velmora_kiln velmora_text qeth_kilnstudio kiln_studio
     kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem velmora_gdpr_idfa
     velmora_character PNG::PNG)

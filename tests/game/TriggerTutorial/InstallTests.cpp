@@ -1,10 +1,13 @@
-#include "game/Composition/TriggerTutorialComposition.h"
+#include "game/TriggerTutorial/Install.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/ui/ScrollView.h"
 #include "framework/Kiln/Component.h"
+#include "game/FullVersion/ApplicationScreens.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/Install.h"
+#include "game/FullVersion/NotificationOrder.h"
+#include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Settings.h"
@@ -22,6 +25,7 @@
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TriggerTutorial/ScriptManager.h"
 #include "game/TriggerTutorial/State.h"
+#include "tests/game/CountedScreens.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 #include "tests/game/SceneContextTest.h"
 #include "tests/game/TriggerTutorial/ManualScheduler.h"
@@ -33,12 +37,14 @@
 #include <string_view>
 #include <vector>
 
-namespace Velmora::FullVersion
+namespace Velmora::TriggerTutorial
 {
 namespace
 {
 
-using TriggerTutorial::Stage;
+using FullVersion::CharacterInfo;
+using FullVersion::GameState;
+using FullVersion::NotificationOrder;
 
 class NoRows : public Kiln::IListItemsSource
 {
@@ -47,8 +53,27 @@ public:
     kiln::ui::Widget* CreateItem(int, float) override { return nullptr; }
 };
 
+// The tutorials installed over a registry of their own; uninstalled when it goes.
+struct Installation
+{
+    explicit Installation(const Services& services) : registrar(registry, screens, applicationScreens)
+    {
+        refusal = Install(services, registrar);
+    }
+
+    std::shared_ptr<Context> GetContext() const { return registry.Find<Context>(); }
+    std::shared_ptr<const ListHooks> GetListHooks() const { return registry.Find<const ListHooks>(); }
+    std::shared_ptr<CoalescedSave> GetSave() const { return registry.Find<CoalescedSave>(); }
+
+    ServiceRegistry registry;
+    NoScreens screens;
+    NoApplicationScreens applicationScreens;
+    Registrar registrar;
+    Refusal refusal;
+};
+
 // A running scene: the tutorials need its scene context and texts.
-class TriggerTutorialCompositionTest : public Velmora::Testing::SceneContextTest
+class TriggerTutorialInstallTest : public Velmora::Testing::SceneContextTest
 {
 protected:
     void SetUp() override
@@ -74,14 +99,15 @@ protected:
         return std::make_shared<GameState>(std::move(made));
     }
 
-    std::unique_ptr<TriggerTutorialComposition>
-    Open(const std::shared_ptr<GameState>& record,
-         std::shared_ptr<QethGames::System::IScheduler> scheduler = nullptr, std::function<void()> save = {})
+    std::unique_ptr<Installation> Open(const std::shared_ptr<GameState>& record,
+                                       std::shared_ptr<QethGames::System::IScheduler> scheduler = nullptr,
+                                       std::function<void()> save = {})
     {
         game = std::make_shared<Game::Context>(model, nullptr, record->GetModelState());
-        return std::make_unique<TriggerTutorialComposition>(
-            *record, TriggerTutorialComposition::Inputs{scenes, game, texts, nullptr, nullptr, nullptr,
-                                                        nullptr, std::move(scheduler), std::move(save)});
+        return std::make_unique<Installation>(Services{Required<GameState>(record, "test", "record"),
+                                                       Required<NotificationOrder>(order, "test", "order"),
+                                                       scenes, texts, game, nullptr, std::move(scheduler),
+                                                       std::move(save)});
     }
 
     static const kiln::ValueMap& Record(const kiln::ValueMap& saved)
@@ -90,18 +116,20 @@ protected:
     }
 
     std::shared_ptr<Game::ApplicationContext> model = std::make_shared<Game::ApplicationContext>(
-        Testing::MakeSettingsContext(), std::make_shared<RemoteCalendar>());
+        Velmora::Testing::MakeSettingsContext(), std::make_shared<RemoteCalendar>());
     std::shared_ptr<Game::Context> game;
     std::shared_ptr<TextContext> texts;
+    std::shared_ptr<NotificationOrder> order = std::make_shared<NotificationOrder>();
 };
 
-TEST_F(TriggerTutorialCompositionTest, AFinishedStageReachesTheSaveAndStaysFinishedWhenTheGameIsOpenedAgain)
+TEST_F(TriggerTutorialInstallTest, AFinishedStageReachesTheSaveAndStaysFinishedWhenTheGameIsOpenedAgain)
 {
     const auto record = NewRecord(true);
-    auto composition = Open(record);
-    ASSERT_NE(composition->GetContext(), nullptr);
-    EXPECT_EQ(game->triggerTutorialProgress, composition->GetContext()->GetProgress());
-    composition->GetContext()->GetProgress()->SetFinishState(Stage::Business);
+    auto installed = Open(record);
+    ASSERT_NE(installed->GetContext(), nullptr);
+    EXPECT_EQ(game->triggerTutorialProgress, installed->GetContext()->GetProgress());
+    EXPECT_EQ(order->guard, installed->GetContext()->GetProgress()) << "the queue waits for a running stage";
+    installed->GetContext()->GetProgress()->SetFinishState(Stage::Business);
 
     const kiln::ValueMap saved = Storage::MakeDocument(*record);
     const kiln::Value& stages = Storage::Get(Record(saved), "TutorialV5FinishedStages");
@@ -110,24 +138,30 @@ TEST_F(TriggerTutorialCompositionTest, AFinishedStageReachesTheSaveAndStaysFinis
     EXPECT_TRUE(Storage::Get(stages.asValueMap(), "Business").asBool());
     EXPECT_FALSE(Storage::Get(stages.asValueMap(), "Collection").asBool());
 
-    composition.reset();
+    installed.reset();
     EXPECT_EQ(game->triggerTutorialProgress, nullptr);
     const auto reopened = GameState::Load(saved);
     ASSERT_NE(reopened, nullptr);
-    composition = Open(reopened);
-    ASSERT_NE(composition->GetContext(), nullptr);
-    EXPECT_TRUE(composition->GetContext()->IsStageFinished(Stage::Business));
-    EXPECT_FALSE(composition->GetContext()->IsStageFinished(Stage::TransportSell));
-    EXPECT_EQ(composition->GetContext()->GetCharacter()->GetModel(), CharacterModel::Marcus);
+    installed = Open(reopened);
+    ASSERT_NE(installed->GetContext(), nullptr);
+    EXPECT_TRUE(installed->GetContext()->IsStageFinished(Stage::Business));
+    EXPECT_FALSE(installed->GetContext()->IsStageFinished(Stage::TransportSell));
+    EXPECT_EQ(installed->GetContext()->GetCharacter()->GetModel(), CharacterModel::Marcus);
 }
 
-TEST_F(TriggerTutorialCompositionTest, NoContextWithoutTheTutorialOrOnceEveryStageIsFinished)
+TEST_F(TriggerTutorialInstallTest, NoContextWithoutTheTutorialOrOnceEveryStageIsFinished)
 {
     const auto plain = NewRecord(false);
-    auto composition = Open(plain);
-    EXPECT_EQ(composition->GetContext(), nullptr);
+    auto installed = Open(plain);
+    EXPECT_EQ(installed->GetContext(), nullptr);
     EXPECT_EQ(game->triggerTutorialProgress, nullptr);
-    EXPECT_TRUE(composition->GetState()->HasUnfinishedStages());
+    EXPECT_EQ(order->guard, nullptr);
+    // Its record is kept all the same, every stage still to run.
+    const kiln::ValueMap kept = Storage::MakeDocument(*plain);
+    const kiln::Value& toRun = Storage::Get(Record(kept), "TutorialV5FinishedStages");
+    ASSERT_EQ(toRun.getType() & kiln::Value::KindMask, kiln::Value::Map);
+    for (const char* name : {"TransportSell", "Business", "Collection"})
+        EXPECT_FALSE(Storage::Get(toRun.asValueMap(), name).asBool()) << name;
 
     const auto finished = NewRecord(true);
     kiln::ValueMap saved = Storage::MakeDocument(*finished);
@@ -135,8 +169,8 @@ TEST_F(TriggerTutorialCompositionTest, NoContextWithoutTheTutorialOrOnceEverySta
         kiln::Value(kiln::ValueMap{{"TriggerTutorialFinishedStages", kiln::Value(1)}});
     const auto reopened = GameState::Load(saved);
     ASSERT_NE(reopened, nullptr);
-    composition = Open(reopened);
-    EXPECT_EQ(composition->GetContext(), nullptr);
+    installed = Open(reopened);
+    EXPECT_EQ(installed->GetContext(), nullptr);
     // The older record is written back in the current form, every stage finished.
     const kiln::ValueMap again = Storage::MakeDocument(*reopened);
     const kiln::Value& stages = Storage::Get(Record(again), "TutorialV5FinishedStages");
@@ -145,7 +179,7 @@ TEST_F(TriggerTutorialCompositionTest, NoContextWithoutTheTutorialOrOnceEverySta
         EXPECT_TRUE(Storage::Get(stages.asValueMap(), name).asBool()) << name;
 }
 
-TEST_F(TriggerTutorialCompositionTest, AGameWithTheTutorialNeedsTheSceneContextAndTheTextsAndSaysSo)
+TEST_F(TriggerTutorialInstallTest, AGameWithTheTutorialNeedsTheSceneContextAndTheTextsAndSaysSo)
 {
     const std::shared_ptr<SceneContext> given = scenes;
     const struct
@@ -158,24 +192,21 @@ TEST_F(TriggerTutorialCompositionTest, AGameWithTheTutorialNeedsTheSceneContextA
         SCOPED_TRACE(c.service);
         scenes = c.scenes ? given : nullptr;
         texts = c.texts ? services->text : nullptr;
-        try
-        {
-            (void)Open(NewRecord(true));
-            ADD_FAILURE() << "built without " << c.service;
-        }
-        catch (const MissingService& missing)
-        {
-            EXPECT_EQ(std::string(missing.what()),
-                      std::string("feature TriggerTutorial requires the service ") + c.service +
-                          ", which the composition does not have");
-        }
+        const auto refused = Open(NewRecord(true));
+        EXPECT_EQ(refused->refusal.GetMessage(),
+                  std::string("feature TriggerTutorial requires the service ") + c.service +
+                      ", which the composition does not have");
+        EXPECT_EQ(refused->GetContext(), nullptr);
+        EXPECT_EQ(game->triggerTutorialProgress, nullptr);
         // A game without the tutorial builds nothing that needs them.
-        EXPECT_EQ(Open(NewRecord(false))->GetContext(), nullptr);
+        const auto plain = Open(NewRecord(false));
+        EXPECT_FALSE(plain->refusal) << plain->refusal.GetMessage();
+        EXPECT_EQ(plain->GetContext(), nullptr);
     }
     scenes = given;
 }
 
-TEST_F(TriggerTutorialCompositionTest, StagesSavedAsEmptyTextsAreStillToRun)
+TEST_F(TriggerTutorialInstallTest, StagesSavedAsEmptyTextsAreStillToRun)
 {
     kiln::ValueMap saved = Storage::MakeDocument(*NewRecord(true));
     saved["TriggerTutoruailKey"] = kiln::Value(kiln::ValueMap{
@@ -184,19 +215,19 @@ TEST_F(TriggerTutorialCompositionTest, StagesSavedAsEmptyTextsAreStillToRun)
                                                                 {"Collection", kiln::Value("")}})}});
     const auto reopened = GameState::Load(saved);
     ASSERT_NE(reopened, nullptr);
-    const auto composition = Open(reopened);
-    ASSERT_NE(composition->GetContext(), nullptr) << "no stage is finished";
-    EXPECT_FALSE(composition->GetContext()->IsStageFinished(Stage::Business));
+    const auto installed = Open(reopened);
+    ASSERT_NE(installed->GetContext(), nullptr) << "no stage is finished";
+    EXPECT_FALSE(installed->GetContext()->IsStageFinished(Stage::Business));
 }
 
-// The lists keep copies of the hooks the composition offers: they follow the running stage while the
-// composition lasts and do nothing after, even while a list still holds the tutorials.
-TEST_F(TriggerTutorialCompositionTest, TheListsHooksWorkWhileTheCompositionLastsAndDoNothingAfter)
+// The lists keep copies of the hooks the installer provides: they follow the running stage while the
+// tutorials are installed and do nothing after, even while a list still holds the tutorials.
+TEST_F(TriggerTutorialInstallTest, TheListsHooksWorkWhileInstalledAndDoNothingAfter)
 {
-    auto composition = Open(NewRecord(true));
-    ASSERT_NE(composition->GetContext(), nullptr);
-    ASSERT_NE(composition->GetListHooks(), nullptr);
-    const TriggerTutorial::ListHooks kept = *composition->GetListHooks();
+    auto installed = Open(NewRecord(true));
+    ASSERT_NE(installed->GetContext(), nullptr);
+    ASSERT_NE(installed->GetListHooks(), nullptr);
+    const ListHooks kept = *installed->GetListHooks();
     EXPECT_TRUE(kept.businessRow);
     EXPECT_TRUE(kept.garageRow);
     ASSERT_TRUE(kept.runningStage);
@@ -216,12 +247,12 @@ TEST_F(TriggerTutorialCompositionTest, TheListsHooksWorkWhileTheCompositionLasts
     kept.list(list.get());
     QethGames::Kiln::RunLoadPass(list.get());
     EXPECT_TRUE(list->GetScrollView()->isTouchEnabled());
-    composition->GetContext()->GetProgress()->SetRunningStage(Stage::Business);
+    installed->GetContext()->GetProgress()->SetRunningStage(Stage::Business);
     EXPECT_FALSE(list->GetScrollView()->isTouchEnabled());
     EXPECT_EQ(kept.runningStage(), static_cast<int>(Stage::Business));
 
     // The frozen list still holds the tutorials with the stage running.
-    composition.reset();
+    installed.reset();
     EXPECT_EQ(kept.runningStage(), std::nullopt);
     const kiln::RefPtr<Kiln::List> later = makeList();
     kept.list(later.get());
@@ -232,14 +263,14 @@ TEST_F(TriggerTutorialCompositionTest, TheListsHooksWorkWhileTheCompositionLasts
     EXPECT_EQ(Open(NewRecord(false))->GetListHooks(), nullptr);
 }
 
-TEST_F(TriggerTutorialCompositionTest, FinishedStagesAskForOneSaveAFrameAndTheSaveCarriesThem)
+TEST_F(TriggerTutorialInstallTest, FinishedStagesAskForOneSaveAFrameAndTheSaveCarriesThem)
 {
     const auto record = NewRecord(true);
-    auto scheduler = std::make_shared<TriggerTutorial::Testing::ManualScheduler>();
+    auto scheduler = std::make_shared<Testing::ManualScheduler>();
     std::vector<kiln::ValueMap> saves;
-    auto composition = Open(record, scheduler, [&] { saves.push_back(Storage::MakeDocument(*record)); });
-    ASSERT_NE(composition->GetContext(), nullptr);
-    const auto progress = composition->GetContext()->GetProgress();
+    auto installed = Open(record, scheduler, [&] { saves.push_back(Storage::MakeDocument(*record)); });
+    ASSERT_NE(installed->GetContext(), nullptr);
+    const auto progress = installed->GetContext()->GetProgress();
 
     progress->SetFinishState(Stage::Business);
     progress->SetFinishState(Stage::TransportSell);
@@ -254,20 +285,20 @@ TEST_F(TriggerTutorialCompositionTest, FinishedStagesAskForOneSaveAFrameAndTheSa
     progress->SetFinishState(Stage::Collection);
     scheduler->Turn();
     EXPECT_EQ(saves.size(), 2u);
-    EXPECT_EQ(composition->GetSave()->GetRequestCount(), 3);
+    EXPECT_EQ(installed->GetSave()->GetRequestCount(), 3);
 
     // Gone with its play-through: a stage finished later (a list still holds the progress) saves nothing.
-    composition.reset();
+    installed.reset();
     progress->SetFinishState(Stage::Business);
     scheduler->Turn();
     EXPECT_EQ(saves.size(), 2u);
 }
 
-TEST_F(TriggerTutorialCompositionTest, TheTransportTutorialFindsTheFirstOwnedTransportInTheListsOrder)
+TEST_F(TriggerTutorialInstallTest, TheTransportTutorialFindsTheFirstOwnedTransportInTheListsOrder)
 {
-    auto composition = Open(NewRecord(true));
-    ASSERT_NE(composition->GetContext(), nullptr);
-    const auto manager = composition->GetContext()->GetScriptManager();
+    auto installed = Open(NewRecord(true));
+    ASSERT_NE(installed->GetContext(), nullptr);
+    const auto manager = installed->GetContext()->GetScriptManager();
     EXPECT_EQ(manager->FindTransportCatalogueIndex(), -1) << "no list yet";
 
     struct Ids : QethGames::Utils::IList<std::string_view>
@@ -276,7 +307,7 @@ TEST_F(TriggerTutorialCompositionTest, TheTransportTutorialFindsTheFirstOwnedTra
         std::string_view Get(int index) const override { return ids.at(static_cast<std::size_t>(index)); }
         std::vector<std::string> ids{"Transport_1", "Transport_2", "Transport_3", "Transport_4"};
     };
-    composition->SetTransportList(std::make_shared<const Ids>());
+    manager->SetTransportList(std::make_shared<const Ids>());
     EXPECT_EQ(manager->FindTransportCatalogueIndex(), -1) << "nothing owned";
     game->transport->Add("Unlisted");
     game->transport->Add("Transport_3");
@@ -284,5 +315,27 @@ TEST_F(TriggerTutorialCompositionTest, TheTransportTutorialFindsTheFirstOwnedTra
     EXPECT_EQ(manager->FindTransportCatalogueIndex(), 2) << "the first owned that the list holds";
 }
 
+TEST_F(TriggerTutorialInstallTest, ItsLayerGoesOverTheHostScreensRegisteredSoFarAndNoOthers)
+{
+    const auto installed = Open(NewRecord(true));
+    ASSERT_NE(installed->GetContext(), nullptr);
+    Velmora::Testing::CountedScreens counted;
+    ServiceRegistry none;
+    NoApplicationScreens applicationScreens;
+    Registrar registrar(none, counted, applicationScreens);
+    for (const Scene::Location location : {Scene::Location::MainScene, Scene::Location::BusinessScene})
+        counted.Register(location, IScreenRegistrar::LayerFactory(Velmora::Testing::EmptyScreen()));
+
+    ASSERT_FALSE(Install(
+        ScreenServices{installed->GetContext(), nullptr, scenes, nullptr, scenes->nodeLoader}, registrar));
+    EXPECT_EQ(counted.registered[Scene::Location::BusinessScene], 2) << "a host, wrapped";
+    EXPECT_EQ(counted.registered[Scene::Location::MainScene], 1) << "not a host";
+    EXPECT_EQ(counted.registered[Scene::Location::GarageScene], 0) << "a host with no screen yet";
+
+    // Without the tutorials nothing is wrapped.
+    ASSERT_FALSE(Install(ScreenServices{nullptr, nullptr, scenes, nullptr, scenes->nodeLoader}, registrar));
+    EXPECT_EQ(counted.registered[Scene::Location::BusinessScene], 2);
+}
+
 } // namespace
-} // namespace Velmora::FullVersion
+} // namespace Velmora::TriggerTutorial

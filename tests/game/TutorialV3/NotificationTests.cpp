@@ -1,6 +1,6 @@
 // The main tutorial as the first notification: it starts the tutorial when shown and holds the queue
 // until the tutorial's last stage is finished; a finished tutorial is not ready and frees the queue at once.
-#include "game/Composition/TutorialNotification.h"
+#include "game/TutorialV3/Notification.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,13 @@
 #include "game/TutorialV3/Progress.h"
 #include "tests/game/Events/EventsTestSupport.h"
 
-namespace Velmora::FullVersion
+namespace Velmora::TutorialV3
 {
 namespace
 {
+
+using FullVersion::INotification;
+using FullVersion::NotificationsManager;
 
 // Ready until it has been shown once; records its showing and closes at once.
 class PlainNotification : public INotification
@@ -44,7 +47,7 @@ public:
     int finished = 0;
 };
 
-struct TutorialNotificationTest : ::testing::Test
+struct NotificationTest : ::testing::Test
 {
     std::shared_ptr<TutorialV3::Context> MakeTutorial(const std::shared_ptr<TutorialV3::State>& state)
     {
@@ -66,12 +69,12 @@ struct TutorialNotificationTest : ::testing::Test
     std::vector<std::string> shown;
 };
 
-TEST_F(TutorialNotificationTest, TheTutorialStartsWhenShownAndHoldsTheQueueUntilItsEnd)
+TEST_F(NotificationTest, TheTutorialStartsWhenShownAndHoldsTheQueueUntilItsEnd)
 {
     const std::shared_ptr<TutorialV3::Context> tutorial = MakeTutorial(std::make_shared<TutorialV3::State>());
     FinishLog log;
     tutorial->AddFinishHandler(&log);
-    auto notification = std::make_shared<TutorialNotification>(tutorial);
+    auto notification = std::make_shared<Notification>(tutorial);
     manager->Add(notification, 2);
     manager->Add(std::make_shared<PlainNotification>(shown), 2);
     EXPECT_TRUE(notification->IsReady());
@@ -94,7 +97,7 @@ TEST_F(TutorialNotificationTest, TheTutorialStartsWhenShownAndHoldsTheQueueUntil
     tutorial->RemoveFinishHandler(&log);
 }
 
-TEST_F(TutorialNotificationTest, AFinishedOrMissingTutorialIsNeverReadyAndShowingItFreesTheQueue)
+TEST_F(NotificationTest, AFinishedOrMissingTutorialIsNeverReadyAndShowingItFreesTheQueue)
 {
     auto state = std::make_shared<TutorialV3::State>();
     for (const TutorialV3::Stage stage : TutorialV3::GetStageOrder())
@@ -103,7 +106,7 @@ TEST_F(TutorialNotificationTest, AFinishedOrMissingTutorialIsNeverReadyAndShowin
          {MakeTutorial(state), std::shared_ptr<TutorialV3::Context>()})
     {
         SCOPED_TRACE(tutorial ? "finished" : "none");
-        TutorialNotification notification(tutorial);
+        Notification notification(tutorial);
         EXPECT_FALSE(notification.IsReady());
         int closed = 0;
         notification.Show([&closed] { ++closed; });
@@ -112,4 +115,4 @@ TEST_F(TutorialNotificationTest, AFinishedOrMissingTutorialIsNeverReadyAndShowin
 }
 
 } // namespace
-} // namespace Velmora::FullVersion
+} // namespace Velmora::TutorialV3

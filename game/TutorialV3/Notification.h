@@ -9,17 +9,17 @@
 
 #include <memory>
 
-namespace Velmora::FullVersion
+namespace Velmora::TutorialV3
 {
 
-class TutorialNotification : public INotification, private TutorialV3::ITutorialFinishHandler
+class Notification : public FullVersion::INotification, private ITutorialFinishHandler
 {
 public:
     // A null tutorial is never ready.
-    explicit TutorialNotification(std::shared_ptr<TutorialV3::Context> tutorial);
-    ~TutorialNotification() override;
-    TutorialNotification(const TutorialNotification&) = delete;
-    TutorialNotification& operator=(const TutorialNotification&) = delete;
+    explicit Notification(std::shared_ptr<Context> tutorial);
+    ~Notification() override;
+    Notification(const Notification&) = delete;
+    Notification& operator=(const Notification&) = delete;
 
     bool IsReady() override;
     // Re-evaluates the tutorial, which starts its next stage; the queue is given back at its end (at once
@@ -29,8 +29,8 @@ public:
 private:
     void OnTutorialFinished() override;
 
-    std::shared_ptr<TutorialV3::Context> tutorial_;
+    std::shared_ptr<Context> tutorial_;
     OnClosed onClosed_;
 };
 
-} // namespace Velmora::FullVersion
+} // namespace Velmora::TutorialV3

@@ -1,29 +1,28 @@
-#include "game/Composition/TutorialNotification.h"
+#include "game/TutorialV3/Notification.h"
 
 #include <utility>
 
-namespace Velmora::FullVersion
+namespace Velmora::TutorialV3
 {
 
-TutorialNotification::TutorialNotification(std::shared_ptr<TutorialV3::Context> tutorial)
-    : tutorial_(std::move(tutorial))
+Notification::Notification(std::shared_ptr<Context> tutorial) : tutorial_(std::move(tutorial))
 {
     if (tutorial_)
         tutorial_->AddFinishHandler(this);
 }
 
-TutorialNotification::~TutorialNotification()
+Notification::~Notification()
 {
     if (tutorial_)
         tutorial_->RemoveFinishHandler(this);
 }
 
-bool TutorialNotification::IsReady()
+bool Notification::IsReady()
 {
     return tutorial_ && tutorial_->IsActive();
 }
 
-void TutorialNotification::Show(OnClosed onClosed)
+void Notification::Show(OnClosed onClosed)
 {
     if (!IsReady())
     {
@@ -35,7 +34,7 @@ void TutorialNotification::Show(OnClosed onClosed)
     tutorial_->UpdateScripts();
 }
 
-void TutorialNotification::OnTutorialFinished()
+void Notification::OnTutorialFinished()
 {
     OnClosed closed = std::move(onClosed_);
     onClosed_ = nullptr;
@@ -43,4 +42,4 @@ void TutorialNotification::OnTutorialFinished()
         closed();
 }
 
-} // namespace Velmora::FullVersion
+} // namespace Velmora::TutorialV3
