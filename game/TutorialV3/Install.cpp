@@ -1,7 +1,6 @@
 #include "game/TutorialV3/Install.h"
 
 #include "engine/base/Director.h"
-#include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "game/DailyBonusScene/LayerFactory.h"
 #include "game/FullVersion/GameLoopExecutor.h"
@@ -32,23 +31,14 @@ namespace
 class Installed
 {
 public:
-    Installed(std::shared_ptr<Context> context, std::shared_ptr<Game::Context> game,
-              std::shared_ptr<FullVersion::GameLoopExecutor> executor)
-        : context_(std::move(context)), game_(std::move(game)), executor_(std::move(executor))
+    Installed(std::shared_ptr<Context> context, std::shared_ptr<Game::Context> game)
+        : context_(std::move(context)), game_(std::move(game))
     {
     }
     ~Installed()
     {
         if (game_ && game_->mainTutorialProgress == context_->GetProgress())
             game_->mainTutorialProgress.reset();
-        const int held = context_->GetScriptManager()->GetHeldPauses();
-        const int before = executor_ ? executor_->GetPauseCount() : 0;
-        const std::weak_ptr<Context> gone = context_;
-        context_.reset();
-        // The tutorial gives back exactly the pauses it holds once the last holder lets it go.
-        if (executor_ && gone.expired() && before - executor_->GetPauseCount() != held)
-            kiln::log("TutorialV3: the game loop's pauses are out of balance ({} held, {} given back)", held,
-                      before - executor_->GetPauseCount());
     }
     Installed(const Installed&) = delete;
     Installed& operator=(const Installed&) = delete;
@@ -56,7 +46,6 @@ public:
 private:
     std::shared_ptr<Context> context_;
     std::shared_ptr<Game::Context> game_;
-    std::shared_ptr<FullVersion::GameLoopExecutor> executor_;
 };
 } // namespace
 
@@ -122,9 +111,8 @@ Refusal Install(const Services& services, Registrar& registrar)
             registrar.Provide(std::make_shared<const ItemInserter>(
                 ItemInserter{context->GetScriptManager()->GetItemInserter()}));
         }
-        registrar.OnUninstall(
-            [installed = std::make_shared<Installed>(context, services.game, services.executor)]() mutable
-            { installed.reset(); });
+        registrar.OnUninstall([installed = std::make_shared<Installed>(context, services.game)]() mutable
+                              { installed.reset(); });
     }
     // The tutorial's notification first in the queue: it holds the queue from its first showing until its
     // end.
