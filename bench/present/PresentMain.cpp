@@ -4,12 +4,13 @@
 // as the game's window does) and swaps, at --rate frames a second. After --warmup seconds it counts the
 // CPU of the whole process, every thread, over --seconds of wall time.
 //
-//   bench_present_floor [--scale S] [--rate HZ] [--seconds N] [--warmup N] [--box]
+//   bench_present_floor [--scale S] [--rate HZ] [--seconds N] [--warmup N] [--box [--in-back]]
 //
 // --box: a box of 382 x 96 points (the main screen's bars) changes every frame instead of one pixel; it is
 // cleared in the kept frame, copied to the back buffer in that box alone and shown in it with
 // glXCopySubBufferMESA, without a swap (the first frame is shown whole). Exit status 1 where X11 offers no
-// such copy.
+// such copy. --in-back: the box is cleared straight into the window's back buffer instead, with no kept
+// frame and no blit (a frame of the window's own size drawn where it is shown), then shown alone.
 //
 // Prints one line: "present-floor scale=S frames=N fps=F cores_at_rest=C" ("present-box ..." with --box).
 // Exit status 1 without a window.
@@ -50,12 +51,13 @@ int main(int argc, char** argv)
     double measured = 30;
     double warmup = 3;
     bool box = false;
+    bool inBack = false;
     for (int i = 1; i < argc; i += 2)
     {
         const std::string arg = argv[i];
-        if (arg == "--box")
+        if (arg == "--box" || arg == "--in-back")
         {
-            box = true;
+            (arg == "--box" ? box : inBack) = true;
             --i;
             continue;
         }
@@ -67,11 +69,16 @@ int main(int argc, char** argv)
                                               : &warmup;
         if (!known || !velmora::bench::parseNumber(argv[i + 1], arg == "--warmup" ? 0 : 0.1, 1000, *target))
         {
-            std::fputs(
-                "usage: bench_present_floor [--scale S] [--rate HZ] [--seconds N] [--warmup N] [--box]\n",
-                stderr);
+            std::fputs("usage: bench_present_floor [--scale S] [--rate HZ] [--seconds N] [--warmup N] [--box "
+                       "[--in-back]]\n",
+                       stderr);
             return 2;
         }
+    }
+    if (inBack && !box)
+    {
+        std::fputs("bench_present_floor: --in-back goes with --box\n", stderr);
+        return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
     {
@@ -150,7 +157,16 @@ int main(int argc, char** argv)
         }
         const GLfloat colour[4] = {static_cast<GLfloat>(n % 256) / 255.0f, 0.5f, 0.25f, 1};
         glEnable(GL_SCISSOR_TEST);
-        if (box && n > 0)
+        if (box && inBack && n > 0)
+        {
+            // The box changes where the window shows it, and is shown alone.
+            glScissor(shownX + 1, shownY + 1, shownW - 2, shownH - 2);
+            glClearNamedFramebufferfv(0, GL_COLOR, 0, colour);
+            glDisable(GL_SCISSOR_TEST);
+            copySubBuffer(info.info.x11.display, info.info.x11.window, shownX + 1, shownY + 1, shownW - 2,
+                          shownH - 2);
+        }
+        else if (box && n > 0)
         {
             // The box changes, and is copied and shown alone.
             glScissor(frameX, frameY, frameW, frameH);
@@ -194,8 +210,9 @@ int main(int argc, char** argv)
     }
     const double wall = wallAtEnd - wallAtStart;
     const double cores = (velmora::bench::processCpuSeconds() - cpuAtStart) / wall;
-    std::printf("%s scale=%g frames=%ld fps=%.1f cores_at_rest=%.3f\n", box ? "present-box" : "present-floor",
-                scale, frames, static_cast<double>(frames) / wall, cores);
+    std::printf("%s scale=%g frames=%ld fps=%.1f cores_at_rest=%.3f\n",
+                box ? (inBack ? "present-box-in-back" : "present-box") : "present-floor", scale, frames,
+                static_cast<double>(frames) / wall, cores);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &frame);
     SDL_GL_DeleteContext(context);

@@ -1348,23 +1348,23 @@ private:
                 const std::size_t y = _window ? _height - std::min(_height, a.y + a.height) : a.y;
                 glScissorIndexed(0, static_cast<GLint>(a.x), static_cast<GLint>(y),
                                  static_cast<GLsizei>(a.width), static_cast<GLsizei>(a.height));
+                cache.scissor = a;
             }
             else if (!cleared)
             {
                 glDisable(GL_SCISSOR_TEST);
             }
             cleared = true;
+            // The cache now holds what the clear set; a cache to be set again whole stays so.
             glColorMaski(static_cast<GLuint>(i), GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            cache.blend[i].writeMask = ColorWriteMaskAll;
             const GLfloat value[4] = {
                 static_cast<GLfloat>(color.clearColor.red), static_cast<GLfloat>(color.clearColor.green),
                 static_cast<GLfloat>(color.clearColor.blue), static_cast<GLfloat>(color.clearColor.alpha)};
             glClearNamedFramebufferfv(_framebuffer, GL_COLOR, static_cast<GLint>(i), value);
         }
         if (cleared)
-        {
             glEnable(GL_SCISSOR_TEST);
-            cache.valid = false; // masks were changed behind the cache
-        }
         const bool clearDepth = _hasDepth && pass.depthAttachment.loadAction == LoadAction::Clear;
         const bool clearStencil = _hasStencil && pass.stencilAttachment.loadAction == LoadAction::Clear;
         const auto depth = static_cast<GLfloat>(pass.depthAttachment.clearDepth);
@@ -1666,7 +1666,7 @@ public:
             return true;
         if (!wait)
         {
-            const GLenum status = glClientWaitSync(_fence, 0, 0);
+            const GLenum status = glClientWaitSync(_fence, GL_SYNC_FLUSH_COMMANDS_BIT, 0);
             return status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED;
         }
         // Bounded: a device that never finishes is reported and treated as done. One wait for the
@@ -1699,10 +1699,13 @@ protected:
         return std::make_shared<GLBlitEncoder>();
     }
 
-    bool committed() override
+    // A present flushed the work already (the swap or the part's copy): the fence needs no flush of its
+    // own, and a look at it flushes if it is still waiting.
+    bool committed(bool presented) override
     {
         _fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        glFlush();
+        if (!presented)
+            glFlush();
         return false;
     }
 
@@ -1841,6 +1844,13 @@ protected:
         return std::make_shared<GLTexture>(descriptor, GLTexture::WindowSurface{});
     }
 
+    bool drawsPartInWindow(const Texture& texture, Window& window) override
+    {
+        const auto& drawn = static_cast<const GLTexture&>(texture);
+        return &window == _context.window().get() && !drawn.isWindowSurface() &&
+               window.drawsPartsInBack(drawn.name(), texture.width(), texture.height());
+    }
+
     void present(const Texture& texture, Window* window, const std::optional<ScissorRect>& changed) override
     {
         if (window == nullptr)
@@ -1849,6 +1859,9 @@ protected:
         const auto& drawn = static_cast<const GLTexture&>(texture);
         window->present(drawn.isWindowSurface() ? 0 : drawn.name(), texture.width(), texture.height(),
                         changed);
+        // Showing the back buffer as drawn leaves every state as it was; a blit into it does not.
+        if (drawn.isWindowSurface())
+            return;
         StateCache& cache = _context.cache();
         cache.valid = false;
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache.framebuffer);

@@ -909,6 +909,8 @@ void MetalLayer::setDrawsDamageOnly(bool damageOnly)
         return;
     _drawsDamageOnly = damageOnly;
     _kept.reset();
+    _keptInWindow.reset();
+    _keptBehind = false;
     _lastItems.reset();
     _lastDamage.reset();
     if (_device)
@@ -967,8 +969,35 @@ std::optional<ScissorRect> MetalLayer::damageFor(const std::vector<DrawnItem>* i
     return damage;
 }
 
-void MetalLayer::frameDrawn(const std::vector<DrawnItem>* items, const std::optional<ScissorRect>& damage)
+std::shared_ptr<Texture> MetalLayer::windowForPart(std::optional<ScissorRect>& damage, bool read)
 {
+    if (damage && !read && _window && _kept && _device->drawsPartInWindow(*_kept, *_window))
+    {
+        if (!_keptInWindow)
+        {
+            TextureDescriptor surface = TextureDescriptor::texture2DDescriptor(
+                PixelFormat::BGRA8Unorm, _drawableSize.width, _drawableSize.height, false);
+            surface.usage = TextureUsageRenderTarget;
+            if ((_keptInWindow = _device->makeWindowSurface(surface, *_window)))
+                _keptInWindow->_drawableLayer = this;
+        }
+        if (_keptInWindow)
+            return _keptInWindow;
+    }
+    if (_keptBehind)
+        damage.reset();
+    return nullptr;
+}
+
+void MetalLayer::frameDrawn(const std::vector<DrawnItem>* items, const std::optional<ScissorRect>& damage,
+                            bool inWindow)
+{
+    // A whole frame is drawn into the kept drawable; a part drawn into the window is missing from it.
+    _drewInWindow = inWindow && damage;
+    if (!damage)
+        _keptBehind = false;
+    else if (_drewInWindow)
+        _keptBehind = true;
     if (items != nullptr && _drawsDamageOnly)
         _lastItems = *items;
     else
@@ -997,6 +1026,8 @@ void MetalLayer::setDrawableSize(Size size)
     _windowSurface.reset();
     _lastFrame.reset();
     _kept.reset();
+    _keptInWindow.reset();
+    _keptBehind = false;
     _lastItems.reset();
 }
 
@@ -1051,8 +1082,11 @@ std::shared_ptr<Drawable> MetalLayer::nextDrawable()
 
 void MetalLayer::present(const Drawable& drawable, const std::optional<ScissorRect>& changed)
 {
-    if (_device && drawable.texture())
-        _device->present(*drawable.texture(), _window.get(), changed);
+    if (!_device || !drawable.texture())
+        return;
+    // A part drawn into the window is shown from its back buffer.
+    const bool inWindow = changed && _drewInWindow && _keptInWindow && drawable.texture() == _kept;
+    _device->present(inWindow ? *_keptInWindow : *drawable.texture(), _window.get(), changed);
 }
 
 // ---- Command buffers, completion and the semaphore ------------------------------------------------------
@@ -1213,11 +1247,17 @@ void CommandBuffer::commit()
     MetalLayer* damaged = nullptr;
     const std::vector<DrawnItem>* items = nullptr;
     std::optional<ScissorRect> damage;
+    // Where the part goes straight into the window: its back buffer stands for the kept drawable.
+    std::shared_ptr<Texture> inWindow;
+    const Texture* kept = nullptr;
     if (_deferred && _drawables.size() == 1 && _drawables.front()->layer()->drawsDamageOnly())
     {
         damaged = _drawables.front()->layer();
         items = _deferred->drawnInto(damaged);
         damage = damaged->damageFor(items);
+        inWindow = damaged->windowForPart(damage, !_skippable);
+        if (inWindow)
+            kept = _drawables.front()->texture().get();
     }
     if (_deferred)
     {
@@ -1230,11 +1270,18 @@ void CommandBuffer::commit()
                                    return layer->skipsUnchangedFrames() && layer->showsFrame(*digest);
                                });
         if (!_skipped)
-            _deferred->replay([this](const RenderPassDescriptor& pass, std::size_t width, std::size_t height)
-                              { return makeRenderEncoder(pass, width, height); },
-                              [this] { return makeBlitEncoder(); }, damage);
+            _deferred->replay(
+                [&](const RenderPassDescriptor& pass, std::size_t width, std::size_t height)
+                {
+                    if (kept == nullptr || pass.colorAttachments[0].texture.get() != kept)
+                        return makeRenderEncoder(pass, width, height);
+                    RenderPassDescriptor window = pass;
+                    window.colorAttachments[0].texture = inWindow;
+                    return makeRenderEncoder(window, width, height);
+                },
+                [this] { return makeBlitEncoder(); }, damage);
         if (damaged != nullptr && !_skipped)
-            damaged->frameDrawn(items, damage);
+            damaged->frameDrawn(items, damage, inWindow != nullptr);
         _deferred->clear();
         spareWork() = std::move(_deferred);
     }
@@ -1249,9 +1296,12 @@ void CommandBuffer::commit()
         drawable->layer()->present(*drawable, drawable->layer() == damaged ? damage : std::nullopt);
         drawable->layer()->framePresented(digest);
     }
+    const bool presented = !_skipped && std::any_of(_drawables.begin(), _drawables.end(),
+                                                    [](const std::shared_ptr<Drawable>& drawable)
+                                                    { return drawable->layer()->window() != nullptr; });
     _drawables.clear();
     // A skipped buffer completes in its turn, without the device.
-    if (_skipped ? inFlight().empty() : committed())
+    if (_skipped ? inFlight().empty() : committed(presented))
         complete();
     else
         inFlight().push_back(shared_from_this());

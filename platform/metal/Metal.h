@@ -901,6 +901,7 @@ public:
     {
         _window = std::move(window);
         _windowSurface.reset();
+        _keptInWindow.reset();
     }
     const std::shared_ptr<Window>& window() const { return _window; }
 
@@ -932,7 +933,10 @@ public:
     // scissor, into one drawable kept from frame to frame; presenting copies that box to the screen where
     // the window can show a part (Window::showsParts), the whole drawable elsewhere. Everything is
     // drawn after a new size, setNeedsDisplay, a frame that cannot be compared, or when the box covers
-    // more than half of the pixels; the picture equals a whole redraw's. Off by default. While on, the
+    // more than half of the pixels; the picture equals a whole redraw's. Where the window's back buffer
+    // holds the frame shown at the drawable's own size (Window::drawsPartsInBack), the box is drawn
+    // straight into it and the kept drawable falls behind; the next frame that needs the kept drawable
+    // (one the window cannot take in part, or read back) is drawn whole. Off by default. While on, the
     // device's command buffers hold their work until commit.
     void setDrawsDamageOnly(bool damageOnly);
     bool drawsDamageOnly() const { return _drawsDamageOnly; }
@@ -942,7 +946,13 @@ public:
     // Internal to the layer: the box a frame of these items must draw (unset: everything), and the
     // frame's outcome (null items: it could not be compared, and the next frame draws everything).
     std::optional<ScissorRect> damageFor(const std::vector<DrawnItem>* items) const;
-    void frameDrawn(const std::vector<DrawnItem>* items, const std::optional<ScissorRect>& damage);
+    // Where a frame drawn over that box goes: the window's back buffer, where it holds the frame shown
+    // and has the drawable's size, and null for the kept drawable. Where the kept drawable lacks parts
+    // drawn into the window and the window cannot take this one, the box is made the whole frame.
+    // A frame whose drawable is read back (`read`) goes to the kept drawable.
+    std::shared_ptr<Texture> windowForPart(std::optional<ScissorRect>& damage, bool read);
+    void frameDrawn(const std::vector<DrawnItem>* items, const std::optional<ScissorRect>& damage,
+                    bool inWindow = false);
 
     // Internal to the layer: whether a frame of this digest is the one presented last; the outcome of a
     // frame (a frame drawn without a digest is never equal to a later one).
@@ -964,7 +974,10 @@ private:
     bool _skipsUnchangedFrames = false;
     std::optional<FrameDigest> _lastFrame;
     bool _drawsDamageOnly = false;
-    std::shared_ptr<Texture> _kept; // the drawable kept between frames while drawing damage only
+    std::shared_ptr<Texture> _kept;         // the drawable kept between frames while drawing damage only
+    std::shared_ptr<Texture> _keptInWindow; // the window's back buffer, for parts drawn straight into it
+    bool _keptBehind = false;               // parts were drawn into the window and not into _kept
+    bool _drewInWindow = false;             // the last frame's part went to the window
     std::optional<std::vector<DrawnItem>> _lastItems;
     std::optional<ScissorRect> _lastDamage;
     std::uint64_t _presentedFrames = 0;
@@ -999,7 +1012,8 @@ public:
     // frames (decided when the buffer is made). At commit such a buffer that presents only to skipping
     // layers, each of which shows a frame equal to this one, does nothing and presents nothing.
     bool defersWork() const { return _deferred != nullptr; }
-    // A buffer whose results are read back (a capture of its drawable) must run even when unchanged.
+    // A buffer whose results are read back (a capture of its drawable) must run even when unchanged, and
+    // draws into its drawable itself, never straight into the window.
     void setSkippable(bool skippable) { _skippable = skippable; }
     // Whether the commit skipped the buffer's work.
     bool wasSkipped() const { return _skipped; }
@@ -1016,8 +1030,9 @@ protected:
     virtual std::shared_ptr<RenderCommandEncoder>
     makeRenderEncoder(const RenderPassDescriptor& descriptor, std::size_t width, std::size_t height) = 0;
     virtual std::shared_ptr<BlitCommandEncoder> makeBlitEncoder() = 0;
-    // After the drawables are presented: whether the commit completes at once.
-    virtual bool committed() = 0;
+    // After the drawables are presented (`presented`: one went to a window, which sent the work on):
+    // whether the commit completes at once.
+    virtual bool committed(bool presented) = 0;
     // After the buffer completed, before its handlers run.
     virtual void completed() {}
 
@@ -1132,6 +1147,13 @@ protected:
     {
         (void)descriptor, (void)window;
         return nullptr;
+    }
+    // Whether a frame of this drawable texture, changed in part, may be drawn straight into the window's
+    // back buffer (a window surface) over the frame of it the window shows (Window::drawsPartsInBack).
+    virtual bool drawsPartInWindow(const Texture& texture, Window& window)
+    {
+        (void)texture, (void)window;
+        return false;
     }
 
 private:

@@ -338,8 +338,9 @@ protected:
         return std::make_shared<RecordingBlitEncoder>(_recording, id());
     }
 
-    bool committed() override
+    bool committed(bool presented) override
     {
+        (void)presented;
         _recording.append(recordOf(RecordKind::COMMIT, id()));
         return !_recording.deferredCompletion();
     }

@@ -185,16 +185,41 @@ ScissorRect shownPart(const ScissorRect& changed, Size texture, Size target)
 }
 } // namespace
 
+bool Window::showsPartOf(Size size, Size target) const
+{
+    return _copySubBuffer != nullptr && _swapInterval == 0 && _shownTextureSize.width == size.width &&
+           _shownTextureSize.height == size.height && _shownTarget.width == target.width &&
+           _shownTarget.height == target.height;
+}
+
+bool Window::drawsPartsInBack(unsigned int texture, std::size_t width, std::size_t height) const
+{
+    const Size target = drawableSize();
+    return texture != 0 && texture == _shownTexture && _backHoldsShown && width == target.width &&
+           height == target.height && showsPartOf({width, height}, target);
+}
+
 // The drawable's row 0 is the top of the picture; the window's framebuffer counts rows from the bottom,
 // so the blit turns the picture over. Texture 0 is the window's own back buffer, already drawn.
 void Window::present(unsigned int texture, std::size_t width, std::size_t height,
                      const std::optional<ScissorRect>& changed)
 {
     const Size target = drawableSize();
-    const bool inPart = changed && _copySubBuffer != nullptr && _swapInterval == 0 && texture != 0 &&
-                        texture == _shownTexture && _shownTextureSize.width == width &&
-                        _shownTextureSize.height == height && _shownTarget.width == target.width &&
-                        _shownTarget.height == target.height;
+    if (texture == 0 && changed && _shownTexture != 0 && _backHoldsShown && width == target.width &&
+        height == target.height && showsPartOf({width, height}, target))
+    {
+        // Drawn over the frame the back buffer held: only the part goes to the screen.
+        const ScissorRect part = shownPart(*changed, {width, height}, target);
+        if (part.width > 0 && part.height > 0)
+            _copySubBuffer(_display, _drawable, static_cast<int>(part.x), static_cast<int>(part.y),
+                           static_cast<int>(part.width), static_cast<int>(part.height));
+        ++_partsShown;
+        ++_partsDrawnInBack;
+        keepPresentedFrame(target);
+        return;
+    }
+    const bool inPart =
+        changed && texture != 0 && texture == _shownTexture && showsPartOf({width, height}, target);
     _shownTexture = texture;
     _shownTextureSize = {width, height};
     _shownTarget = target;

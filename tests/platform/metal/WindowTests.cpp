@@ -397,7 +397,9 @@ std::vector<std::uint8_t> onScreen(const Window& window)
 // A layer that draws only what changed, in the window: each frame is a clear and some of five quads
 // (each told to the encoder as a piece of its own). A frame that changed in part is shown in that part
 // alone, and the screen then equals, byte for byte, the same frame drawn and shown whole; drawables of
-// the window's size and of three times it (scaled down by a filtering blit).
+// the window's size (after the first part, drawn straight into the back buffer) and of three times it
+// (drawn into the kept drawable and scaled down by a filtering blit). A frame read back, or one the
+// window cannot show in part, after parts drawn into the window holds the whole picture.
 TEST(Window, AFrameShownInPartEqualsItShownWhole)
 {
     if (!haveDisplay())
@@ -452,10 +454,9 @@ TEST(Window, AFrameShownInPartEqualsItShownWhole)
         const char* name;
         std::vector<std::size_t> quads;
     };
-    const Frame frames[] = {{"the first frame", {0, 3, 4}},
-                            {"a move after a whole frame", {1, 3, 4}},
-                            {"a move after a part", {2, 3, 4}},
-                            {"a removal", {2, 4}}};
+    const Frame frames[] = {{"the first frame", {0, 3, 4}},     {"a move after a whole frame", {1, 3, 4}},
+                            {"a move after a part", {2, 3, 4}}, {"a removal", {2, 4}},
+                            {"one come back", {2, 3, 4}},       {"a move back", {0, 3, 4}}};
     const Size shown = window->drawableSize();
     for (const std::size_t scale : {1, 3})
     {
@@ -467,11 +468,13 @@ TEST(Window, AFrameShownInPartEqualsItShownWhole)
         layer->setDrawsDamageOnly(true);
         const Size size{shown.width * scale, shown.height * scale};
         layer->setDrawableSize(size);
-        const auto draw = [&](const Frame& frame)
+        // Draws a frame; `read`: the drawable's texels after it (its frame is read back).
+        const auto draw = [&](const Frame& frame, std::vector<std::uint8_t>* read = nullptr)
         {
             std::shared_ptr<Drawable> drawable = layer->nextDrawable();
             ASSERT_TRUE(drawable);
             std::shared_ptr<CommandBuffer> commands = queue->commandBuffer();
+            commands->setSkippable(read == nullptr);
             RenderPassDescriptor pass;
             pass.colorAttachments[0].texture = drawable->texture();
             pass.colorAttachments[0].loadAction = LoadAction::Clear;
@@ -488,13 +491,20 @@ TEST(Window, AFrameShownInPartEqualsItShownWhole)
             commands->presentDrawable(drawable);
             commands->commit();
             commands->waitUntilCompleted();
+            if (read == nullptr)
+                return;
+            read->assign(size.width * size.height * 4, 0);
+            ASSERT_TRUE(drawable->texture()->getBytes(read->data(), size.width * 4,
+                                                      {0, 0, size.width, size.height}, 0));
         };
 
         std::vector<std::vector<std::uint8_t>> inPart;
+        std::vector<std::vector<std::uint8_t>> inPartRead;
         for (const Frame& frame : frames)
         {
             SCOPED_TRACE(frame.name);
             const std::uint64_t parts = window->partsShown();
+            const std::uint64_t inBack = window->partsDrawnInBack();
             draw(frame);
             const std::optional<ScissorRect> damage = layer->lastDamage();
             ASSERT_TRUE(damage);
@@ -507,20 +517,41 @@ TEST(Window, AFrameShownInPartEqualsItShownWhole)
             EXPECT_GT(damage->width * damage->height, 0U);
             EXPECT_LE(2 * damage->width * damage->height, size.width * size.height) << "drawn in part";
             EXPECT_EQ(window->partsShown(), parts + (window->showsParts() ? 1 : 0)) << "shown in part";
+            // After a swap the back buffer holds nothing to draw over: the first part goes by the kept one.
+            const bool straight = window->showsParts() && scale == 1 && &frame != &frames[1];
+            EXPECT_EQ(window->partsDrawnInBack(), inBack + (straight ? 1 : 0)) << "drawn into the window";
             inPart.push_back(onScreen(*window));
         }
+        // After those parts, a changed frame read back, and one while the window waits for the display
+        // (which shows only whole frames): each has the whole picture, in the drawable and on screen.
+        draw(frames[1], &inPartRead.emplace_back());
+        inPart.push_back(onScreen(*window));
+        draw(frames[2]);
+        draw(frames[3]);
+        window->setSwapInterval(1);
+        draw(frames[4]);
+        window->setSwapInterval(0);
+        inPart.push_back(onScreen(*window));
         // Each of those frames again, drawn and shown whole.
+        const auto whole = [&](std::size_t i, std::vector<std::uint8_t>* read = nullptr)
+        {
+            const std::uint64_t parts = window->partsShown();
+            layer->setNeedsDisplay();
+            draw(frames[i], read);
+            EXPECT_EQ(window->partsShown(), parts) << "shown whole";
+            std::vector<std::uint8_t> screen = onScreen(*window);
+            EXPECT_EQ(screen.size(), shown.width * shown.height * 4);
+            return screen;
+        };
         for (std::size_t i = 1; i < std::size(frames); ++i)
         {
             SCOPED_TRACE(frames[i].name);
-            const std::uint64_t parts = window->partsShown();
-            layer->setNeedsDisplay();
-            draw(frames[i]);
-            EXPECT_EQ(window->partsShown(), parts) << "shown whole";
-            const std::vector<std::uint8_t> whole = onScreen(*window);
-            ASSERT_EQ(whole.size(), shown.width * shown.height * 4);
-            EXPECT_EQ(inPart[i - 1], whole);
+            EXPECT_EQ(inPart[i - 1], whole(i));
         }
+        std::vector<std::uint8_t> read;
+        EXPECT_EQ(inPart[std::size(frames) - 1], whole(1, &read)) << "read back";
+        EXPECT_EQ(inPartRead[0], read) << "the drawable read back";
+        EXPECT_EQ(inPart[std::size(frames)], whole(4)) << "while waiting for the display";
         const std::vector<std::uint8_t> last = onScreen(*window);
         const auto pixel = [&](float x, float y)
         {
@@ -531,7 +562,7 @@ TEST(Window, AFrameShownInPartEqualsItShownWhole)
         };
         EXPECT_EQ(pixel(-0.3F, 0.4F), (std::array<int, 3>{255, 0, 0})) << "the moved quad where it went";
         EXPECT_EQ(pixel(-0.7F, 0.65F), (std::array<int, 3>{26, 51, 178})) << "the clear where it was";
-        EXPECT_EQ(pixel(0.47F, -0.45F), (std::array<int, 3>{26, 51, 178})) << "the clear where one went";
+        EXPECT_EQ(pixel(0.47F, -0.45F), (std::array<int, 3>{0, 255, 0})) << "the one come back";
         EXPECT_EQ(pixel(0.5F, 0.6F), (std::array<int, 3>{255, 255, 255}));
     }
 }
