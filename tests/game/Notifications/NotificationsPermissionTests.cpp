@@ -17,6 +17,7 @@
 #include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "tests/game/BundleSceneTest.h"
+#include "tests/game/FullVersion/NewGameRecord.h"
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
 #include "tests/game/RefusedService.h"
 
@@ -52,12 +53,7 @@ struct ScriptedAuthorization : Notifications::IAuthorization
 
 std::shared_ptr<GameState> NewPermissionRecord(const Testing::PlayThroughModel& play)
 {
-    GameState::NewGame made;
-    made.character = std::make_shared<CharacterInfo>(CharacterModel::Marcus, "Ada", "en");
-    made.modelState = play.model->GetSettings()->CreateState({9, 2, 2023});
-    made.number = 1;
-    made.id = "1";
-    return std::make_shared<GameState>(std::move(made));
+    return Testing::NewGameRecord(*play.model);
 }
 
 TEST(NotificationsAggregatorTest, AfterARequestTheStatusIsDecidedForThePlayThrough)

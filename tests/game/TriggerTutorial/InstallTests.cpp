@@ -26,6 +26,7 @@
 #include "game/TriggerTutorial/ScriptManager.h"
 #include "game/TriggerTutorial/State.h"
 #include "tests/game/CountedScreens.h"
+#include "tests/game/FullVersion/NewGameRecord.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 #include "tests/game/SceneContextTest.h"
 #include "tests/game/TriggerTutorial/ManualScheduler.h"
@@ -88,15 +89,9 @@ protected:
         SceneContextTest::TearDown();
     }
 
-    std::shared_ptr<GameState> NewRecord(bool tutorial)
+    std::shared_ptr<GameState> NewRecord(bool tutorial) const
     {
-        GameState::NewGame made;
-        made.character = std::make_shared<CharacterInfo>(CharacterModel::Marcus, "Ada", "en");
-        made.modelState = model->GetSettings()->CreateState({9, 2, 2023});
-        made.number = 1;
-        made.id = "1";
-        made.tutorial = tutorial;
-        return std::make_shared<GameState>(std::move(made));
+        return Velmora::Testing::NewGameRecord(*model, tutorial);
     }
 
     std::unique_ptr<Installation> Open(const std::shared_ptr<GameState>& record,

@@ -22,6 +22,7 @@
 #include "game/TutorialV3/Context.h"
 #include "game/TutorialV3/ItemInserter.h"
 #include "tests/game/CountedScreens.h"
+#include "tests/game/FullVersion/NewGameRecord.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 #include "tests/game/SceneContextTest.h"
 
@@ -45,15 +46,9 @@ protected:
         SceneContextTest::TearDown();
     }
 
-    std::shared_ptr<GameState> NewRecord(bool tutorial)
+    std::shared_ptr<GameState> NewRecord(bool tutorial) const
     {
-        GameState::NewGame made;
-        made.character = std::make_shared<CharacterInfo>(CharacterModel::Marcus, "Ada", "en");
-        made.modelState = model->GetSettings()->CreateState({9, 2, 2023});
-        made.number = 1;
-        made.id = "1";
-        made.tutorial = tutorial;
-        return std::make_shared<GameState>(std::move(made));
+        return Velmora::Testing::NewGameRecord(*model, tutorial);
     }
 
     // Installs over a registry of the test's own with the texts given or not; the refusal, if any.
