@@ -1447,6 +1447,62 @@ std::array<float, 4> clipBoxOf(const std::optional<Mat4>& projection, const Text
     return box;
 }
 
+namespace
+{
+// Whether a quad's two triangles tile the rectangle of their clip-space box: its corners, projected, are
+// that box's four corners, and the triangles share a diagonal. `indices` are the quad's six, counting
+// from its first vertex.
+bool tilesItsBox(const std::optional<Mat4>& projection, const TexturedVertex* vertices,
+                 const std::array<std::uint16_t, 6>& indices)
+{
+    if (!projection)
+        return false;
+    const float* m = projection->m;
+    std::array<std::array<float, 2>, 4> corners{};
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const Vec3& p = vertices[i].vertices;
+        const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+        if (!(w > 0.0f))
+            return false;
+        corners[i] = {(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w,
+                      (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w};
+    }
+    const float x0 = std::min({corners[0][0], corners[1][0], corners[2][0], corners[3][0]});
+    const float x1 = std::max({corners[0][0], corners[1][0], corners[2][0], corners[3][0]});
+    const float y0 = std::min({corners[0][1], corners[1][1], corners[2][1], corners[3][1]});
+    const float y1 = std::max({corners[0][1], corners[1][1], corners[2][1], corners[3][1]});
+    if (!(x0 < x1) || !(y0 < y1))
+        return false;
+    // Each corner of the box once: a bit for each, by its right and top sides.
+    unsigned seen = 0;
+    for (const auto& [x, y] : corners)
+    {
+        if ((x != x0 && x != x1) || (y != y0 && y != y1))
+            return false;
+        seen |= 1u << ((x == x1 ? 1 : 0) + (y == y1 ? 2 : 0));
+    }
+    if (seen != 0xFu)
+        return false;
+    for (const std::uint16_t index : indices)
+        if (index >= 4)
+            return false;
+    const auto triangle = [&](std::size_t first)
+    { return (1u << indices[first]) | (1u << indices[first + 1]) | (1u << indices[first + 2]); };
+    const unsigned a = triangle(0), b = triangle(3);
+    const unsigned shared = a & b;
+    if (std::popcount(a) != 3 || std::popcount(b) != 3 || (a | b) != 0xFu || std::popcount(shared) != 2)
+        return false;
+    // The shared corners lie across the box from each other.
+    std::array<std::size_t, 2> across{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        if ((shared >> i) & 1u)
+            across[n++] = i;
+    return corners[across[0]][0] != corners[across[1]][0] && corners[across[0]][1] != corners[across[1]][1];
+}
+} // namespace
+
 void Renderer::measureDrawnPieces(const TriangleFlush& flush)
 {
     const TexturedVertex* plain = flush.mappedVertices != nullptr ? flush.mappedVertices : _verts.get();
@@ -1481,6 +1537,14 @@ void Renderer::measureDrawnPieces(const TriangleFlush& flush)
             XXH3_64bits_update(&digest, rebased.data(), n * sizeof(std::uint16_t));
         }
         piece.digest = XXH3_64bits_digest(&digest);
+        piece.fills = false;
+        if (batch.opaque && !slotted && piece.vertexCount == 4 && piece.indexCount == 6)
+        {
+            std::array<std::uint16_t, 6> quad{};
+            for (std::size_t k = 0; k < quad.size(); ++k)
+                quad[k] = static_cast<std::uint16_t>(indices[piece.indexStart + k] - first);
+            piece.fills = tilesItsBox(projectionOf(*piece.command), plain + piece.vertexStart, quad);
+        }
     }
 }
 
@@ -1553,6 +1617,9 @@ void Renderer::flushTriangleBatches(const TriangleFlush& flush)
         _commandBuffer->setProgramState(descriptor.programState);
         for (std::size_t p = firstPiece; p < nextPiece; ++p)
             _commandBuffer->addDrawnPiece(_drawnPieces[p].box, _drawnPieces[p].digest);
+        // A batch of one opaque quad hides whatever lies under its box.
+        if (nextPiece == firstPiece + 1 && _drawnPieces[firstPiece].fills)
+            _commandBuffer->setCoveredBox(_drawnPieces[firstPiece].box);
         _commandBuffer->drawElements(backend::PrimitiveType::TRIANGLE, backend::IndexFormat::U_SHORT,
                                      static_cast<std::size_t>(batch.indicesToDraw),
                                      static_cast<std::size_t>(batch.offset) * sizeof(std::uint16_t));

@@ -480,6 +480,7 @@ private:
         std::uint32_t slot = 0;
         std::array<float, 4> box{};
         std::uint64_t digest = 0;
+        bool fills = false; // an opaque quad that writes every pixel of its box
     };
     std::vector<DrawnPiece> _drawnPieces;
     std::unique_ptr<TextureSlotPrograms> _slotPrograms; // made by init

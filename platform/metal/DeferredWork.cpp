@@ -158,6 +158,9 @@ struct DeferredWork::Call
     std::vector<std::uint8_t> bytes;
     // A draw into a drawable: the pixels it may touch (its items'); none known otherwise.
     std::optional<ScissorRect> pixels;
+    // And those it writes whatever lay under them, when it said it covers a box (addCoveredBox).
+    std::optional<ScissorRect> covers;
+    bool writesPlanes = false; // a draw that may write depth or stencil
 };
 
 // Kept from frame to frame: its first `count` calls are this frame's, the rest storage for the next.
@@ -183,6 +186,8 @@ struct DeferredWork::Encoding
         call.values = {};
         call.bytes.clear();
         call.pixels.reset();
+        call.covers.reset();
+        call.writesPlanes = false;
         return call;
     }
     std::span<const Call> used() const { return {calls.data(), count}; }
@@ -294,6 +299,29 @@ ScissorRect pixelsOf(const std::array<float, 4>& box, const Viewport& viewport)
     const std::size_t x1 = low(std::min(std::max(left, right) + 2.0, kFar));
     const std::size_t y1 = low(std::min(std::max(top, bottom) + 2.0, kFar));
     return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+}
+
+// The pixels a box in clip space (as pixelsOf's) surely covers: those whose centres lie inside it by more
+// than the rasteriser's snapping moves an edge; none when its edges are not finite.
+ScissorRect innerPixelsOf(const std::array<float, 4>& box, const Viewport& viewport)
+{
+    constexpr double kFar = 1e6;
+    constexpr double kMargin = 1.0 / 64.0;
+    if (!std::all_of(box.begin(), box.end(), [](float v) { return v > -kFar && v < kFar; }))
+        return {};
+    const double left = viewport.originX + (box[0] + 1.0) / 2.0 * viewport.width;
+    const double right = viewport.originX + (box[2] + 1.0) / 2.0 * viewport.width;
+    const double top = viewport.originY + (1.0 - box[3]) / 2.0 * viewport.height;
+    const double bottom = viewport.originY + (1.0 - box[1]) / 2.0 * viewport.height;
+    // Pixel i's centre is i + 0.5.
+    const double x0 = std::max(0.0, std::ceil(std::min(left, right) + kMargin - 0.5));
+    const double x1 = std::floor(std::max(left, right) - kMargin - 0.5) + 1.0;
+    const double y0 = std::max(0.0, std::ceil(std::min(top, bottom) + kMargin - 0.5));
+    const double y1 = std::floor(std::max(top, bottom) - kMargin - 0.5) + 1.0;
+    if (!(x1 > x0) || !(y1 > y0))
+        return {};
+    return {static_cast<std::size_t>(x0), static_cast<std::size_t>(y0), static_cast<std::size_t>(x1 - x0),
+            static_cast<std::size_t>(y1 - y0)};
 }
 
 // The most words a draw's state key packs: the fixed state, then every slot of each stage bound.
@@ -457,6 +485,10 @@ protected:
         }
         if (_intoDrawable)
             call.pixels = noteDraw(type, XXH3_64bits_digest(&whole));
+        call.writesPlanes = writesPlanes();
+        if (const std::optional<std::array<float, 4>> cover = std::exchange(_cover, std::nullopt);
+            cover && _intoDrawable && writesOverWhatLies(type))
+            call.covers = intersection(innerPixelsOf(*cover, _state.viewport), _state.scissor);
     }
 
     void end() override { recordEnd(_encoding, _hash); }
@@ -471,6 +503,12 @@ protected:
     {
         if (_intoDrawable)
             _box = box;
+    }
+
+    void covers(const std::array<float, 4>& box) override
+    {
+        if (_intoDrawable)
+            _cover = box;
     }
 
 private:
@@ -582,6 +620,41 @@ private:
         return XXH3_64bits(words.data(), n * sizeof(std::uint64_t));
     }
 
+    // Whether a draw of triangles writes its fragments as they come: no blending, every channel, no depth
+    // or stencil test that could drop any.
+    bool writesOverWhatLies(PrimitiveType type) const
+    {
+        if (type != PrimitiveType::Triangle || !_state.pipeline)
+            return false;
+        const RenderPipelineColorAttachmentDescriptor& color =
+            _state.pipeline->descriptor().colorAttachments[0];
+        if (color.blendingEnabled || color.writeMask != ColorWriteMaskAll)
+            return false;
+        if (!_state.depthStencil)
+            return true;
+        const DepthStencilDescriptor& tests = _state.depthStencil->descriptor();
+        const auto passes = [](const std::optional<StencilDescriptor>& face)
+        { return !face || face->stencilCompareFunction == CompareFunction::Always; };
+        return tests.depthCompareFunction == CompareFunction::Always && passes(tests.frontFaceStencil) &&
+               passes(tests.backFaceStencil);
+    }
+
+    // Whether a draw may write depth or stencil, which later draws may test.
+    bool writesPlanes() const
+    {
+        if (!_state.depthStencil)
+            return false;
+        const DepthStencilDescriptor& tests = _state.depthStencil->descriptor();
+        const auto writes = [](const std::optional<StencilDescriptor>& face)
+        {
+            return face && face->writeMask != 0 &&
+                   (face->stencilFailureOperation != StencilOperation::Keep ||
+                    face->depthFailureOperation != StencilOperation::Keep ||
+                    face->depthStencilPassOperation != StencilOperation::Keep);
+        };
+        return tests.depthWriteEnabled || writes(tests.frontFaceStencil) || writes(tests.backFaceStencil);
+    }
+
     // The draw's items: its pieces, or the draw whole over its box or its scissor (`whole` its bytes'
     // key). Returns the pixels they cover together.
     ScissorRect noteDraw(PrimitiveType type, std::uint64_t whole)
@@ -614,7 +687,8 @@ private:
     bool _intoDrawable = false;
     std::uint64_t _passSeed = 0;
     std::vector<std::pair<std::array<float, 4>, std::uint64_t>> _pieces;
-    std::optional<std::array<float, 4>> _box; // the next draw's, told of by bound()
+    std::optional<std::array<float, 4>> _box;   // the next draw's, told of by bound()
+    std::optional<std::array<float, 4>> _cover; // and by covers()
 };
 
 class DeferredWork::BlitEncoder final : public BlitCommandEncoder
@@ -828,9 +902,10 @@ void replayBlit(BlitCommandEncoder& encoder, const DeferredWork::Call& call)
 
 } // namespace
 
-void DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit,
-                          const std::optional<ScissorRect>& area) const
+std::size_t DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit,
+                                 const std::optional<ScissorRect>& area) const
 {
+    std::size_t hidden = 0;
     for (std::size_t i = 0; i < _encodingCount; ++i)
     {
         const Encoding* encoding = _encodings[i].get();
@@ -847,16 +922,31 @@ void DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncode
         {
             RenderPassDescriptor pass = encoding->pass;
             pass.renderArea = area;
+            // The last draw that writes the whole area hides the pass's colour clear and every draw before
+            // it there.
+            const std::span<const Call> calls = encoding->used();
+            std::size_t first = 0;
+            for (std::size_t k = calls.size(); k-- > 0;)
+                if (calls[k].covers && intersection(*calls[k].covers, *area) == *area)
+                {
+                    first = k;
+                    pass.colorAttachments[0].loadAction = LoadAction::Load;
+                    ++hidden;
+                    break;
+                }
             if (std::shared_ptr<RenderCommandEncoder> encoder =
                     makeRender(pass, encoding->width, encoding->height))
             {
-                // A draw wholly outside the area would write nothing under its scissor: it is left out,
-                // the state calls around it kept.
-                for (const Call& call : encoding->used())
+                // A draw wholly outside the area would write nothing under its scissor, and one under the
+                // cover no colour that stays (its depth and stencil do): it is left out, the state calls
+                // around it kept.
+                for (std::size_t k = 0; k < calls.size(); ++k)
                 {
+                    const Call& call = calls[k];
                     const ScissorRect inside =
                         call.pixels ? intersection(*call.pixels, *area) : ScissorRect{0, 0, 1, 1};
-                    if (inside.width != 0 && inside.height != 0)
+                    if (inside.width != 0 && inside.height != 0 &&
+                        (k >= first || !call.pixels || call.writesPlanes))
                         replayRender(*encoder, call);
                 }
             }
@@ -868,6 +958,7 @@ void DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncode
                 replayRender(*encoder, call);
         }
     }
+    return hidden;
 }
 
 } // namespace platform::metal

@@ -53,9 +53,10 @@ public:
         const RenderPassDescriptor& descriptor, std::size_t width, std::size_t height)>;
     using BlitEncoderMaker = std::function<std::shared_ptr<BlitCommandEncoder>()>;
     // Runs everything recorded, in order, through encoders the device makes; passes into a drawable are
-    // cut to `area` when one is given.
-    void replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit,
-                const std::optional<ScissorRect>& area = std::nullopt) const;
+    // cut to `area` when one is given, and start at their last draw that writes all of it (its clear and
+    // the draws before it left out). Returns how many passes started so.
+    std::size_t replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit,
+                       const std::optional<ScissorRect>& area = std::nullopt) const;
 
     struct Drawn
     {

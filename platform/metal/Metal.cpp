@@ -573,6 +573,12 @@ void RenderCommandEncoder::addDrawnBox(const std::array<float, 4>& box)
         bound(box);
 }
 
+void RenderCommandEncoder::addCoveredBox(const std::array<float, 4>& box)
+{
+    if (usable("addCoveredBox"))
+        covers(box);
+}
+
 bool RenderCommandEncoder::usable(const char* call) const
 {
     if (_ended)
@@ -990,8 +996,10 @@ std::shared_ptr<Texture> MetalLayer::windowForPart(std::optional<ScissorRect>& d
 }
 
 void MetalLayer::frameDrawn(const std::vector<DrawnItem>* items, const std::optional<ScissorRect>& damage,
-                            bool inWindow)
+                            bool inWindow, bool fromCover)
 {
+    if (damage && fromCover)
+        ++_partsDrawnFromCover;
     // A whole frame is drawn into the kept drawable; a part drawn into the window is missing from it.
     _drewInWindow = inWindow && damage;
     if (!damage)
@@ -1269,8 +1277,9 @@ void CommandBuffer::commit()
                                    const MetalLayer* layer = drawable->layer();
                                    return layer->skipsUnchangedFrames() && layer->showsFrame(*digest);
                                });
+        std::size_t fromCover = 0;
         if (!_skipped)
-            _deferred->replay(
+            fromCover = _deferred->replay(
                 [&](const RenderPassDescriptor& pass, std::size_t width, std::size_t height)
                 {
                     if (kept == nullptr || pass.colorAttachments[0].texture.get() != kept)
@@ -1281,7 +1290,7 @@ void CommandBuffer::commit()
                 },
                 [this] { return makeBlitEncoder(); }, damage);
         if (damaged != nullptr && !_skipped)
-            damaged->frameDrawn(items, damage, inWindow != nullptr);
+            damaged->frameDrawn(items, damage, inWindow != nullptr, fromCover != 0);
         _deferred->clear();
         spareWork() = std::move(_deferred);
     }

@@ -783,6 +783,8 @@ public:
     // The box (as a piece's) the next draw's vertices lie in, for a draw told of no pieces: it still counts
     // whole, by its bytes, but over that box's pixels rather than its scissor.
     void addDrawnBox(const std::array<float, 4>& box);
+    // The next draw writes every pixel of this box (as a piece's) whatever lay under it.
+    void addCoveredBox(const std::array<float, 4>& box);
 
     const EncoderState& state() const { return _state; }
     std::size_t attachmentWidth() const { return _width; }
@@ -798,6 +800,7 @@ protected:
     virtual void end() = 0;
     virtual void piece(const std::array<float, 4>& box, std::uint64_t digest) { (void)box, (void)digest; }
     virtual void bound(const std::array<float, 4>& box) { (void)box; }
+    virtual void covers(const std::array<float, 4>& box) { (void)box; }
     // Cuts the scissor of every later draw to the pass's render area (set before the first draw).
     void limitTo(const std::optional<ScissorRect>& area);
     bool usable(const char* call) const;
@@ -942,6 +945,9 @@ public:
     bool drawsDamageOnly() const { return _drawsDamageOnly; }
     // The pixels the last frame drew: all of them, a box of them, or none.
     std::optional<ScissorRect> lastDamage() const { return _lastDamage; }
+    // Frames drawn in part from a draw that wrote their whole box, with the clear and the draws under it
+    // left out, since the layer was made.
+    std::uint64_t partsDrawnFromCover() const { return _partsDrawnFromCover; }
 
     // Internal to the layer: the box a frame of these items must draw (unset: everything), and the
     // frame's outcome (null items: it could not be compared, and the next frame draws everything).
@@ -952,7 +958,7 @@ public:
     // A frame whose drawable is read back (`read`) goes to the kept drawable.
     std::shared_ptr<Texture> windowForPart(std::optional<ScissorRect>& damage, bool read);
     void frameDrawn(const std::vector<DrawnItem>* items, const std::optional<ScissorRect>& damage,
-                    bool inWindow = false);
+                    bool inWindow = false, bool fromCover = false);
 
     // Internal to the layer: whether a frame of this digest is the one presented last; the outcome of a
     // frame (a frame drawn without a digest is never equal to a later one).
@@ -982,6 +988,7 @@ private:
     std::optional<ScissorRect> _lastDamage;
     std::uint64_t _presentedFrames = 0;
     std::uint64_t _skippedFrames = 0;
+    std::uint64_t _partsDrawnFromCover = 0;
 };
 
 // ---- Command buffers and the queue ---------------------------------------------------------------------

@@ -51,6 +51,9 @@ public:
     }
     // The box (as a piece's) the next draw's vertices lie in, for a draw told of no pieces.
     virtual void setDrawnBox(const std::array<float, 4>& box) { (void)box; }
+    // The box (as a piece's) every pixel of which the next draw writes whatever lay under it: opaque, with
+    // blending off, its triangles tiling the box.
+    virtual void setCoveredBox(const std::array<float, 4>& box) { (void)box; }
     // Releases the pass's index buffer and program state.
     virtual void endRenderPass() = 0;
     // Presents the screen and submits the frame.

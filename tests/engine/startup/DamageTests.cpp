@@ -176,16 +176,75 @@ TEST(DamageTest, AFrameDrawnOverWhatChangedEqualsItDrawnWhole)
         ASSERT_EQ(layer->lastDamage(), platform::metal::ScissorRect{}) << "an unchanged frame draws nothing";
 
         c.change(stage);
+        const std::uint64_t fromCover = layer->partsDrawnFromCover();
         const backend::PixelBuffer partial = engine->captureFrame(0.f);
         const platform::metal::ScissorRect damage =
             layer->lastDamage().value_or(platform::metal::ScissorRect{});
         EXPECT_GT(damage.width * damage.height, 0u);
         EXPECT_LE(2 * damage.width * damage.height, std::size_t{kSide * kSide}) << "drawn in part";
+        EXPECT_EQ(layer->partsDrawnFromCover(), fromCover + 1) << "from the opaque background, not the clear";
 
         layer->setDrawsDamageOnly(false);
         const backend::PixelBuffer whole = engine->captureFrame(0.f);
         ASSERT_EQ(partial.width, kSide);
         ASSERT_EQ(whole.width, kSide);
+        ASSERT_EQ(partial.data.getSize(), whole.data.getSize());
+        EXPECT_EQ(std::memcmp(partial.data.getBytes(), whole.data.getBytes(),
+                              static_cast<std::size_t>(whole.data.getSize())),
+                  0);
+    }
+}
+
+// A part is drawn from the last opaque quad that covers all of it, without the clear and what lies under
+// that quad; not from one that lets what lies under it show, or covers the part in part.
+TEST(DamageTest, APartStartsAtTheLastOpaqueQuadOverAllOfIt)
+{
+    struct Cover
+    {
+        const char* name;
+        Color4B color;
+        Rect box; // of the quad over the backdrop
+        bool fromCover;
+    };
+    const Cover cases[] = {
+        {"an opaque quad over the part", Color4B(200, 40, 40, 255), Rect(8, 8, 60, 60), true},
+        {"a translucent quad", Color4B(200, 40, 40, 254), Rect(8, 8, 60, 60), false},
+        {"an opaque quad over half the part", Color4B(200, 40, 40, 255), Rect(8, 8, 30, 60), false},
+        {"an opaque quad at fractions of a pixel", Color4B(200, 40, 40, 255), Rect(8.3f, 8.7f, 59.4f, 59.2f),
+         true},
+    };
+    for (const Cover& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RefPtr<Texture2D> art = patterned(32, 32);
+        std::unique_ptr<Startup> engine =
+            Startup::start({.view = {.kind = ViewKind::headless, .width = kSide, .height = kSide}});
+        ASSERT_NE(engine, nullptr);
+        const std::shared_ptr<platform::metal::MetalLayer>& layer = backend::DeviceMTL::getCAMetalLayer();
+        ASSERT_NE(layer, nullptr);
+        layer->setDrawsDamageOnly(true);
+        Scene* scene = Scene::create();
+        Sprite* backdrop = Sprite::createWithTexture(art.get());
+        backdrop->setScale(4.0f);
+        backdrop->setPosition(64, 64);
+        scene->addChild(backdrop);
+        LayerColor* quad = LayerColor::create(c.color, c.box.size.width, c.box.size.height);
+        quad->setPosition(c.box.origin);
+        scene->addChild(quad);
+        Sprite* moving = Sprite::createWithTexture(art.get(), Rect(0, 0, 12, 12));
+        moving->setPosition(30, 30);
+        scene->addChild(moving);
+        engine->runScene(scene);
+        engine->step(2, 0.f);
+
+        moving->setPosition(33, 31);
+        const std::uint64_t before = layer->partsDrawnFromCover();
+        const backend::PixelBuffer partial = engine->captureFrame(0.f);
+        ASSERT_TRUE(layer->lastDamage().has_value());
+        EXPECT_LT(layer->lastDamage()->width, std::size_t{kSide}) << "drawn in part";
+        EXPECT_EQ(layer->partsDrawnFromCover() - before, c.fromCover ? 1u : 0u);
+        layer->setDrawsDamageOnly(false);
+        const backend::PixelBuffer whole = engine->captureFrame(0.f);
         ASSERT_EQ(partial.data.getSize(), whole.data.getSize());
         EXPECT_EQ(std::memcmp(partial.data.getBytes(), whole.data.getBytes(),
                               static_cast<std::size_t>(whole.data.getSize())),

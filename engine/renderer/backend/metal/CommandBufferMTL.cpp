@@ -300,6 +300,7 @@ void CommandBufferMTL::drawArrays(PrimitiveType primitiveType, std::size_t start
 {
     (void)wireframe;
     const std::optional<std::array<float, 4>> box = std::exchange(_drawnBox, std::nullopt);
+    _coveredBox.reset();
     if (!prepareDrawing("drawArrays", false))
         return;
     if (box)
@@ -315,12 +316,15 @@ void CommandBufferMTL::drawElements(PrimitiveType primitiveType, IndexFormat ind
     std::vector<std::pair<std::array<float, 4>, std::uint64_t>> pieces = std::move(_drawnPieces);
     _drawnPieces.clear();
     const std::optional<std::array<float, 4>> drawnBox = std::exchange(_drawnBox, std::nullopt);
+    const std::optional<std::array<float, 4>> coveredBox = std::exchange(_coveredBox, std::nullopt);
     if (!prepareDrawing("drawElements", true))
         return;
     for (const auto& [box, digest] : pieces)
         _mtlRenderEncoder->addDrawnPiece(box, digest);
     if (drawnBox)
         _mtlRenderEncoder->addDrawnBox(*drawnBox);
+    if (coveredBox)
+        _mtlRenderEncoder->addCoveredBox(*coveredBox);
     _mtlRenderEncoder->drawIndexedPrimitives(toPrimitiveType(primitiveType), count,
                                              indexType == IndexFormat::U_SHORT ? mtl::IndexType::UInt16
                                                                                : mtl::IndexType::UInt32,
@@ -368,6 +372,11 @@ void CommandBufferMTL::addDrawnPiece(const std::array<float, 4>& box, std::uint6
 void CommandBufferMTL::setDrawnBox(const std::array<float, 4>& box)
 {
     _drawnBox = box;
+}
+
+void CommandBufferMTL::setCoveredBox(const std::array<float, 4>& box)
+{
+    _coveredBox = box;
 }
 
 void CommandBufferMTL::endFrame()

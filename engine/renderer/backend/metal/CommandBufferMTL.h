@@ -51,6 +51,7 @@ public:
     bool drawsDamageOnly() const override;
     void addDrawnPiece(const std::array<float, 4>& box, std::uint64_t digest) override;
     void setDrawnBox(const std::array<float, 4>& box) override;
+    void setCoveredBox(const std::array<float, 4>& box) override;
     void setLineWidth(float lineWidth) override { (void)lineWidth; }
     void setScissorRect(bool enabled, float x, float y, float width, float height) override;
     void capture(RenderTarget* renderTarget, CaptureCallback callback) override;
@@ -99,6 +100,7 @@ private:
     const void* _lastSkipPipeline = nullptr;
     std::vector<std::pair<std::array<float, 4>, std::uint64_t>> _drawnPieces; // for the next draw
     std::optional<std::array<float, 4>> _drawnBox;                            // for the next draw
+    std::optional<std::array<float, 4>> _coveredBox;                          // for the next draw
 };
 
 } // namespace kiln::backend
