@@ -905,6 +905,28 @@ bool zerosDrawNothing(const backend::BlendDescriptor& blend)
            keepsDestination(blend.destinationAlphaBlendFactor);
 }
 
+// The two corners a quad's two triangles share, when each triangle has three of its four corners and
+// together they have all four: the triangles then tile the quad, split along that diagonal. None
+// otherwise. `indices` are the quad's six, counting from its first vertex.
+std::optional<std::array<std::size_t, 2>> sharedDiagonal(const std::uint16_t* indices)
+{
+    for (std::size_t k = 0; k < 6; ++k)
+        if (indices[k] >= 4)
+            return std::nullopt;
+    const auto triangle = [&](std::size_t first)
+    { return (1u << indices[first]) | (1u << indices[first + 1]) | (1u << indices[first + 2]); };
+    const unsigned a = triangle(0), b = triangle(3);
+    const unsigned shared = a & b;
+    if (std::popcount(a) != 3 || std::popcount(b) != 3 || (a | b) != 0xFu || std::popcount(shared) != 2)
+        return std::nullopt;
+    std::array<std::size_t, 2> across{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        if ((shared >> i) & 1u)
+            across[n++] = i;
+    return across;
+}
+
 // A sprite's quad over a picture with margins of zeros around what it shows is drawn over the box of its
 // texels that are not all zero (and the filter's reach) only: past it every fragment is zero, which
 // `zerosDrawNothing` blends away. Its corners move in place along the quad's own texture mapping, so
@@ -931,16 +953,10 @@ bool trimToVisible(const TrianglesCommand& command, TexturedVertex* vertices, st
             return false;
     }
     // The two triangles must cover the whole quad: each of three corners, sharing a diagonal.
-    const unsigned short* indices = command.getIndices();
-    const auto corners = [&](int first)
-    { return (1u << indices[first]) | (1u << indices[first + 1]) | (1u << indices[first + 2]); };
-    const unsigned first = corners(0), second = corners(3);
-    const unsigned shared = first & second;
-    if (std::popcount(first) != 3 || std::popcount(second) != 3 || (first | second) != 0xFu ||
-        std::popcount(shared) != 2)
+    const std::optional<std::array<std::size_t, 2>> diagonal = sharedDiagonal(command.getIndices());
+    if (!diagonal)
         return false;
-    const int a = std::countr_zero(shared);
-    const int b = 31 - std::countl_zero(shared);
+    const auto [a, b] = *diagonal;
     if (vertices[a].texCoords.u == vertices[b].texCoords.u ||
         vertices[a].texCoords.v == vertices[b].texCoords.v)
         return false;
@@ -1422,6 +1438,16 @@ std::optional<Mat4> projectionOf(const TrianglesCommand& command)
     std::memcpy(matrix.m, bytes + offset, sizeof(matrix.m));
     return matrix;
 }
+// A position in clip space after the divide; none behind the eye.
+std::optional<std::array<float, 2>> clipPointOf(const Mat4& projection, const Vec3& p)
+{
+    const float* m = projection.m;
+    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    if (!(w > 0.0f))
+        return std::nullopt;
+    return std::array<float, 2>{(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w,
+                                (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w};
+}
 } // namespace
 
 std::array<float, 4> clipBoxOf(const std::optional<Mat4>& projection, const TexturedVertex* vertices,
@@ -1431,17 +1457,15 @@ std::array<float, 4> clipBoxOf(const std::optional<Mat4>& projection, const Text
     const std::array<float, 4> everywhere{-kInfinite, -kInfinite, kInfinite, kInfinite};
     if (!projection || count == 0)
         return everywhere;
-    const float* m = projection->m;
     std::array<float, 4> box{kInfinite, kInfinite, -kInfinite, -kInfinite};
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(vertices);
     for (std::uint32_t i = 0; i < count; ++i)
     {
-        const auto& p = reinterpret_cast<const TexturedVertex*>(bytes + i * stride)->vertices;
-        const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
-        if (!(w > 0.0f))
+        const std::optional<std::array<float, 2>> point =
+            clipPointOf(*projection, reinterpret_cast<const TexturedVertex*>(bytes + i * stride)->vertices);
+        if (!point)
             return everywhere;
-        const float x = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w;
-        const float y = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
+        const auto [x, y] = *point;
         box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
     }
     return box;
@@ -1457,21 +1481,16 @@ bool tilesItsBox(const std::optional<Mat4>& projection, const TexturedVertex* ve
 {
     if (!projection)
         return false;
-    const float* m = projection->m;
     std::array<std::array<float, 2>, 4> corners{};
     for (std::size_t i = 0; i < 4; ++i)
     {
-        const Vec3& p = vertices[i].vertices;
-        const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
-        if (!(w > 0.0f))
+        const std::optional<std::array<float, 2>> point = clipPointOf(*projection, vertices[i].vertices);
+        if (!point)
             return false;
-        corners[i] = {(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w,
-                      (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w};
+        corners[i] = *point;
     }
-    const float x0 = std::min({corners[0][0], corners[1][0], corners[2][0], corners[3][0]});
-    const float x1 = std::max({corners[0][0], corners[1][0], corners[2][0], corners[3][0]});
-    const float y0 = std::min({corners[0][1], corners[1][1], corners[2][1], corners[3][1]});
-    const float y1 = std::max({corners[0][1], corners[1][1], corners[2][1], corners[3][1]});
+    const auto [x0, x1] = std::minmax({corners[0][0], corners[1][0], corners[2][0], corners[3][0]});
+    const auto [y0, y1] = std::minmax({corners[0][1], corners[1][1], corners[2][1], corners[3][1]});
     if (!(x0 < x1) || !(y0 < y1))
         return false;
     // Each corner of the box once: a bit for each, by its right and top sides.
@@ -1484,22 +1503,10 @@ bool tilesItsBox(const std::optional<Mat4>& projection, const TexturedVertex* ve
     }
     if (seen != 0xFu)
         return false;
-    for (const std::uint16_t index : indices)
-        if (index >= 4)
-            return false;
-    const auto triangle = [&](std::size_t first)
-    { return (1u << indices[first]) | (1u << indices[first + 1]) | (1u << indices[first + 2]); };
-    const unsigned a = triangle(0), b = triangle(3);
-    const unsigned shared = a & b;
-    if (std::popcount(a) != 3 || std::popcount(b) != 3 || (a | b) != 0xFu || std::popcount(shared) != 2)
-        return false;
     // The shared corners lie across the box from each other.
-    std::array<std::size_t, 2> across{};
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        if ((shared >> i) & 1u)
-            across[n++] = i;
-    return corners[across[0]][0] != corners[across[1]][0] && corners[across[0]][1] != corners[across[1]][1];
+    const std::optional<std::array<std::size_t, 2>> diagonal = sharedDiagonal(indices.data());
+    return diagonal && corners[(*diagonal)[0]][0] != corners[(*diagonal)[1]][0] &&
+           corners[(*diagonal)[0]][1] != corners[(*diagonal)[1]][1];
 }
 } // namespace
 

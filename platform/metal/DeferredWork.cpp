@@ -275,23 +275,28 @@ template <typename T> void keyValue(XXH3_state_t& key, const T& value)
     XXH3_64bits_update(&key, &value, sizeof(value));
 }
 
+constexpr double kFar = 1e6;
+
+// A box in clip space on the attachment, in pixels from its top left: left, right, top, bottom (the last
+// two swapped for a viewport turned over). None when an edge is not finite.
+std::optional<std::array<double, 4>> edgesOf(const std::array<float, 4>& box, const Viewport& viewport)
+{
+    if (!std::all_of(box.begin(), box.end(), [](float v) { return v > -kFar && v < kFar; }))
+        return std::nullopt;
+    return std::array<double, 4>{viewport.originX + (box[0] + 1.0) / 2.0 * viewport.width,
+                                 viewport.originX + (box[2] + 1.0) / 2.0 * viewport.width,
+                                 viewport.originY + (1.0 - box[3]) / 2.0 * viewport.height,
+                                 viewport.originY + (1.0 - box[1]) / 2.0 * viewport.height};
+}
+
 // The pixels of a box in clip space (see RenderCommandEncoder::addDrawnPiece) under the viewport, with a
 // pixel's margin for the rasteriser's rounding; the viewport's when the box is not finite.
 ScissorRect pixelsOf(const std::array<float, 4>& box, const Viewport& viewport)
 {
-    constexpr double kFar = 1e6;
-    const auto finite = [](float v) { return v > -kFar && v < kFar; };
-    double left = viewport.originX;
-    double right = viewport.originX + viewport.width;
-    double top = viewport.originY;
-    double bottom = viewport.originY + viewport.height;
-    if (std::all_of(box.begin(), box.end(), finite))
-    {
-        left = viewport.originX + (box[0] + 1.0) / 2.0 * viewport.width;
-        right = viewport.originX + (box[2] + 1.0) / 2.0 * viewport.width;
-        top = viewport.originY + (1.0 - box[3]) / 2.0 * viewport.height;
-        bottom = viewport.originY + (1.0 - box[1]) / 2.0 * viewport.height;
-    }
+    const auto [left, right, top, bottom] =
+        edgesOf(box, viewport)
+            .value_or(std::array<double, 4>{viewport.originX, viewport.originX + viewport.width,
+                                            viewport.originY, viewport.originY + viewport.height});
     const auto low = [](double v)
     { return v <= 0 ? std::size_t{0} : static_cast<std::size_t>(std::floor(v)); };
     const std::size_t x0 = low(std::min(left, right) - 1.0);
@@ -305,14 +310,11 @@ ScissorRect pixelsOf(const std::array<float, 4>& box, const Viewport& viewport)
 // than the rasteriser's snapping moves an edge; none when its edges are not finite.
 ScissorRect innerPixelsOf(const std::array<float, 4>& box, const Viewport& viewport)
 {
-    constexpr double kFar = 1e6;
     constexpr double kMargin = 1.0 / 64.0;
-    if (!std::all_of(box.begin(), box.end(), [](float v) { return v > -kFar && v < kFar; }))
+    const std::optional<std::array<double, 4>> edges = edgesOf(box, viewport);
+    if (!edges)
         return {};
-    const double left = viewport.originX + (box[0] + 1.0) / 2.0 * viewport.width;
-    const double right = viewport.originX + (box[2] + 1.0) / 2.0 * viewport.width;
-    const double top = viewport.originY + (1.0 - box[3]) / 2.0 * viewport.height;
-    const double bottom = viewport.originY + (1.0 - box[1]) / 2.0 * viewport.height;
+    const auto [left, right, top, bottom] = *edges;
     // Pixel i's centre is i + 0.5.
     const double x0 = std::max(0.0, std::ceil(std::min(left, right) + kMargin - 0.5));
     const double x1 = std::floor(std::max(left, right) - kMargin - 0.5) + 1.0;
