@@ -902,11 +902,57 @@ void replayBlit(BlitCommandEncoder& encoder, const DeferredWork::Call& call)
     }
 }
 
+bool intoDrawable(const DeferredWork::Encoding& encoding)
+{
+    const std::shared_ptr<Texture>& target = encoding.pass.colorAttachments[0].texture;
+    return !encoding.blit && target && target->drawableLayer() != nullptr;
+}
+
+// The last of the calls that writes all of the area, whatever lay under it.
+std::optional<std::size_t> lastCover(std::span<const DeferredWork::Call> calls, const ScissorRect& area)
+{
+    for (std::size_t k = calls.size(); k-- > 0;)
+        if (calls[k].covers && intersection(*calls[k].covers, area) == area)
+            return k;
+    return std::nullopt;
+}
+
+bool clearsPlanes(const RenderPassDescriptor& pass)
+{
+    return pass.depthAttachment.loadAction == LoadAction::Clear ||
+           pass.stencilAttachment.loadAction == LoadAction::Clear;
+}
+
 } // namespace
 
 std::size_t DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit,
                                  const std::optional<ScissorRect>& area) const
 {
+    // Over an area, the last draw into the drawable that writes all of it hides the colour of everything
+    // drawn there before: its pass's clear and earlier draws, and the passes into the same drawable before
+    // it back to the last blit (which might read it).
+    std::size_t coverPass = _encodingCount;
+    std::size_t coverCall = 0;
+    std::size_t hiddenFrom = 0;
+    if (area)
+    {
+        for (std::size_t i = _encodingCount; i-- > 0;)
+            if (const std::optional<std::size_t> k =
+                    intoDrawable(*_encodings[i]) ? lastCover(_encodings[i]->used(), *area) : std::nullopt)
+            {
+                coverPass = i;
+                coverCall = *k;
+                break;
+            }
+        for (std::size_t i = std::min(coverPass, _encodingCount); i-- > 0;)
+            if (_encodings[i]->blit)
+            {
+                hiddenFrom = i + 1;
+                break;
+            }
+    }
+    const Texture* covered =
+        coverPass < _encodingCount ? _encodings[coverPass]->pass.colorAttachments[0].texture.get() : nullptr;
     std::size_t hidden = 0;
     for (std::size_t i = 0; i < _encodingCount; ++i)
     {
@@ -919,23 +965,30 @@ std::size_t DeferredWork::replay(const RenderEncoderMaker& makeRender, const Bli
                     replayBlit(*encoder, call);
             }
         }
-        else if (area && encoding->pass.colorAttachments[0].texture &&
-                 encoding->pass.colorAttachments[0].texture->drawableLayer() != nullptr)
+        else if (area && intoDrawable(*encoding))
         {
             RenderPassDescriptor pass = encoding->pass;
             pass.renderArea = area;
-            // The last draw that writes the whole area hides the pass's colour clear and every draw before
-            // it there.
             const std::span<const Call> calls = encoding->used();
+            // Its draws from `first` on are seen; those before it only for the depth and stencil they write.
+            const bool hiddenWhole =
+                i >= hiddenFrom && i < coverPass && pass.colorAttachments[0].texture.get() == covered;
             std::size_t first = 0;
-            for (std::size_t k = calls.size(); k-- > 0;)
-                if (calls[k].covers && intersection(*calls[k].covers, *area) == *area)
-                {
-                    first = k;
-                    pass.colorAttachments[0].loadAction = LoadAction::Load;
-                    ++hidden;
-                    break;
-                }
+            if (i == coverPass)
+            {
+                first = coverCall;
+                ++hidden;
+            }
+            else if (hiddenWhole)
+            {
+                // A pass hidden whole that clears no plane and writes none does nothing at all.
+                if (!clearsPlanes(pass) && std::none_of(calls.begin(), calls.end(),
+                                                        [](const Call& call) { return call.writesPlanes; }))
+                    continue;
+                first = calls.size();
+            }
+            if (i == coverPass || hiddenWhole)
+                pass.colorAttachments[0].loadAction = LoadAction::Load;
             if (std::shared_ptr<RenderCommandEncoder> encoder =
                     makeRender(pass, encoding->width, encoding->height))
             {

@@ -346,5 +346,83 @@ TEST_F(FrameSkipTest, ReplayOverAnAreaLeavesOutTheDrawsWhollyOutsideIt)
     }
 }
 
+TEST_F(FrameSkipTest, ReplayOverAnAreaLeavesOutThePassesALaterCoverHides)
+{
+    _layer->setDrawsDamageOnly(true);
+    const std::shared_ptr<Texture> drawable = _layer->nextDrawable()->texture();
+    const std::shared_ptr<Texture> planes =
+        texture(PixelFormat::Depth32Float, TextureUsageRenderTarget | TextureUsageShaderRead);
+    const std::shared_ptr<Texture> copied = texture(PixelFormat::RGBA8Unorm);
+    const auto pass = [&](LoadAction colour, bool clearsDepth)
+    {
+        RenderPassDescriptor descriptor;
+        descriptor.colorAttachments[0] = {drawable, 0, colour, StoreAction::Store, _scene.clear};
+        if (clearsDepth)
+            descriptor.depthAttachment = {planes, 0, LoadAction::Clear, StoreAction::Store, 1.0};
+        return descriptor;
+    };
+    const auto drawInto = [&](DeferredWork& work, const RenderPassDescriptor& descriptor, bool covering)
+    {
+        std::shared_ptr<RenderCommandEncoder> encoder = work.renderEncoder(descriptor, 16, 16);
+        encoder->setRenderPipelineState(_pipeline);
+        encoder->setVertexBuffer(_scene.vertices, 0, 0);
+        encoder->setFragmentTexture(_scene.image, 3);
+        if (covering)
+            encoder->addCoveredBox({-1.0f, -1.0f, 1.0f, 1.0f});
+        encoder->drawIndexedPrimitives(PrimitiveType::Triangle, 6, IndexType::UInt16, _scene.indices, 0);
+        encoder->endEncoding();
+    };
+    // A clearing pass with a draw, then one that loads and covers everything; the passes that begin in
+    // the replay, by their colour's load action, and the draws done.
+    const struct
+    {
+        const char* name;
+        bool blitBetween;
+        bool firstClearsDepth;
+        std::optional<ScissorRect> area;
+        std::vector<LoadAction> begun;
+        std::size_t draws;
+    } cases[] = {
+        {"hidden", false, false, ScissorRect{4, 4, 4, 4}, {LoadAction::Load}, 1},
+        {"no area", false, false, std::nullopt, {LoadAction::Clear, LoadAction::Load}, 2},
+        {"a blit between", true, false, ScissorRect{4, 4, 4, 4}, {LoadAction::Clear, LoadAction::Load}, 2},
+        {"depth cleared first",
+         false,
+         true,
+         ScissorRect{4, 4, 4, 4},
+         {LoadAction::Load, LoadAction::Load},
+         1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DeferredWork work;
+        drawInto(work, pass(LoadAction::Clear, c.firstClearsDepth), false);
+        if (c.blitBetween)
+        {
+            std::shared_ptr<BlitCommandEncoder> blit = work.blitEncoder();
+            blit->copyFromTexture(_scene.image, 0, 0, {0, 0}, {16, 16}, copied, 0, 0, {0, 0});
+            blit->endEncoding();
+        }
+        drawInto(work, pass(LoadAction::Load, false), true);
+
+        _recording.clear();
+        std::shared_ptr<CommandBuffer> commands = _queue->commandBuffer();
+        commands->setSkippable(false);
+        const std::size_t fromCover =
+            work.replay([&](const RenderPassDescriptor& replayed, std::size_t, std::size_t)
+                        { return commands->renderCommandEncoder(replayed); },
+                        [&] { return commands->blitCommandEncoder(); }, c.area);
+        commands->commit();
+        std::vector<LoadAction> begun;
+        for (const Record& record : _recording.records())
+            if (record.kind == RecordKind::BEGIN_RENDER_PASS)
+                begun.push_back(record.pass.colorAttachments[0].loadAction);
+        EXPECT_EQ(begun, c.begun);
+        EXPECT_EQ(_recording.count(RecordKind::DRAW_INDEXED_PRIMITIVES), c.draws);
+        EXPECT_EQ(fromCover, c.area ? 1u : 0u);
+    }
+}
+
 } // namespace
 } // namespace platform::metal
