@@ -908,6 +908,15 @@ bool intoDrawable(const DeferredWork::Encoding& encoding)
     return !encoding.blit && target && target->drawableLayer() != nullptr;
 }
 
+// A pass whose only colour is the drawable's: a cover over the drawable hides all the colour it writes.
+bool drawsOnlyIntoDrawable(const DeferredWork::Encoding& encoding)
+{
+    return intoDrawable(encoding) &&
+           std::none_of(encoding.pass.colorAttachments.begin() + 1, encoding.pass.colorAttachments.end(),
+                        [](const RenderPassColorAttachmentDescriptor& other)
+                        { return other.texture != nullptr; });
+}
+
 // The last of the calls that writes all of the area, whatever lay under it.
 std::optional<std::size_t> lastCover(std::span<const DeferredWork::Call> calls, const ScissorRect& area)
 {
@@ -937,8 +946,9 @@ std::size_t DeferredWork::replay(const RenderEncoderMaker& makeRender, const Bli
     if (area)
     {
         for (std::size_t i = _encodingCount; i-- > 0;)
-            if (const std::optional<std::size_t> k =
-                    intoDrawable(*_encodings[i]) ? lastCover(_encodings[i]->used(), *area) : std::nullopt)
+            if (const std::optional<std::size_t> k = drawsOnlyIntoDrawable(*_encodings[i])
+                                                         ? lastCover(_encodings[i]->used(), *area)
+                                                         : std::nullopt)
             {
                 coverPass = i;
                 coverCall = *k;
@@ -971,8 +981,8 @@ std::size_t DeferredWork::replay(const RenderEncoderMaker& makeRender, const Bli
             pass.renderArea = area;
             const std::span<const Call> calls = encoding->used();
             // Its draws from `first` on are seen; those before it only for the depth and stencil they write.
-            const bool hiddenWhole =
-                i >= hiddenFrom && i < coverPass && pass.colorAttachments[0].texture.get() == covered;
+            const bool hiddenWhole = i >= hiddenFrom && i < coverPass && drawsOnlyIntoDrawable(*encoding) &&
+                                     pass.colorAttachments[0].texture.get() == covered;
             std::size_t first = 0;
             if (i == coverPass)
             {

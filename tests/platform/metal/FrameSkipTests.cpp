@@ -353,12 +353,16 @@ TEST_F(FrameSkipTest, ReplayOverAnAreaLeavesOutThePassesALaterCoverHides)
     const std::shared_ptr<Texture> planes =
         texture(PixelFormat::Depth32Float, TextureUsageRenderTarget | TextureUsageShaderRead);
     const std::shared_ptr<Texture> copied = texture(PixelFormat::RGBA8Unorm);
-    const auto pass = [&](LoadAction colour, bool clearsDepth)
+    const std::shared_ptr<Texture> second =
+        texture(PixelFormat::BGRA8Unorm, TextureUsageRenderTarget | TextureUsageShaderRead);
+    const auto pass = [&](LoadAction colour, bool clearsDepth, bool secondColour)
     {
         RenderPassDescriptor descriptor;
         descriptor.colorAttachments[0] = {drawable, 0, colour, StoreAction::Store, _scene.clear};
         if (clearsDepth)
             descriptor.depthAttachment = {planes, 0, LoadAction::Clear, StoreAction::Store, 1.0};
+        if (secondColour)
+            descriptor.colorAttachments[1] = {second, 0, LoadAction::Clear, StoreAction::Store, _scene.clear};
         return descriptor;
     };
     const auto drawInto = [&](DeferredWork& work, const RenderPassDescriptor& descriptor, bool covering)
@@ -374,37 +378,37 @@ TEST_F(FrameSkipTest, ReplayOverAnAreaLeavesOutThePassesALaterCoverHides)
     };
     // A clearing pass with a draw, then one that loads and covers everything; the passes that begin in
     // the replay, by their colour's load action, and the draws done.
+    const ScissorRect part{4, 4, 4, 4};
+    const LoadAction load = LoadAction::Load;
+    const LoadAction clear = LoadAction::Clear;
     const struct
     {
         const char* name;
         bool blitBetween;
         bool firstClearsDepth;
+        bool firstWritesASecondColour;
         std::optional<ScissorRect> area;
         std::vector<LoadAction> begun;
         std::size_t draws;
     } cases[] = {
-        {"hidden", false, false, ScissorRect{4, 4, 4, 4}, {LoadAction::Load}, 1},
-        {"no area", false, false, std::nullopt, {LoadAction::Clear, LoadAction::Load}, 2},
-        {"a blit between", true, false, ScissorRect{4, 4, 4, 4}, {LoadAction::Clear, LoadAction::Load}, 2},
-        {"depth cleared first",
-         false,
-         true,
-         ScissorRect{4, 4, 4, 4},
-         {LoadAction::Load, LoadAction::Load},
-         1},
+        {"hidden", false, false, false, part, {load}, 1},
+        {"no area", false, false, false, std::nullopt, {clear, load}, 2},
+        {"a blit between", true, false, false, part, {clear, load}, 2},
+        {"depth cleared first", false, true, false, part, {load, load}, 1},
+        {"a second colour written first", false, false, true, part, {clear, load}, 2},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         DeferredWork work;
-        drawInto(work, pass(LoadAction::Clear, c.firstClearsDepth), false);
+        drawInto(work, pass(LoadAction::Clear, c.firstClearsDepth, c.firstWritesASecondColour), false);
         if (c.blitBetween)
         {
             std::shared_ptr<BlitCommandEncoder> blit = work.blitEncoder();
             blit->copyFromTexture(_scene.image, 0, 0, {0, 0}, {16, 16}, copied, 0, 0, {0, 0});
             blit->endEncoding();
         }
-        drawInto(work, pass(LoadAction::Load, false), true);
+        drawInto(work, pass(LoadAction::Load, false, false), true);
 
         _recording.clear();
         std::shared_ptr<CommandBuffer> commands = _queue->commandBuffer();
