@@ -938,8 +938,8 @@ std::size_t DeferredWork::replay(const RenderEncoderMaker& makeRender, const Bli
                                  const std::optional<ScissorRect>& area) const
 {
     // Over an area, the last draw into the drawable that writes all of it hides the colour of everything
-    // drawn there before: its pass's clear and earlier draws, and the passes into the same drawable before
-    // it back to the last blit (which might read it).
+    // drawn there before: its pass's clear and earlier draws, and the passes into the same drawable just
+    // before it (back to any other work, which might read it).
     std::size_t coverPass = _encodingCount;
     std::size_t coverCall = 0;
     std::size_t hiddenFrom = 0;
@@ -954,15 +954,14 @@ std::size_t DeferredWork::replay(const RenderEncoderMaker& makeRender, const Bli
                 coverCall = *k;
                 break;
             }
-        for (std::size_t i = std::min(coverPass, _encodingCount); i-- > 0;)
-            if (_encodings[i]->blit)
-            {
-                hiddenFrom = i + 1;
-                break;
-            }
+        const Texture* covered = coverPass < _encodingCount
+                                     ? _encodings[coverPass]->pass.colorAttachments[0].texture.get()
+                                     : nullptr;
+        hiddenFrom = std::min(coverPass, _encodingCount);
+        while (hiddenFrom > 0 && drawsOnlyIntoDrawable(*_encodings[hiddenFrom - 1]) &&
+               _encodings[hiddenFrom - 1]->pass.colorAttachments[0].texture.get() == covered)
+            --hiddenFrom;
     }
-    const Texture* covered =
-        coverPass < _encodingCount ? _encodings[coverPass]->pass.colorAttachments[0].texture.get() : nullptr;
     std::size_t hidden = 0;
     for (std::size_t i = 0; i < _encodingCount; ++i)
     {
@@ -981,8 +980,7 @@ std::size_t DeferredWork::replay(const RenderEncoderMaker& makeRender, const Bli
             pass.renderArea = area;
             const std::span<const Call> calls = encoding->used();
             // Its draws from `first` on are seen; those before it only for the depth and stencil they write.
-            const bool hiddenWhole = i >= hiddenFrom && i < coverPass && drawsOnlyIntoDrawable(*encoding) &&
-                                     pass.colorAttachments[0].texture.get() == covered;
+            const bool hiddenWhole = i >= hiddenFrom && i < coverPass;
             std::size_t first = 0;
             if (i == coverPass)
             {

@@ -54,8 +54,8 @@ public:
     using BlitEncoderMaker = std::function<std::shared_ptr<BlitCommandEncoder>()>;
     // Runs everything recorded, in order, through encoders the device makes; passes into a drawable are
     // cut to `area` when one is given. They start at the last draw into it that writes all of the area:
-    // the clear and draws before it, in its pass and in the passes before it back to a blit, are left out
-    // (but for their depth and stencil). Returns how many passes started so (0 or 1).
+    // the clear and draws before it, in its pass and in the passes into it just before, are left out (but
+    // for their depth and stencil). Returns how many passes started so (0 or 1).
     std::size_t replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit,
                        const std::optional<ScissorRect>& area = std::nullopt) const;
 
