@@ -648,12 +648,7 @@ private:
             return false;
         const DepthStencilDescriptor& tests = _state.depthStencil->descriptor();
         const auto writes = [](const std::optional<StencilDescriptor>& face)
-        {
-            return face && face->writeMask != 0 &&
-                   (face->stencilFailureOperation != StencilOperation::Keep ||
-                    face->depthFailureOperation != StencilOperation::Keep ||
-                    face->depthStencilPassOperation != StencilOperation::Keep);
-        };
+        { return face && face->mayWrite(); };
         return tests.depthWriteEnabled || writes(tests.frontFaceStencil) || writes(tests.backFaceStencil);
     }
 
@@ -934,8 +929,8 @@ bool clearsPlanes(const RenderPassDescriptor& pass)
 
 } // namespace
 
-std::size_t DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit,
-                                 const std::optional<ScissorRect>& area) const
+bool DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit,
+                          const std::optional<ScissorRect>& area) const
 {
     // Over an area, the last draw into the drawable that writes all of it hides the colour of everything
     // drawn there before: its pass's clear and earlier draws, and the passes into the same drawable just
@@ -962,7 +957,6 @@ std::size_t DeferredWork::replay(const RenderEncoderMaker& makeRender, const Bli
                _encodings[hiddenFrom - 1]->pass.colorAttachments[0].texture.get() == covered)
             --hiddenFrom;
     }
-    std::size_t hidden = 0;
     for (std::size_t i = 0; i < _encodingCount; ++i)
     {
         const Encoding* encoding = _encodings[i].get();
@@ -983,10 +977,7 @@ std::size_t DeferredWork::replay(const RenderEncoderMaker& makeRender, const Bli
             const bool hiddenWhole = i >= hiddenFrom && i < coverPass;
             std::size_t first = 0;
             if (i == coverPass)
-            {
                 first = coverCall;
-                ++hidden;
-            }
             else if (hiddenWhole)
             {
                 // A pass hidden whole that clears no plane and writes none does nothing at all.
@@ -1021,7 +1012,7 @@ std::size_t DeferredWork::replay(const RenderEncoderMaker& makeRender, const Bli
                 replayRender(*encoder, call);
         }
     }
-    return hidden;
+    return coverPass < _encodingCount;
 }
 
 } // namespace platform::metal

@@ -55,9 +55,9 @@ public:
     // Runs everything recorded, in order, through encoders the device makes; passes into a drawable are
     // cut to `area` when one is given. They start at the last draw into it that writes all of the area:
     // the clear and draws before it, in its pass and in the passes into it just before, are left out (but
-    // for their depth and stencil). Returns how many passes started so (0 or 1).
-    std::size_t replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit,
-                       const std::optional<ScissorRect>& area = std::nullopt) const;
+    // for their depth and stencil). Returns whether a pass started so.
+    bool replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit,
+                const std::optional<ScissorRect>& area = std::nullopt) const;
 
     struct Drawn
     {

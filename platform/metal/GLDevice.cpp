@@ -1398,14 +1398,7 @@ private:
     // A face whose test always passes and which changes nothing is the same as no stencil test.
     static bool stencilActs(const std::optional<StencilDescriptor>& face)
     {
-        if (!face)
-            return false;
-        if (face->stencilCompareFunction != CompareFunction::Always)
-            return true;
-        const bool keeps = face->stencilFailureOperation == StencilOperation::Keep &&
-                           face->depthFailureOperation == StencilOperation::Keep &&
-                           face->depthStencilPassOperation == StencilOperation::Keep;
-        return !keeps && (face->writeMask & 0xFF) != 0;
+        return face && (face->stencilCompareFunction != CompareFunction::Always || face->mayWrite());
     }
 
     bool testsStencil() const

@@ -1277,7 +1277,7 @@ void CommandBuffer::commit()
                                    const MetalLayer* layer = drawable->layer();
                                    return layer->skipsUnchangedFrames() && layer->showsFrame(*digest);
                                });
-        std::size_t fromCover = 0;
+        bool fromCover = false;
         if (!_skipped)
             fromCover = _deferred->replay(
                 [&](const RenderPassDescriptor& pass, std::size_t width, std::size_t height)
@@ -1290,7 +1290,7 @@ void CommandBuffer::commit()
                 },
                 [this] { return makeBlitEncoder(); }, damage);
         if (damaged != nullptr && !_skipped)
-            damaged->frameDrawn(items, damage, inWindow != nullptr, fromCover != 0);
+            damaged->frameDrawn(items, damage, inWindow != nullptr, fromCover);
         _deferred->clear();
         spareWork() = std::move(_deferred);
     }

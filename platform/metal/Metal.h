@@ -642,6 +642,16 @@ struct StencilDescriptor
     std::uint32_t readMask = 0xFFFFFFFF;
     std::uint32_t writeMask = 0xFFFFFFFF;
 
+    // Whether a draw under this face can change the stencil: an operation other than keeping it, through
+    // a mask over some of its eight bits.
+    bool mayWrite() const
+    {
+        const bool keeps = stencilFailureOperation == StencilOperation::Keep &&
+                           depthFailureOperation == StencilOperation::Keep &&
+                           depthStencilPassOperation == StencilOperation::Keep;
+        return !keeps && (writeMask & 0xFF) != 0;
+    }
+
     friend bool operator==(const StencilDescriptor&, const StencilDescriptor&) = default;
 };
 

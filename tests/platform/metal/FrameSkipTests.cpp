@@ -401,22 +401,21 @@ TEST_F(FrameSkipTest, ReplayOverAnAreaLeavesOutThePassesALaterCoverHides)
     {
         SCOPED_TRACE(c.name);
         DeferredWork work;
-        drawInto(work, pass(LoadAction::Clear, c.firstClearsDepth, c.firstWritesASecondColour), false);
+        drawInto(work, pass(clear, c.firstClearsDepth, c.firstWritesASecondColour), false);
         if (c.blitBetween)
         {
             std::shared_ptr<BlitCommandEncoder> blit = work.blitEncoder();
             blit->copyFromTexture(_scene.image, 0, 0, {0, 0}, {16, 16}, copied, 0, 0, {0, 0});
             blit->endEncoding();
         }
-        drawInto(work, pass(LoadAction::Load, false, false), true);
+        drawInto(work, pass(load, false, false), true);
 
         _recording.clear();
         std::shared_ptr<CommandBuffer> commands = _queue->commandBuffer();
         commands->setSkippable(false);
-        const std::size_t fromCover =
-            work.replay([&](const RenderPassDescriptor& replayed, std::size_t, std::size_t)
-                        { return commands->renderCommandEncoder(replayed); },
-                        [&] { return commands->blitCommandEncoder(); }, c.area);
+        const bool fromCover = work.replay([&](const RenderPassDescriptor& replayed, std::size_t, std::size_t)
+                                           { return commands->renderCommandEncoder(replayed); },
+                                           [&] { return commands->blitCommandEncoder(); }, c.area);
         commands->commit();
         std::vector<LoadAction> begun;
         for (const Record& record : _recording.records())
@@ -424,7 +423,7 @@ TEST_F(FrameSkipTest, ReplayOverAnAreaLeavesOutThePassesALaterCoverHides)
                 begun.push_back(record.pass.colorAttachments[0].loadAction);
         EXPECT_EQ(begun, c.begun);
         EXPECT_EQ(_recording.count(RecordKind::DRAW_INDEXED_PRIMITIVES), c.draws);
-        EXPECT_EQ(fromCover, c.area ? 1u : 0u);
+        EXPECT_EQ(fromCover, c.area.has_value());
     }
 }
 
