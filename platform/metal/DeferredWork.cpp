@@ -158,6 +158,8 @@ struct DeferredWork::Call
     std::vector<std::uint8_t> bytes;
     // A draw into a drawable: the pixels it may touch (its items'); none known otherwise.
     std::optional<ScissorRect> pixels;
+    // Those of each of its items, when it has more than one: the box of them all may reach where none does.
+    std::vector<ScissorRect> piecePixels;
     // And those it writes whatever lay under them, when it said it covers a box (addCoveredBox).
     std::optional<ScissorRect> covers;
     bool writesPlanes = false; // a draw that may write depth or stencil
@@ -186,6 +188,7 @@ struct DeferredWork::Encoding
         call.values = {};
         call.bytes.clear();
         call.pixels.reset();
+        call.piecePixels.clear();
         call.covers.reset();
         call.writesPlanes = false;
         return call;
@@ -486,7 +489,7 @@ protected:
             }
         }
         if (_intoDrawable)
-            call.pixels = noteDraw(type, XXH3_64bits_digest(&whole));
+            call.pixels = noteDraw(type, XXH3_64bits_digest(&whole), call.piecePixels);
         call.writesPlanes = writesPlanes();
         if (const std::optional<std::array<float, 4>> cover = std::exchange(_cover, std::nullopt);
             cover && _intoDrawable && writesOverWhatLies(type))
@@ -653,8 +656,9 @@ private:
     }
 
     // The draw's items: its pieces, or the draw whole over its box or its scissor (`whole` its bytes'
-    // key). Returns the pixels they cover together.
-    ScissorRect noteDraw(PrimitiveType type, std::uint64_t whole)
+    // key). Returns the pixels they cover together; those of each piece go to `each` when there are more
+    // than one.
+    ScissorRect noteDraw(PrimitiveType type, std::uint64_t whole, std::vector<ScissorRect>& each)
     {
         const std::uint64_t state = stateKey();
         const std::optional<std::array<float, 4>> bounds = std::exchange(_box, std::nullopt);
@@ -673,6 +677,8 @@ private:
             const ScissorRect pixels = intersection(pixelsOf(box, _state.viewport), _state.scissor);
             _drawn.items.push_back({XXH3_64bits(all.data(), sizeof(all)), pixels});
             covered = boundingUnion(covered, pixels);
+            if (_pieces.size() > 1)
+                each.push_back(pixels);
         }
         _pieces.clear();
         return covered;
@@ -927,6 +933,20 @@ bool clearsPlanes(const RenderPassDescriptor& pass)
            pass.stencilAttachment.loadAction == LoadAction::Clear;
 }
 
+// Whether a draw may write inside the area: the pixels of its items reach it, or are not known.
+bool reaches(const DeferredWork::Call& call, const ScissorRect& area)
+{
+    const auto meets = [&area](const ScissorRect& pixels)
+    {
+        const ScissorRect inside = intersection(pixels, area);
+        return inside.width != 0 && inside.height != 0;
+    };
+    if (!call.pixels)
+        return true;
+    return meets(*call.pixels) &&
+           (call.piecePixels.empty() || std::any_of(call.piecePixels.begin(), call.piecePixels.end(), meets));
+}
+
 } // namespace
 
 bool DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit,
@@ -997,10 +1017,7 @@ bool DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncode
                 for (std::size_t k = 0; k < calls.size(); ++k)
                 {
                     const Call& call = calls[k];
-                    const ScissorRect inside =
-                        call.pixels ? intersection(*call.pixels, *area) : ScissorRect{0, 0, 1, 1};
-                    if (inside.width != 0 && inside.height != 0 &&
-                        (k >= first || !call.pixels || call.writesPlanes))
+                    if (reaches(call, *area) && (k >= first || !call.pixels || call.writesPlanes))
                         replayRender(*encoder, call);
                 }
             }

@@ -314,6 +314,10 @@ TEST_F(FrameSkipTest, ReplayOverAnAreaLeavesOutTheDrawsWhollyOutsideIt)
     encoder->drawIndexedPrimitives(PrimitiveType::Triangle, 6, IndexType::UInt16, _scene.indices, 0);
     // Told of none: the draw may touch its whole scissor.
     encoder->drawIndexedPrimitives(PrimitiveType::Triangle, 6, IndexType::UInt16, _scene.indices, 0);
+    // Told of two, in both corners: the box of them both spans the middle, which neither reaches.
+    encoder->addDrawnPiece({-1.0f, -1.0f, -0.75f, -0.75f}, 3);
+    encoder->addDrawnPiece({0.75f, 0.75f, 1.0f, 1.0f}, 4);
+    encoder->drawIndexedPrimitives(PrimitiveType::Triangle, 6, IndexType::UInt16, _scene.indices, 0);
     encoder->endEncoding();
 
     const auto draws = [&](const std::optional<ScissorRect>& area)
@@ -333,11 +337,11 @@ TEST_F(FrameSkipTest, ReplayOverAnAreaLeavesOutTheDrawsWhollyOutsideIt)
         std::optional<ScissorRect> area;
         std::size_t draws;
     } cases[] = {
-        {"no area", std::nullopt, 3},
-        {"over the lower left corner", ScissorRect{0, 12, 4, 4}, 2},
-        {"over the upper right corner", ScissorRect{12, 0, 4, 4}, 2},
+        {"no area", std::nullopt, 4},
+        {"over the lower left corner", ScissorRect{0, 12, 4, 4}, 3},
+        {"over the upper right corner", ScissorRect{12, 0, 4, 4}, 3},
         {"over the middle", ScissorRect{6, 6, 4, 4}, 1},
-        {"over everything", ScissorRect{0, 0, 16, 16}, 3},
+        {"over everything", ScissorRect{0, 0, 16, 16}, 4},
     };
     for (const auto& c : cases)
     {
