@@ -349,9 +349,12 @@ void ProgressTimer::draw(Renderer* renderer, const Mat4& transform, std::uint32_
     {
         return;
     }
+    const Mat4 mvp = _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) * transform;
+    // Where the triangles land, for a screen that draws only what changed.
+    _customCommand.setDrawnBox(clipBoxOf(mvp, &_vertexData.front().position, sizeof(Vertex),
+                                         static_cast<std::uint32_t>(_vertexData.size())));
     if (backend::ProgramState* state = getProgramState())
     {
-        const Mat4 mvp = _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) * transform;
         state->setUniform(_locMVPMatrix, mvp.m, sizeof(mvp.m));
         if (Texture2D* texture = _sprite->getTexture())
         {

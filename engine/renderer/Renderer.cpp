@@ -1450,25 +1450,47 @@ std::optional<std::array<float, 2>> clipPointOf(const Mat4& projection, const Ve
 }
 } // namespace
 
-std::array<float, 4> clipBoxOf(const std::optional<Mat4>& projection, const TexturedVertex* vertices,
-                               std::size_t stride, std::uint32_t count)
+namespace
+{
+template <typename Position>
+std::array<float, 4> clipBoxOver(const std::optional<Mat4>& projection, const std::uint8_t* bytes,
+                                 std::size_t stride, std::uint32_t count, const Position& position)
 {
     constexpr float kInfinite = std::numeric_limits<float>::infinity();
     const std::array<float, 4> everywhere{-kInfinite, -kInfinite, kInfinite, kInfinite};
     if (!projection || count == 0)
         return everywhere;
     std::array<float, 4> box{kInfinite, kInfinite, -kInfinite, -kInfinite};
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(vertices);
     for (std::uint32_t i = 0; i < count; ++i)
     {
         const std::optional<std::array<float, 2>> point =
-            clipPointOf(*projection, reinterpret_cast<const TexturedVertex*>(bytes + i * stride)->vertices);
+            clipPointOf(*projection, position(bytes + i * stride));
         if (!point)
             return everywhere;
         const auto [x, y] = *point;
         box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
     }
     return box;
+}
+} // namespace
+
+std::array<float, 4> clipBoxOf(const std::optional<Mat4>& projection, const TexturedVertex* vertices,
+                               std::size_t stride, std::uint32_t count)
+{
+    return clipBoxOver(projection, reinterpret_cast<const std::uint8_t*>(vertices), stride, count,
+                       [](const std::uint8_t* vertex)
+                       { return reinterpret_cast<const TexturedVertex*>(vertex)->vertices; });
+}
+
+std::array<float, 4> clipBoxOf(const std::optional<Mat4>& projection, const Vec2* positions,
+                               std::size_t stride, std::uint32_t count)
+{
+    return clipBoxOver(projection, reinterpret_cast<const std::uint8_t*>(positions), stride, count,
+                       [](const std::uint8_t* vertex)
+                       {
+                           const Vec2& p = *reinterpret_cast<const Vec2*>(vertex);
+                           return Vec3(p.x, p.y, 0.0f);
+                       });
 }
 
 namespace

@@ -115,6 +115,9 @@ private:
 // vertex lies behind the eye or the projection is unknown.
 std::array<float, 4> clipBoxOf(const std::optional<Mat4>& projection, const TexturedVertex* vertices,
                                std::size_t stride, std::uint32_t count);
+// The same for vertices whose position is a point of the plane z = 0, `stride` bytes apart.
+std::array<float, 4> clipBoxOf(const std::optional<Mat4>& projection, const Vec2* positions,
+                               std::size_t stride, std::uint32_t count);
 
 // The engine's one command-queue renderer, owned by the director. Nodes add commands during the visit;
 // `render` sorts them, merges consecutive triangle commands of equal material into batches and turns

@@ -14,6 +14,7 @@
 #include "engine/2d/LabelAtlas.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/ParticleSystemQuad.h"
+#include "engine/2d/ProgressTimer.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
@@ -62,6 +63,7 @@ struct Stage
     Label* text = nullptr;     // drawn by its own commands, told of its box
     Label* shadowed = nullptr; // and its shadow by a command of its own
     ParticleSystemQuad* particles = nullptr;
+    ProgressTimer* progress = nullptr; // drawn by a command of its own, told of its box
 
     Scene* build()
     {
@@ -119,6 +121,10 @@ struct Stage
         particles->addParticles(4);
         particles->updateWithNoTime();
         scene->addChild(particles);
+        progress = ProgressTimer::create(Sprite::createWithTexture(art.get(), Rect(0, 0, 16, 16)));
+        progress->setPercentage(40.0f);
+        progress->setPosition(110, 80);
+        scene->addChild(progress);
         return scene;
     }
 };
@@ -160,6 +166,7 @@ TEST(DamageTest, AFrameDrawnOverWhatChangedEqualsItDrawnWhole)
              s.particles->updateWithNoTime();
          }},
         {"a node under a clipping node", [](Stage& s) { s.clipped->setPosition(12, 6); }},
+        {"a progress timer's percentage", [](Stage& s) { s.progress->setPercentage(75.0f); }},
     };
     for (const Case& c : cases)
     {
