@@ -1461,6 +1461,25 @@ std::array<float, 4> clipBoxOver(const std::optional<Mat4>& projection, const st
     if (!projection || count == 0)
         return everywhere;
     std::array<float, 4> box{kInfinite, kInfinite, -kInfinite, -kInfinite};
+    const float* m = projection->m;
+    if (m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] > 0.0f)
+    {
+        // An orthographic projection: w is the same for every point, and dividing by a positive constant
+        // keeps the order, so the box of the divided points is the divided box. A position that is not
+        // finite makes w undefined, as below: zero times it is NaN, and NaN stays in the sum.
+        float unfinite = 0.0f;
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            const Vec3 p = position(bytes + i * stride);
+            unfinite += p.x * 0.0f + p.y * 0.0f + p.z * 0.0f;
+            const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+            const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+        }
+        if (unfinite != 0.0f)
+            return everywhere;
+        return {box[0] / m[15], box[1] / m[15], box[2] / m[15], box[3] / m[15]};
+    }
     for (std::uint32_t i = 0; i < count; ++i)
     {
         const std::optional<std::array<float, 2>> point =

@@ -105,14 +105,16 @@ void ProgramState::writeUniform(ShaderStage stage, int location, const void* dat
 {
     if (location < 0)
         return;
-    _projectionVersion = 0;
-    changed();
     std::vector<std::uint8_t>& buffer =
         stage == ShaderStage::VERTEX ? _vertexUniformBuffer : _fragmentUniformBuffer;
     const UniformInfo& info = _program->getActiveUniformInfo(stage, location);
     const auto offset = static_cast<std::size_t>(location);
     if (offset >= buffer.size())
+    {
+        _projectionVersion = 0;
+        changed();
         return;
+    }
     std::uint8_t* target = buffer.data() + offset;
     // Bounded by the uniform's own extent (when known) and by the end of the buffer.
     std::size_t room = buffer.size() - offset;
@@ -122,9 +124,17 @@ void ProgramState::writeUniform(ShaderStage stage, int location, const void* dat
 
     if (!info.needConvert)
     {
-        std::memcpy(target, source, std::min(size, room));
+        // The same bytes again change nothing (a label writes its matrix and colours every frame).
+        const std::size_t bytes = std::min(size, room);
+        if (std::memcmp(target, source, bytes) == 0)
+            return;
+        _projectionVersion = 0;
+        changed();
+        std::memcpy(target, source, bytes);
         return;
     }
+    _projectionVersion = 0;
+    changed();
     const auto count = static_cast<std::size_t>(std::max(info.count, 1));
     switch (static_cast<UniformBaseType>(info.type))
     {
@@ -182,12 +192,16 @@ void ProgramState::bind(std::unordered_map<int, TextureInfo>& infos, int locatio
 {
     if (location < 0)
         return;
+    TextureInfo& info = infos[location];
+    // Binding again what is bound changes nothing: labels and sprites set their texture every frame.
+    if (info.textures.size() == 1 && info.textures.front().get() == texture && info.slots.front() == slot &&
+        info.indexes.front() == index)
+        return;
     changed();
-    TextureInfo info;
-    info.slots.push_back(slot);
-    info.indexes.push_back(index);
+    info.slots.assign(1, slot);
+    info.indexes.assign(1, index);
+    info.textures.clear();
     info.textures.emplace_back(texture);
-    infos[location] = std::move(info);
 }
 
 void ProgramState::unbindTextures()

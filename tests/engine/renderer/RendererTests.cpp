@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
+#include <limits>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -156,6 +159,50 @@ TEST(RenderQueueTest, CommandsGoToTheListTheirOrderAndFlagsChoose)
     }
 }
 
+// Where vertices land in clip space, under an orthographic projection (its w the same everywhere) and a
+// perspective one; a vertex that is not finite or lies behind the eye makes the box everywhere.
+TEST(ClipBoxTest, VerticesLandInTheBoxOfTheirProjectedPoints)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const std::array<float, 4> everywhere{-inf, -inf, inf, inf};
+    Mat4 ortho;
+    Mat4::createOrthographicOffCenter(0, 200, 0, 100, -1, 1, &ortho);
+    Mat4 scaledW = ortho; // w = 2 at every point
+    for (float& value : scaledW.m)
+        value *= 2;
+    Mat4 perspective;
+    Mat4::createPerspective(60, 2, 1, 100, &perspective);
+    const auto at = [](float x, float y, float z)
+    {
+        TexturedVertex vertex{};
+        vertex.vertices = Vec3(x, y, z);
+        return vertex;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        Mat4 projection;
+        std::vector<TexturedVertex> vertices;
+        std::array<float, 4> box;
+    };
+    const std::vector<Case> cases = {
+        {"ortho", ortho, {at(50, 25, 0), at(150, 75, 0), at(100, 0, 0)}, {-0.5f, -1, 0.5f, 0.5f}},
+        {"ortho with w 2", scaledW, {at(50, 25, 0), at(150, 75, 0)}, {-0.5f, -0.5f, 0.5f, 0.5f}},
+        {"ortho over an infinite vertex", ortho, {at(50, 25, 0), at(inf, 0, 0)}, everywhere},
+        {"ortho over a NaN vertex", ortho, {at(nan, 25, 0), at(150, 75, 0)}, everywhere},
+        {"perspective", perspective, {at(0, 0, -10), at(0, 0, -20)}, {0, 0, 0, 0}},
+        {"perspective behind the eye", perspective, {at(0, 0, -10), at(0, 0, 10)}, everywhere},
+    };
+    for (const Case& c : cases)
+    {
+        const std::array<float, 4> box = clipBoxOf(c.projection, c.vertices.data(), sizeof(TexturedVertex),
+                                                   static_cast<std::uint32_t>(c.vertices.size()));
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(box[i], c.box[i]) << c.what << " side " << i;
+    }
+    EXPECT_EQ(clipBoxOf(std::nullopt, cases[0].vertices.data(), sizeof(TexturedVertex), 3), everywhere);
+}
 TEST_F(RendererTest, ListsAreVisitedInOrderWithDepthOnForThreeDAndRestoredAfter)
 {
     renderer->setCullMode(backend::CullMode::NONE);

@@ -312,15 +312,16 @@ void CommandBufferMTL::drawElements(PrimitiveType primitiveType, IndexFormat ind
                                     std::size_t offset, bool wireframe)
 {
     (void)wireframe;
-    // The pieces told of go with this draw only.
-    std::vector<std::pair<std::array<float, 4>, std::uint64_t>> pieces = std::move(_drawnPieces);
-    _drawnPieces.clear();
     const std::optional<std::array<float, 4>> drawnBox = std::exchange(_drawnBox, std::nullopt);
     const std::optional<std::array<float, 4>> coveredBox = std::exchange(_coveredBox, std::nullopt);
-    if (!prepareDrawing("drawElements", true))
+    const bool prepared = prepareDrawing("drawElements", true);
+    // The pieces told of go with this draw only (their storage is kept for the next).
+    if (prepared)
+        for (const auto& [box, digest] : _drawnPieces)
+            _mtlRenderEncoder->addDrawnPiece(box, digest);
+    _drawnPieces.clear();
+    if (!prepared)
         return;
-    for (const auto& [box, digest] : pieces)
-        _mtlRenderEncoder->addDrawnPiece(box, digest);
     if (drawnBox)
         _mtlRenderEncoder->addDrawnBox(*drawnBox);
     if (coveredBox)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <xxhash.h>
@@ -324,6 +325,61 @@ TEST_F(ProgramTest, TexturesBindToTheBuiltinSamplers)
     ASSERT_EQ(state->getFragmentTextureInfos().count(alphaLocation), 1u);
     EXPECT_EQ(state->getFragmentTextureInfos().at(alphaLocation).indexes, std::vector<int>{1});
     EXPECT_TRUE(state->getVertexTextureInfos().empty());
+}
+
+// Writing what a state already holds leaves its version (and so its batching keys) as they were; any
+// other texture, slot or byte is a change, and is what the state then holds.
+TEST_F(ProgramTest, OnlyARealChangeChangesTheVersion)
+{
+    Program* sprite = ProgramManager::getInstance()->getBuiltinProgram(ProgramType::POSITION_TEXTURE_COLOR);
+    auto state = RefPtr<ProgramState>::adopt(new ProgramState(sprite));
+    TextureDescriptor descriptor;
+    descriptor.width = 4;
+    descriptor.height = 4;
+    auto one = RefPtr<TextureBackend>::adopt(Device::getInstance()->newTexture(descriptor));
+    auto other = RefPtr<TextureBackend>::adopt(Device::getInstance()->newTexture(descriptor));
+    const UniformLocation textureAt = sprite->getUniformLocation(Uniform::TEXTURE);
+    const UniformLocation mvpAt = sprite->getUniformLocation(Uniform::MVP_MATRIX);
+    ASSERT_GE(textureAt.location[1], 0);
+    ASSERT_GE(mvpAt.location[0], 0);
+    state->setTextureForLocation(textureAt, 0, one.get());
+    float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    state->setUniform(mvpAt, matrix, sizeof(matrix));
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> write;
+        bool changes;
+    };
+    const std::vector<Case> cases = {
+        {"the same texture again", [&] { state->setTextureForLocation(textureAt, 0, one.get()); }, false},
+        {"the same matrix again", [&] { state->setUniform(mvpAt, matrix, sizeof(matrix)); }, false},
+        {"another texture", [&] { state->setTextureForLocation(textureAt, 0, other.get()); }, true},
+        {"the same texture in another slot", [&] { state->setTextureForLocation(textureAt, 1, other.get()); },
+         true},
+        {"a moved matrix",
+         [&]
+         {
+             matrix[12] = 5;
+             state->setUniform(mvpAt, matrix, sizeof(matrix));
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        const std::uint64_t before = state->getVersion();
+        c.write();
+        EXPECT_EQ(state->getVersion() != before, c.changes) << c.what;
+    }
+    const TextureInfo& bound = state->getFragmentTextureInfos().at(textureAt.location[1]);
+    EXPECT_EQ(bound.slots, std::vector<int>{1});
+    EXPECT_EQ(bound.textures.size(), 1u);
+    EXPECT_EQ(bound.textures.front().get(), other.get());
+    float held = 0;
+    std::memcpy(&held, state->getVertexUniformBuffer().first + mvpAt.location[0] + 12 * sizeof(float),
+                sizeof(held));
+    EXPECT_EQ(held, 5.0f);
 }
 
 TEST_F(ProgramTest, BatchIdsComeFromTheUniformBytes)
