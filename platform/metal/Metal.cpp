@@ -647,7 +647,11 @@ void RenderCommandEncoder::setVertexBytes(const void* bytes, std::size_t length,
     if (!usable("setVertexBytes") || index >= kMaxBufferBindings)
         return;
     const auto* first = static_cast<const std::uint8_t*>(bytes);
-    _state.vertexBytes[index].assign(first, first + (bytes != nullptr ? length : 0));
+    std::vector<std::uint8_t>& held = _state.vertexBytes[index];
+    const std::size_t size = bytes != nullptr ? length : 0;
+    if (held.size() == size && (size == 0 || std::memcmp(held.data(), first, size) == 0))
+        return; // what is bound already
+    held.assign(first, first + size);
     recordCall(RecordKind::SET_VERTEX_BYTES, index);
 }
 
@@ -656,7 +660,11 @@ void RenderCommandEncoder::setFragmentBytes(const void* bytes, std::size_t lengt
     if (!usable("setFragmentBytes") || index >= kMaxBufferBindings)
         return;
     const auto* first = static_cast<const std::uint8_t*>(bytes);
-    _state.fragmentBytes[index].assign(first, first + (bytes != nullptr ? length : 0));
+    std::vector<std::uint8_t>& held = _state.fragmentBytes[index];
+    const std::size_t size = bytes != nullptr ? length : 0;
+    if (held.size() == size && (size == 0 || std::memcmp(held.data(), first, size) == 0))
+        return; // what is bound already
+    held.assign(first, first + size);
     recordCall(RecordKind::SET_FRAGMENT_BYTES, index);
 }
 

@@ -267,7 +267,10 @@ TEST_F(RecordingTest, EncodersRecordWhatDrawsUse)
 
     encoder->setScissorRect({6, 6, 10, 10});
     encoder->setFragmentBytes(index, 4, 1);
+    encoder->setFragmentBytes(index, 4, 1); // bound already: nothing to record
     encoder->drawPrimitives(PrimitiveType::Triangle, 1, 3);
+    const std::uint8_t other[4] = {9, 8, 7, 6};
+    encoder->setFragmentBytes(other, 4, 1);
     encoder->drawIndexedPrimitives(PrimitiveType::Triangle, 6, IndexType::UInt16, indices, 0);
     encoder->endEncoding();
     encoder->drawPrimitives(PrimitiveType::Triangle, 0, 3);
@@ -281,6 +284,8 @@ TEST_F(RecordingTest, EncodersRecordWhatDrawsUse)
     EXPECT_EQ(draws[0]->state.fragmentBytes[1].size(), 4u);
     EXPECT_EQ(draws[0]->state.pipeline, state);
     EXPECT_EQ(draws[1]->draw.indexBuffer, indices->id());
+    EXPECT_EQ(draws[1]->state.fragmentBytes[1], (std::vector<std::uint8_t>{9, 8, 7, 6}));
+    EXPECT_EQ(_recording.count(RecordKind::SET_FRAGMENT_BYTES), 2u);
     EXPECT_EQ(_recording.count(RecordKind::COMMIT), 1u);
     EXPECT_EQ(_recording.count(RecordKind::COMPLETE), 1u);
     EXPECT_EQ(commands->status(), CommandBufferStatus::Completed);
