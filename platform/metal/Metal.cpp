@@ -579,6 +579,22 @@ void RenderCommandEncoder::addCoveredBox(const std::array<float, 4>& box)
         covers(box);
 }
 
+namespace
+{
+
+// Binds `length` bytes (none when `bytes` is null) in `held`; false when it held them already.
+bool bindBytes(std::vector<std::uint8_t>& held, const void* bytes, std::size_t length)
+{
+    const auto* first = static_cast<const std::uint8_t*>(bytes);
+    const std::size_t size = bytes != nullptr ? length : 0;
+    if (held.size() == size && (size == 0 || std::memcmp(held.data(), first, size) == 0))
+        return false;
+    held.assign(first, first + size);
+    return true;
+}
+
+} // namespace
+
 bool RenderCommandEncoder::usable(const char* call) const
 {
     if (_ended)
@@ -646,12 +662,8 @@ void RenderCommandEncoder::setVertexBytes(const void* bytes, std::size_t length,
 {
     if (!usable("setVertexBytes") || index >= kMaxBufferBindings)
         return;
-    const auto* first = static_cast<const std::uint8_t*>(bytes);
-    std::vector<std::uint8_t>& held = _state.vertexBytes[index];
-    const std::size_t size = bytes != nullptr ? length : 0;
-    if (held.size() == size && (size == 0 || std::memcmp(held.data(), first, size) == 0))
+    if (!bindBytes(_state.vertexBytes[index], bytes, length))
         return; // what is bound already
-    held.assign(first, first + size);
     recordCall(RecordKind::SET_VERTEX_BYTES, index);
 }
 
@@ -659,12 +671,8 @@ void RenderCommandEncoder::setFragmentBytes(const void* bytes, std::size_t lengt
 {
     if (!usable("setFragmentBytes") || index >= kMaxBufferBindings)
         return;
-    const auto* first = static_cast<const std::uint8_t*>(bytes);
-    std::vector<std::uint8_t>& held = _state.fragmentBytes[index];
-    const std::size_t size = bytes != nullptr ? length : 0;
-    if (held.size() == size && (size == 0 || std::memcmp(held.data(), first, size) == 0))
+    if (!bindBytes(_state.fragmentBytes[index], bytes, length))
         return; // what is bound already
-    held.assign(first, first + size);
     recordCall(RecordKind::SET_FRAGMENT_BYTES, index);
 }
 
