@@ -1438,6 +1438,12 @@ std::optional<Mat4> projectionOf(const TrianglesCommand& command)
     std::memcpy(matrix.m, bytes + offset, sizeof(matrix.m));
     return matrix;
 }
+// A position's x and y in clip space before the divide by w.
+std::array<float, 2> clipXYOf(const float* m, const Vec3& p)
+{
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]};
+}
+
 // A position in clip space after the divide; none behind the eye.
 std::optional<std::array<float, 2>> clipPointOf(const Mat4& projection, const Vec3& p)
 {
@@ -1445,8 +1451,8 @@ std::optional<std::array<float, 2>> clipPointOf(const Mat4& projection, const Ve
     const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
     if (!(w > 0.0f))
         return std::nullopt;
-    return std::array<float, 2>{(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w,
-                                (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w};
+    const auto [x, y] = clipXYOf(m, p);
+    return std::array<float, 2>{x / w, y / w};
 }
 } // namespace
 
@@ -1472,8 +1478,7 @@ std::array<float, 4> clipBoxOver(const std::optional<Mat4>& projection, const st
         {
             const Vec3 p = position(bytes + i * stride);
             unfinite += p.x * 0.0f + p.y * 0.0f + p.z * 0.0f;
-            const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-            const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+            const auto [x, y] = clipXYOf(m, p);
             box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
         }
         if (unfinite != 0.0f)
