@@ -1444,11 +1444,17 @@ std::array<float, 2> clipXYOf(const float* m, const Vec3& p)
     return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]};
 }
 
+// A position's w in clip space.
+float clipWOf(const float* m, const Vec3& p)
+{
+    return m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+}
+
 // A position in clip space after the divide; none behind the eye.
 std::optional<std::array<float, 2>> clipPointOf(const Mat4& projection, const Vec3& p)
 {
     const float* m = projection.m;
-    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    const float w = clipWOf(m, p);
     if (!(w > 0.0f))
         return std::nullopt;
     const auto [x, y] = clipXYOf(m, p);
@@ -1466,24 +1472,27 @@ std::array<float, 4> clipBoxOver(const std::optional<Mat4>& projection, const st
     const std::array<float, 4> everywhere{-kInfinite, -kInfinite, kInfinite, kInfinite};
     if (!projection || count == 0)
         return everywhere;
-    std::array<float, 4> box{kInfinite, kInfinite, -kInfinite, -kInfinite};
+    const std::array<float, 4> none{kInfinite, kInfinite, -kInfinite, -kInfinite};
+    std::array<float, 4> box = none;
     const float* m = projection->m;
-    if (m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] > 0.0f)
+    if (m[3] == 0.0f && m[7] == 0.0f)
     {
-        // An orthographic projection: w is the same for every point, and dividing by a positive constant
-        // keeps the order, so the box of the divided points is the divided box. A position that is not
-        // finite makes w undefined, as below: zero times it is NaN, and NaN stays in the sum.
-        float unfinite = 0.0f;
-        for (std::uint32_t i = 0; i < count; ++i)
+        // Where w is the same for every point (an orthographic projection, or a 2D layer under a
+        // perspective one), dividing by that positive constant keeps the order, so the box of the divided
+        // points is the divided box. A position that is not finite makes its w NaN (zero times it is NaN),
+        // which fails the comparison and leaves the points to the path below.
+        const float w = clipWOf(m, position(bytes));
+        bool same = w > 0.0f;
+        for (std::uint32_t i = 0; same && i < count; ++i)
         {
             const Vec3 p = position(bytes + i * stride);
-            unfinite += p.x * 0.0f + p.y * 0.0f + p.z * 0.0f;
+            same = clipWOf(m, p) == w;
             const auto [x, y] = clipXYOf(m, p);
             box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
         }
-        if (unfinite != 0.0f)
-            return everywhere;
-        return {box[0] / m[15], box[1] / m[15], box[2] / m[15], box[3] / m[15]};
+        if (same)
+            return {box[0] / w, box[1] / w, box[2] / w, box[3] / w};
+        box = none;
     }
     for (std::uint32_t i = 0; i < count; ++i)
     {

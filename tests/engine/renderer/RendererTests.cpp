@@ -160,7 +160,8 @@ TEST(RenderQueueTest, CommandsGoToTheListTheirOrderAndFlagsChoose)
 }
 
 // Where vertices land in clip space, under an orthographic projection (its w the same everywhere) and a
-// perspective one; a vertex that is not finite or lies behind the eye makes the box everywhere.
+// perspective one, over points at one depth and at several; a vertex that is not finite or lies behind the
+// eye makes the box everywhere.
 TEST(ClipBoxTest, VerticesLandInTheBoxOfTheirProjectedPoints)
 {
     constexpr float inf = std::numeric_limits<float>::infinity();
@@ -192,6 +193,19 @@ TEST(ClipBoxTest, VerticesLandInTheBoxOfTheirProjectedPoints)
         {"ortho over an infinite vertex", ortho, {at(50, 25, 0), at(inf, 0, 0)}, everywhere},
         {"ortho over a NaN vertex", ortho, {at(nan, 25, 0), at(150, 75, 0)}, everywhere},
         {"perspective", perspective, {at(0, 0, -10), at(0, 0, -20)}, {0, 0, 0, 0}},
+        // x in clip space is x * 0.866 (the focal length over the aspect), y is y * 1.732, w is -z.
+        {"perspective over points at two depths",
+         perspective,
+         {at(1, 0, -10), at(1, 0, -20)},
+         {0.04330127f, 0, 0.08660254f, 0}},
+        {"a layer under perspective",
+         perspective,
+         {at(1, 1, -10), at(-2, 0.5f, -10)},
+         {-0.17320508f, 0.08660254f, 0.08660254f, 0.17320508f}},
+        {"a layer under perspective over a NaN vertex",
+         perspective,
+         {at(1, 1, -10), at(1, nan, -10)},
+         everywhere},
         {"perspective behind the eye", perspective, {at(0, 0, -10), at(0, 0, 10)}, everywhere},
     };
     for (const Case& c : cases)
