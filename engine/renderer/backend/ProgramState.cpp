@@ -50,6 +50,13 @@ void ProgramState::changed()
     _version = ++s_lastVersion;
 }
 
+void ProgramState::uniformsChanged()
+{
+    // The projection the uniforms held is no longer known.
+    _projectionVersion = 0;
+    changed();
+}
+
 // ---- Uniforms -------------------------------------------------------------------------------------------
 
 void ProgramState::setUniform(const UniformLocation& location, const void* data, std::size_t size)
@@ -96,8 +103,7 @@ bool ProgramState::copyUniformsFrom(const ProgramState& other)
         return false;
     _vertexUniformBuffer = other._vertexUniformBuffer;
     _fragmentUniformBuffer = other._fragmentUniformBuffer;
-    _projectionVersion = 0;
-    changed();
+    uniformsChanged();
     return true;
 }
 
@@ -111,8 +117,7 @@ void ProgramState::writeUniform(ShaderStage stage, int location, const void* dat
     const auto offset = static_cast<std::size_t>(location);
     if (offset >= buffer.size())
     {
-        _projectionVersion = 0;
-        changed();
+        uniformsChanged();
         return;
     }
     std::uint8_t* target = buffer.data() + offset;
@@ -128,13 +133,11 @@ void ProgramState::writeUniform(ShaderStage stage, int location, const void* dat
         const std::size_t bytes = std::min(size, room);
         if (std::memcmp(target, source, bytes) == 0)
             return;
-        _projectionVersion = 0;
-        changed();
+        uniformsChanged();
         std::memcpy(target, source, bytes);
         return;
     }
-    _projectionVersion = 0;
-    changed();
+    uniformsChanged();
     const auto count = static_cast<std::size_t>(std::max(info.count, 1));
     switch (static_cast<UniformBaseType>(info.type))
     {

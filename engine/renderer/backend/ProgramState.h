@@ -125,6 +125,7 @@ private:
               TextureBackend* texture);
     void ownVertexLayout();
     void changed();
+    void uniformsChanged();
 
     // What a frame reads comes first, a line for each of its two passes (states sit line-aligned in the hot
     // heap, after the count's 16 bytes): the first line the renderer's batching reads, the version and
